@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Persistent integer key-value store: the only place the player's progress lives.
+/// Every write is durable when it returns; there is no save step.
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+
+  /// The value under `key`, or `defaultValue` when the key was never written.
+  virtual int getInt(std::string_view key, int defaultValue = 0) = 0;
+  /// Writes `value` under `key`, committed before returning.
+  virtual void setInt(std::string_view key, int value) = 0;
+  /// Whether `key` was ever written.
+  virtual bool hasKey(std::string_view key) = 0;
+  /// Every key and value, sorted by key (for the state dump and tools).
+  virtual std::vector<std::pair<std::string, int>> all() = 0;
+};
+
+/// A store that lives only in memory; for tests.
+class MemoryStore final : public KeyValueStore {
+ public:
+  int getInt(std::string_view key, int defaultValue = 0) override;
+  void setInt(std::string_view key, int value) override;
+  bool hasKey(std::string_view key) override;
+  std::vector<std::pair<std::string, int>> all() override;
+
+ private:
+  std::vector<std::pair<std::string, int>> values_;  // sorted by key
+};
+
+/// What opening the SQLite store found.
+struct StoreOpenResult {
+  std::unique_ptr<KeyValueStore> store;  // never null: a fresh store when the file was unusable
+  std::string movedAsideTo;              // where an unusable file was moved; empty when none was
+  std::string message;                   // one line for the player and the log; empty when all was well
+};
+
+/// Opens (creating when absent) the SQLite store at `path`; ":memory:" gives a private in-memory
+/// database. A file that is not a database or fails its integrity check is renamed to
+/// `<path>.corrupt-<YYYYMMDD-HHMMSS>` (never overwritten or deleted) and a fresh store is made.
+StoreOpenResult openSqliteStore(const std::string& path);
+
+/// `$XDG_DATA_HOME/stomptown/progress.db`, falling back to `~/.local/share/stomptown/progress.db`.
+std::string defaultStorePath();
+
+}  // namespace engine
