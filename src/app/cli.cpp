@@ -1,0 +1,109 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+bool parseDate(std::string_view text, Options& out) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  int y = 0, m = 0, d = 0;
+  auto num = [](std::string_view s, int& v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc{} && end == s.data() + s.size();
+  };
+  if (!num(text.substr(0, 4), y) || !num(text.substr(5, 2), m) || !num(text.substr(8, 2), d)) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1970 || m < 1 || m > 12 || d < 1) return false;
+  int days = kDays[m - 1] + (m == 2 && isLeapYear(y) ? 1 : 0);
+  if (d > days) return false;
+  out.dateYear = y;
+  out.dateMonth = m;
+  out.dateDay = d;
+  return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "usage: stomptown [--headless] [--save PATH] [--scene NAME|INDEX] [--script FILE] [--dt SECONDS]\n"
+         "                 [--seed N] [--date YYYY-MM-DD] [--offline] [--platform android|desktop] [--demo]\n"
+         "                 [--screenshot FILE.png] [--verbose] [--help] [--version]\n"
+         "\n"
+         "  --headless          run without a window or audio, at a fixed frame step\n"
+         "  --save PATH         progress database (default $XDG_DATA_HOME/stomptown/progress.db);\n"
+         "                      ':memory:' keeps nothing\n"
+         "  --scene NAME|INDEX  start in that scene instead of the splash\n"
+         "  --script FILE       run a scenario; exit 0 when every expectation held, 1 when one failed,\n"
+         "                      2 when a line cannot be read\n"
+         "  --dt SECONDS        headless frame step, above 0 and at most 0.1 (default 1/60)\n"
+         "  --seed N            fix every random draw\n"
+         "  --date YYYY-MM-DD   the device's local date\n"
+         "  --offline           the network is unreachable\n"
+         "  --platform NAME     android or desktop (default desktop)\n"
+         "  --demo              play a short unattended session and report what happened\n"
+         "  --screenshot FILE   write a PNG of the last frame when the script ends\n"
+         "  --verbose           echo the debug log to standard error\n";
+}
+
+std::variant<Options, CliError> parseCommandLine(int argc, const char* const* argv) {
+  Options o;
+  for (int i = 0; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string_view flag) -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    auto missing = [&](std::string_view flag) { return CliError{std::string(flag) + " needs a value"}; };
+    if (arg == "--headless") o.headless = true;
+    else if (arg == "--offline") o.offline = true;
+    else if (arg == "--demo") o.demo = true;
+    else if (arg == "--verbose") o.verbose = true;
+    else if (arg == "--help" || arg == "-h") o.help = true;
+    else if (arg == "--version") o.version = true;
+    else if (arg == "--save" || arg == "--scene" || arg == "--script" || arg == "--screenshot") {
+      auto v = value(arg);
+      if (!v || v->empty()) return missing(arg);
+      std::string& target = arg == "--save" ? o.savePath : arg == "--scene" ? o.scene
+                          : arg == "--script" ? o.script : o.screenshot;
+      target = std::string(*v);
+    } else if (arg == "--dt") {
+      auto v = value(arg);
+      if (!v) return missing(arg);
+      float dt = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), dt);
+      if (ec != std::errc{} || end != v->data() + v->size() || !std::isfinite(dt) || dt <= 0 || dt > 0.1f)
+        return CliError{"--dt: '" + std::string(*v) + "' is not a frame step in seconds above 0 and at most 0.1"};
+      o.dt = dt;
+    } else if (arg == "--seed") {
+      auto v = value(arg);
+      if (!v) return missing(arg);
+      uint64_t seed = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+      if (ec != std::errc{} || end != v->data() + v->size())
+        return CliError{"--seed: '" + std::string(*v) + "' is not a whole number of at most 20 digits"};
+      o.seed = seed;
+      o.seedGiven = true;
+    } else if (arg == "--date") {
+      auto v = value(arg);
+      if (!v) return missing(arg);
+      if (!parseDate(*v, o)) return CliError{"--date: '" + std::string(*v) + "' is not a date as YYYY-MM-DD"};
+    } else if (arg == "--platform") {
+      auto v = value(arg);
+      if (!v) return missing(arg);
+      if (*v != "android" && *v != "desktop")
+        return CliError{"--platform: '" + std::string(*v) + "' is neither android nor desktop"};
+      o.platform = std::string(*v);
+    } else {
+      return CliError{"unknown argument '" + std::string(arg) + "' (see --help)"};
+    }
+  }
+  return o;
+}
+
+}  // namespace app

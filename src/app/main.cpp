@@ -1,0 +1,42 @@
+#include <cstdio>
+#include <variant>
+
+#include "app/cli.h"
+#include "app/game.h"
+#include "app/runner.h"
+
+#ifdef STOMPTOWN_HAVE_RENDER
+#include "render/windowed.h"
+#endif
+
+int main(int argc, char** argv) {
+  auto parsed = app::parseCommandLine(argc - 1, argv + 1);
+  if (auto* error = std::get_if<app::CliError>(&parsed)) {
+    std::fprintf(stderr, "stomptown: %s\n", error->message.c_str());
+    return 2;
+  }
+  const app::Options& options = std::get<app::Options>(parsed);
+  if (options.help) {
+    std::fputs(app::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("stomptown %s\n", STOMPTOWN_VERSION);
+    return 0;
+  }
+
+  std::string notice;
+  auto world = app::makeWorld(options, notice);
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  if (!app::loadFirstScene(*world, options)) {
+    std::fprintf(stderr, "stomptown: --scene: no scene '%s'\n", options.scene.c_str());
+    return 2;
+  }
+  if (options.headless) return app::runHeadless(*world, options);
+#ifdef STOMPTOWN_HAVE_RENDER
+  return render::runWindowed(*world, options);
+#else
+  std::fprintf(stderr, "stomptown: this build has no window front end; playing headless\n");
+  return app::runHeadless(*world, options);
+#endif
+}

@@ -1,0 +1,37 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/scenario.h"
+
+namespace app {
+
+int runHeadless(engine::World& world, const Options& options) {
+  if (!options.script.empty()) {
+    ScenarioDriver driver(world, options.dt, std::cout);
+    ScenarioResult result = driver.runFile(options.script);
+    if (result == ScenarioResult::Passed) std::printf("%s: passed\n", options.script.c_str());
+    return static_cast<int>(result);
+  }
+  return runDemo(world, options);
+}
+
+int runDemo(engine::World& world, const Options& options) {
+  // From start-up to the main menu, then a few seconds there.
+  constexpr double kMaxSeconds = 30;
+  double menuSince = -1;
+  while (world.time().unscaledTime() < kMaxSeconds && !world.quitRequested()) {
+    world.frame(options.dt);
+    if (menuSince < 0 && world.activeSceneName() == "MainMenu_ZR") menuSince = world.time().unscaledTime();
+    if (menuSince >= 0 && world.time().unscaledTime() - menuSince > 3) break;
+  }
+  std::printf("stomptown: headless session of %.1f s, %d frames\n", world.time().unscaledTime(),
+              world.time().frameCount());
+  for (const auto& line : world.log().lines())
+    if (line.rfind("scenes:", 0) == 0 || line.rfind("store:", 0) == 0) std::printf("  %s\n", line.c_str());
+  std::printf("stomptown: ended in scene %d '%s'\n", world.activeSceneIndex(), world.activeSceneName().c_str());
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace app {
+
+/// Exit codes of a scenario run.
+enum class ScenarioResult { Passed = 0, Failed = 1, Unreadable = 2 };
+
+/// Runs scenario files against a world: one command a line, `#` starts a comment.
+class ScenarioDriver {
+ public:
+  ScenarioDriver(engine::World& world, float dt, std::ostream& out);
+
+  /// Runs the file; failures and unreadable lines are reported on `out` as "FILE:LINE: ...".
+  ScenarioResult runFile(const std::string& path);
+  /// Runs scenario text; `name` stands for the file in messages.
+  ScenarioResult runText(const std::string& text, const std::string& name);
+
+  /// Called after every frame the driver runs (the windowed runner draws there).
+  std::function<void()> afterFrame;
+
+ private:
+  struct Line {
+    int number;
+    std::vector<std::string> words;
+  };
+  ScenarioResult execute(const Line& line);
+  void runFrames(int count);
+  ScenarioResult fail(const Line& line, const std::string& message);
+  ScenarioResult unreadable(const Line& line, const std::string& message);
+
+  engine::World& world_;
+  float dt_;
+  std::ostream& out_;
+  std::string name_;
+};
+
+/// The JSON state dump: saved keys, static game state and the loaded scene.
+std::string dumpState(engine::World& world);
+
+/// The live component of a class: the first enabled one of exactly that class on an active
+/// object, in hierarchy order, else the first of that class at all.
+engine::Component* liveComponent(engine::World& world, const std::string& className);
+
+}  // namespace app

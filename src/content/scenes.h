@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/scenes.h"
+#include "platform/world.h"
+
+namespace content {
+
+/// The game's scenes in build order: 0 splash, 1 "MainMenu_ZR", 2 "Player_Selection_ZR",
+/// 3 "Level_Selection", 4 and 5 the gameplay scenes of the two cities, then "Sandbox".
+engine::SceneCatalogue sceneCatalogue();
+
+void buildSplash(engine::World& world);
+void buildMainMenu(engine::World& world);
+void buildPlayerSelection(engine::World& world);
+void buildLevelSelection(engine::World& world);
+void buildGameplay(engine::World& world, int environment);  // 1 or 2
+void buildSandbox(engine::World& world);
+
+}  // namespace content

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/scheduler.h"
+#include "platform/value.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+struct Collision;
+class Collider;
+
+/// A behaviour attached to a scene object. The hooks below are listed in the order the engine
+/// calls them; each is a no-op, so a component overrides only what it uses. A specialised
+/// component may override its base's hooks and call them or not.
+class Component : public Lifetime {
+ public:
+  Component() = default;
+  /// A copy (spawning a template) keeps the settings and starts a new life: not awake, not started.
+  Component(const Component& other) : Lifetime(other), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  /// Once, when the component exists on an active object (for scene content: after the whole
+  /// scene is built), or when its object first becomes active.
+  virtual void awake() {}
+  /// Each time the component becomes enabled on an active object; right after awake the first time.
+  virtual void onEnable() {}
+  /// Once, at the start of the first frame in which the component is enabled on an active object.
+  virtual void start() {}
+  /// Every physics step (0.02 s of game time), before the world steps.
+  virtual void fixedUpdate() {}
+  /// Every frame.
+  virtual void update() {}
+  /// Every frame, after updates, delayed calls and routines (cameras follow here).
+  virtual void lateUpdate() {}
+  /// Each time the component stops being enabled on an active object, and before it is destroyed.
+  virtual void onDisable() {}
+  /// Once, when the component or its object is destroyed at the end of a frame or by a scene load.
+  virtual void onDestroy() {}
+
+  /// Contacts, delivered after the physics step that found them. The data is transient.
+  virtual void onCollisionEnter(const Collision& collision) {}
+  virtual void onCollisionExit(const Collision& collision) {}
+  virtual void onTriggerEnter(Collider& other) {}
+
+  /// Pointer events on a canvas control of this object.
+  virtual void onPointerDown() {}
+  virtual void onPointerUp() {}
+  virtual void onPointerClick() {}
+
+  /// What a check compares for a reference to this component (a text's text, an image's fill).
+  virtual std::optional<Value> inspect() const { return std::nullopt; }
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  /// Runs the named operation of this component after `delay` seconds of game time.
+  void invoke(std::string_view operation, float delay);
+  /// As invoke, then again every `rate` seconds.
+  void invokeRepeating(std::string_view operation, float delay, float rate);
+  /// Cancels this component's delayed calls (of one operation, or all when empty).
+  void cancelInvoke(std::string_view operation = {});
+  bool isInvoking(std::string_view operation = {}) const;
+
+  /// Starts a routine owned by this component; it runs at once up to its first wait.
+  RoutineId startRoutine(Routine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+  /// Writes a diagnostic line to the debug log.
+  void debugLog(std::string_view line) const;
+
+  template <class T>
+  T* getComponent() const;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // onEnable has run and onDisable has not
+  bool destroyPending_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+enum class Space { Self, World };
+
+/// Position, rotation and scale of an object, local to its parent.
+class Transform {
+ public:
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale = Vec3::one();
+
+  GameObject& gameObject() const { return *object_; }
+  Transform* parent() const;
+
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  /// World rotation as Euler angles in degrees.
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+  Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::euler(degrees); }
+  Vec3 lossyScale() const;
+
+  /// The object's own axes in world space.
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  /// Rotates by Euler angles (degrees) about the object's own axes or the world's.
+  void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+  /// Rotates about `axis` through the world point `point`, moving and turning the object.
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  /// Turns the forward axis towards a world point.
+  void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+  void translate(Vec3 offset, Space space = Space::Self);
+
+  Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
+  Vec3 inverseTransformPoint(Vec3 world) const { return localToWorld().inverse().transformPoint(world); }
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  /// A world direction in the object's own frame.
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+
+  Mat4 localMatrix() const { return Mat4::trs(localPosition, localRotation, localScale); }
+  Mat4 localToWorld() const;
+
+ private:
+  friend class GameObject;
+  GameObject* object_ = nullptr;
+};
+
+/// A scene object: a name, a tag, a layer, an active flag, a place in the hierarchy,
+/// a transform and components.
+class GameObject : public Lifetime {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  GameObject(World& world, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  World& world() const { return *world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Shows or hides the object and, with it, its children.
+  void setActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  /// Moves the object under `parent` (null: to the top); the world pose stays when asked.
+  void setParent(GameObject* parent, bool worldPositionStays = true);
+  /// A descendant by relative path ("Panel/Button"), hidden ones included.
+  GameObject* find(std::string_view path) const;
+  /// "Root/Child/Leaf".
+  std::string path() const;
+  bool isDestroyed() const { return destroyPending_; }
+  /// Keeps the object (a top-level one) alive across scene loads.
+  void dontDestroyOnLoad();
+  bool survivesLoads() const { return persistent_; }
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (auto t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    return out;
+  }
+  /// First component of type T on this object or a descendant, depth first.
+  template <class T>
+  T* getComponentInChildren(bool includeHidden = false) const {
+    if (!includeHidden && !activeInHierarchy_) return nullptr;
+    if (auto t = getComponent<T>()) return t;
+    for (auto* child : children_)
+      if (auto t = child->getComponentInChildren<T>(includeHidden)) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  /// Adds an already made component (used by spawning).
+  Component& attach(std::unique_ptr<Component> component);
+
+ private:
+  friend class World;
+  friend class Transform;
+  void refreshActive(bool parentActive);
+
+  World* world_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyPending_ = false;
+  bool persistent_ = false;
+};
+
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+
+}  // namespace engine
