@@ -2,6 +2,7 @@
 
 #include "content/scenes.h"
 #include "platform/canvas_system.h"
+#include "platform/tween.h"
 #include "platform/store.h"
 #include "state/Globalscript.h"
 
@@ -17,6 +18,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->setBackgroundLoading(!options.headless);
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
+  world->addSystem(std::make_unique<engine::TweenSystem>());
   return world;
 }
 
