@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "content/scenes.h"
+#include "platform/audio.h"
 #include "platform/store.h"
 #include "state/Globalscript.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->log().setEcho(options.verbose);
   world->setBackgroundLoading(!options.headless);
   if (!notice.empty()) world->log().write("store", notice);
+  engine::installAudio(*world, options.headless);
   return world;
 }
 
