@@ -2,6 +2,7 @@
 
 #include "content/links.h"
 #include "content/scenes.h"
+#include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
 #include "platform/store.h"
@@ -34,6 +35,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   device.platform = options.platform == "android" ? engine::DevicePlatform::Android : engine::DevicePlatform::Desktop;
   device.links = content::gameLinks();
   world->addSystem(std::make_unique<engine::Device>(*world, std::move(device)));
+  engine::installAudio(*world, options.headless);
   return world;
 }
 
