@@ -6,9 +6,9 @@
 
 namespace engine {
 
-const std::vector<Binding>& inputBindings() {
+const std::vector<InputBinding>& inputBindings() {
   using P = PadControl;
-  static const std::vector<Binding> kBindings = {
+  static const std::vector<InputBinding> kBindings = {
       {"Vertical", +1, "Forward", {"W", "Up"}, {P::StickUp}},
       {"Vertical", -1, "Back", {"S", "Down"}, {P::StickDown}},
       {"Horizontal", -1, "Left", {"A", "Left"}, {P::StickLeft}},
@@ -57,7 +57,7 @@ constexpr float kPressed = 0.5f;
 template <class Amount>
 void apply(Input& input, std::string_view source, Amount amount) {
   std::map<std::string_view, float> axes, buttons;
-  for (const Binding& b : inputBindings()) {
+  for (const InputBinding& b : inputBindings()) {
     float a = amount(b);
     if (b.direction != 0) axes[b.action] += b.direction * a;
     else buttons[b.action] = std::max(buttons[b.action], a);
@@ -102,7 +102,7 @@ float padAmount(const GamepadState& pad, const Stick& stick, PadControl c) {
 }  // namespace
 
 void applyKeyboard(Input& input, const std::function<bool(std::string_view key)>& held, std::string_view source) {
-  apply(input, source, [&](const Binding& b) {
+  apply(input, source, [&](const InputBinding& b) {
     return std::any_of(b.keys.begin(), b.keys.end(), [&](const std::string& k) { return held(k); }) ? 1.0f : 0.0f;
   });
 }
@@ -110,7 +110,7 @@ void applyKeyboard(Input& input, const std::function<bool(std::string_view key)>
 void applyGamepad(Input& input, const GamepadState& pad, std::string_view source) {
   auto clampAxis = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
   Stick stick = deadZoned(clampAxis(pad.leftX), -clampAxis(pad.leftY));
-  apply(input, source, [&](const Binding& b) {
+  apply(input, source, [&](const InputBinding& b) {
     float a = 0;
     for (PadControl c : b.pad) a = std::max(a, padAmount(pad, stick, c));
     return a;

@@ -27,7 +27,7 @@ struct GamepadState {
 };
 
 /// One action and what drives it. An axis action is written twice, once per direction.
-struct Binding {
+struct InputBinding {
   std::string action;  // an input axis or button name
   float direction;     // +1 or -1 along an axis; 0 for a button
   std::string label;   // what the settings panel shows
@@ -38,7 +38,7 @@ struct Binding {
 /// The bindings, in the order the settings panel lists them: the axes "Horizontal" and
 /// "Vertical", the buttons "Sprint", "Jump", "Fire", "Up", "Down", and the attack buttons
 /// "Attack", "Attack1", "Attack2" that a level binds to its attack controls.
-const std::vector<Binding>& inputBindings();
+const std::vector<InputBinding>& inputBindings();
 
 /// "A", "LB", "RT", "D-pad up", "Left stick up", ...
 std::string_view padControlName(PadControl control);
