@@ -46,7 +46,20 @@ struct StoreOpenResult {
 /// Opens (creating when absent) the SQLite store at `path`; ":memory:" gives a private in-memory
 /// database. A file that is not a database or fails its integrity check is renamed to
 /// `<path>.corrupt-<YYYYMMDD-HHMMSS>` (never overwritten or deleted) and a fresh store is made.
+/// When no store can be kept at `path` (folder not creatable, file locked or someone else's
+/// database), `store` is a MemoryStore and `message` says progress will not be kept. A write that
+/// fails later (disk full) leaves the game running and is reported on stderr, tagged `store:`,
+/// once per distinct error.
 StoreOpenResult openSqliteStore(const std::string& path);
+
+/// How hard each write works to survive a crash; both keep the file consistent in every case.
+enum class Durability {
+  kNormal,  // synchronous=NORMAL: survives the game being killed; power loss may undo recent writes
+  kFull,    // synchronous=FULL: an fsync per write survives power loss too, at ~6x the cost
+};
+
+/// As openSqliteStore(path), with the durability chosen (the one-argument form uses kNormal).
+StoreOpenResult openSqliteStore(const std::string& path, Durability durability);
 
 /// `$XDG_DATA_HOME/stomptown/progress.db`, falling back to `~/.local/share/stomptown/progress.db`.
 std::string defaultStorePath();

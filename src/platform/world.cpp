@@ -299,6 +299,11 @@ void World::frame(float dt) {
     performLoad(next, nullptr);
     return;
   }
+}
+
+void World::pollLoads() {
+  // A load prepared and allowed by the end of the last frame replaces the scene now, so that
+  // the last frame of the old scene was drawn with its bar full.
   for (auto& load : loads_) {
     if (load->prepared_ && load->allowSceneActivation && !load->cancelled_) {
       std::shared_ptr<AsyncLoad> activating = load;
@@ -308,9 +313,6 @@ void World::frame(float dt) {
       break;
     }
   }
-}
-
-void World::pollLoads() {
   for (auto& load : loads_) {
     if (load->prepared_ || load->cancelled_) continue;
     if (load->work_.valid()) {

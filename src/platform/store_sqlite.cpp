@@ -1,0 +1,399 @@
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/store.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kMemoryPath = ":memory:";
+// Long enough to ride out another copy of the game checkpointing; short enough not to look hung.
+constexpr int kBusyTimeoutMs = 2000;
+// The companions SQLite keeps beside a database; they belong to it and move with it.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+constexpr const char* kSchemaSql =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* kGetSql = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kSetSql =
+    "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kAllSql = "SELECT key, value FROM kv ORDER BY key";
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Resets a kept statement when one use of it ends, so it holds no read transaction open and
+// keeps no pointer to a caller's key (keys are bound without copying).
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  void bindKey(std::string_view key) {
+    sqlite3_bind_text64(statement_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+int clampToInt(sqlite3_int64 value) {
+  // Only setInt writes the table, but a hand-edited file may hold anything.
+  if (value < INT_MIN) return INT_MIN;
+  if (value > INT_MAX) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+// An open, verified database with its statements prepared once for the life of the store.
+// `db` comes first so it is destroyed last, after the statements that belong to it.
+struct Connection {
+  Db db;
+  Statement get;
+  Statement set;
+  Statement all;
+};
+
+struct OpenAttempt {
+  std::optional<Connection> connection;  // set when the store is usable
+  bool unreadable = false;               // the file is not a database or is corrupt
+  bool readOnly = false;                 // usable, but SQLite could only open it for reading
+  std::string reason;                    // why it failed, in SQLite's words
+};
+
+// Only these say the file itself is bad; anything else (locked, read-only, missing folder, I/O
+// error) may pass, so such a file is left where it is.
+bool meansUnreadable(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+OpenAttempt failure(sqlite3* db, int rc) {
+  OpenAttempt attempt;
+  attempt.unreadable = meansUnreadable(rc);
+  attempt.reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return attempt;
+}
+
+// The integrity check answers "*** in database main ***\nPage 2: ..."; the message must be one
+// line.
+std::string oneLine(std::string text) {
+  const std::string banner = "*** in database main ***\n";
+  if (text.rfind(banner, 0) == 0) text.erase(0, banner.size());
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+Statement prepare(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  return Statement(raw);
+}
+
+// Opens `path` and proves it usable: integrity check, schema, statements, then WAL.
+OpenAttempt tryOpen(const std::string& path, Durability durability) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return failure(db.get(), rc);
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // Until the file is proven good, closing must not checkpoint: a file we move aside keeps its
+  // -wal exactly as it was.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // The check runs before anything writes, so a bad file is moved aside byte for byte.
+  {
+    Statement check = prepare(db.get(), "PRAGMA quick_check(1)", rc);
+    if (rc != SQLITE_OK) return failure(db.get(), rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return failure(db.get(), rc);
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    std::string result = text != nullptr ? text : "";
+    if (result != "ok") {
+      OpenAttempt attempt;
+      attempt.unreadable = true;
+      attempt.reason = "integrity check failed: " + oneLine(result);
+      return attempt;
+    }
+  }
+  rc = sqlite3_exec(db.get(), kSchemaSql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(db.get(), rc);
+
+  Connection connection;
+  // A kv table of another shape fails here; that is not corruption, so the file stays put, and
+  // untouched, since nothing has written to it yet.
+  connection.get = prepare(db.get(), kGetSql, rc);
+  if (rc != SQLITE_OK) return failure(db.get(), rc);
+  connection.set = prepare(db.get(), kSetSql, rc);
+  if (rc != SQLITE_OK) return failure(db.get(), rc);
+  connection.all = prepare(db.get(), kAllSql, rc);
+  if (rc != SQLITE_OK) return failure(db.get(), rc);
+
+  {
+    // The pragma answers with a row naming the mode now in force; it only takes effect when
+    // stepped. A file system without shared memory keeps the old mode, which is still safe.
+    Statement walMode = prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
+    if (rc != SQLITE_OK) return failure(db.get(), rc);
+    rc = sqlite3_step(walMode.get());
+    if (rc != SQLITE_ROW) return failure(db.get(), rc);
+  }
+  const char* syncSql =
+      durability == Durability::kFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  rc = sqlite3_exec(db.get(), syncSql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(db.get(), rc);
+
+  // Proven good: a clean exit may now checkpoint and leave a single file behind.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  OpenAttempt attempt;
+  // SQLite quietly opens a file it may not write read-only; the player should hear of it now.
+  attempt.readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
+  connection.db = std::move(db);
+  attempt.connection = std::move(connection);
+  return attempt;
+}
+
+class SqliteStore final : public KeyValueStore {
+ public:
+  SqliteStore(std::string path, Connection connection)
+      : path_(std::move(path)), connection_(std::move(connection)) {}
+
+  int getInt(std::string_view key, int defaultValue) override {
+    StatementUse use(connection_.get.get());
+    use.bindKey(key);
+    int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) return clampToInt(sqlite3_column_int64(use.get(), 0));
+    if (rc != SQLITE_DONE) reportError("could not read progress from");
+    return defaultValue;
+  }
+
+  void setInt(std::string_view key, int value) override {
+    StatementUse use(connection_.set.get());
+    use.bindKey(key);
+    sqlite3_bind_int64(use.get(), 2, value);
+    // Autocommit: the step is the whole transaction, committed (or rolled back) when it returns.
+    if (sqlite3_step(use.get()) != SQLITE_DONE) {
+      reportError("could not save progress to");
+    }
+  }
+
+  bool hasKey(std::string_view key) override {
+    StatementUse use(connection_.get.get());
+    use.bindKey(key);
+    int rc = sqlite3_step(use.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) reportError("could not read progress from");
+    return false;
+  }
+
+  std::vector<std::pair<std::string, int>> all() override {
+    std::vector<std::pair<std::string, int>> entries;
+    StatementUse use(connection_.all.get());
+    int rc;
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
+      int size = sqlite3_column_bytes(use.get(), 0);
+      entries.emplace_back(std::string(text != nullptr ? text : "", size),
+                           clampToInt(sqlite3_column_int64(use.get(), 1)));
+    }
+    if (rc != SQLITE_DONE) reportError("could not read progress from");
+    return entries;
+  }
+
+ private:
+  // A full disk would otherwise print on every write of every frame; once per kind is enough.
+  void reportError(const char* what) {
+    std::string line = std::string("store: ") + what + " " + path_ + " (" +
+                       sqlite3_errmsg(connection_.db.get()) + ")";
+    if (reported_.insert(line).second) std::cerr << line << std::endl;
+  }
+
+  std::string path_;
+  Connection connection_;
+  std::set<std::string> reported_;
+};
+
+bool pathExists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// rename() that fails with EEXIST rather than replace whatever is at `to`.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without RENAME_NOREPLACE: check, then rename; only a race could overwrite.
+  if (pathExists(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+  return buffer;
+}
+
+struct MoveResult {
+  std::string movedTo;  // empty when the move failed
+  std::string error;
+};
+
+bool nameIsFree(const std::string& candidate) {
+  if (pathExists(candidate)) return false;
+  for (const char* suffix : kCompanionSuffixes) {
+    if (pathExists(candidate + suffix)) return false;
+  }
+  return true;
+}
+
+// Renames `path` and its companions to `<path>.corrupt-<stamp>[-N]`, never replacing a file.
+// All or nothing: a database parted from its -wal would lose what the -wal holds.
+MoveResult moveAside(const std::string& path) {
+  const std::string base = path + ".corrupt-" + timestamp();
+  MoveResult result;
+  for (int counter = 1; counter < 1000; ++counter) {
+    std::string candidate = counter == 1 ? base : base + "-" + std::to_string(counter);
+    if (!nameIsFree(candidate)) continue;
+    int error = renameNoReplace(path, candidate);
+    if (error == EEXIST) continue;  // taken between the check and the rename
+    if (error != 0) {
+      result.error = "could not move it aside (" + std::string(std::strerror(error)) + ")";
+      return result;
+    }
+    std::vector<const char*> movedSuffixes;
+    for (const char* suffix : kCompanionSuffixes) {
+      if (!pathExists(path + suffix)) continue;
+      error = renameNoReplace(path + suffix, candidate + suffix);
+      if (error != 0) {
+        result.error = "could not move its " + std::string(suffix) + " file aside (" +
+                       std::strerror(error) + ")";
+        // Put back what already moved, so the database and its companions stay together.
+        for (const char* done : movedSuffixes) renameNoReplace(candidate + done, path + done);
+        if (renameNoReplace(candidate, path) != 0) result.error += "; it is now at " + candidate;
+        return result;
+      }
+      movedSuffixes.push_back(suffix);
+    }
+    result.movedTo = candidate;
+    return result;
+  }
+  result.error = "could not find a free name to move it to";
+  return result;
+}
+
+std::filesystem::path homeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+  // Started without HOME (from a service or a bare env): the password database still knows.
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+    return found->pw_dir;
+  }
+  std::error_code error;
+  std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::filesystem::path(".") : current;
+}
+
+StoreOpenResult inMemoryInstead(std::string message) {
+  StoreOpenResult result;
+  result.store = std::make_unique<MemoryStore>();
+  result.message = std::move(message) + "; progress will not be kept this run";
+  return result;
+}
+
+}  // namespace
+
+StoreOpenResult openSqliteStore(const std::string& path) {
+  return openSqliteStore(path, Durability::kNormal);
+}
+
+StoreOpenResult openSqliteStore(const std::string& path, Durability durability) {
+  if (path != kMemoryPath) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!parent.empty()) std::filesystem::create_directories(parent, error);
+    if (error) {
+      return inMemoryInstead("store: could not create the folder " + parent.string() + " for " +
+                             path + " (" + error.message() + ")");
+    }
+  }
+
+  OpenAttempt attempt = tryOpen(path, durability);
+  StoreOpenResult result;
+  if (attempt.connection) {
+    result.store = std::make_unique<SqliteStore>(path, std::move(*attempt.connection));
+    // Still worth opening: the progress so far shows, only new progress is lost.
+    if (attempt.readOnly) {
+      result.message = "store: " + path + " is read-only; progress made this run will not be kept";
+    }
+    return result;
+  }
+  if (!attempt.unreadable) {
+    return inMemoryInstead("store: could not open " + path + " (" + attempt.reason + ")");
+  }
+
+  // The failed attempt's connection is closed by now, so the files can be renamed.
+  const std::string unreadable = "store: " + path + " was unreadable (" + attempt.reason + ")";
+  MoveResult moved = moveAside(path);
+  if (moved.movedTo.empty()) {
+    return inMemoryInstead(unreadable + "; " + moved.error);
+  }
+  OpenAttempt fresh = tryOpen(path, durability);
+  if (!fresh.connection) {
+    StoreOpenResult fallback =
+        inMemoryInstead(unreadable + "; moved it to " + moved.movedTo +
+                        " but could not start a fresh store (" + fresh.reason + ")");
+    fallback.movedAsideTo = moved.movedTo;
+    return fallback;
+  }
+  result.store = std::make_unique<SqliteStore>(path, std::move(*fresh.connection));
+  result.movedAsideTo = moved.movedTo;
+  result.message = unreadable + "; moved it to " + moved.movedTo + " and started fresh progress";
+  return result;
+}
+
+std::string defaultStorePath() {
+  // The XDG base-directory spec says a relative XDG_DATA_HOME is invalid and must be ignored.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && dataHome[0] == '/') {
+    return (std::filesystem::path(dataHome) / "stomptown" / "progress.db").string();
+  }
+  return (homeDirectory() / ".local" / "share" / "stomptown" / "progress.db").string();
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::variant<app::Options, app::CliError> parse(std::vector<const char*> args) {
+  return app::parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, ReadsEveryFlag) {
+  auto r = parse({"--headless", "--save", "/tmp/p.db", "--scene", "Sandbox", "--script", "s.scn", "--dt", "0.02",
+                  "--seed", "42", "--date", "2024-02-29", "--offline", "--platform", "android", "--demo"});
+  ASSERT_TRUE(std::holds_alternative<app::Options>(r));
+  const auto& o = std::get<app::Options>(r);
+  EXPECT_TRUE(o.headless && o.offline && o.demo);
+  EXPECT_EQ(o.savePath, "/tmp/p.db");
+  EXPECT_EQ(o.scene, "Sandbox");
+  EXPECT_EQ(o.script, "s.scn");
+  EXPECT_FLOAT_EQ(o.dt, 0.02f);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(*o.dateYear, 2024);
+  EXPECT_EQ(*o.dateMonth, 2);
+  EXPECT_EQ(*o.dateDay, 29);
+  EXPECT_EQ(o.platform, "android");
+}
+
+TEST(CommandLine, RefusesBadFlagsWithOneLine) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* mentions;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--frobnicate"}, "unknown argument '--frobnicate'"},
+           {{"--dt"}, "--dt needs a value"},
+           {{"--dt", "0"}, "--dt: '0'"},
+           {{"--dt", "0.5"}, "--dt: '0.5'"},
+           {{"--dt", "fast"}, "--dt: 'fast'"},
+           {{"--seed", "-3"}, "--seed: '-3'"},
+           {{"--date", "2023-02-29"}, "--date: '2023-02-29'"},
+           {{"--date", "2024-13-01"}, "--date: '2024-13-01'"},
+           {{"--date", "24-1-1"}, "--date: '24-1-1'"},
+           {{"--platform", "ios"}, "--platform: 'ios'"},
+           {{"--save", ""}, "--save needs a value"},
+       }) {
+    auto r = parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<app::CliError>(r)) << c.mentions;
+    const std::string& message = std::get<app::CliError>(r).message;
+    EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "app/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "content/scenes.h"
+#include "platform/store.h"
+#include "state/Globalscript.h"
+
+namespace {
+
+using app::ScenarioResult;
+
+struct ScenarioTest : ::testing::Test {
+  engine::World world{std::make_unique<engine::MemoryStore>(), content::sceneCatalogue()};
+  std::ostringstream out;
+  app::ScenarioDriver driver{world, 1.0f / 60.0f, out};
+
+  ScenarioResult run(const std::string& text) { return driver.runText(text, "t.scn"); }
+  void TearDown() override { Globalscript::resetForNewRun(); }
+};
+
+TEST_F(ScenarioTest, LoadsScenesByNameAndIndex) {
+  EXPECT_EQ(run("load MainMenu_ZR\nexpect scene 1\nload 3   # by index\nexpect scene Level_Selection\n"),
+            ScenarioResult::Passed)
+      << out.str();
+}
+
+TEST_F(ScenarioTest, KeysAndStaticFieldsCanBeSetAndChecked) {
+  const char* text =
+      "set Score 1200\n"
+      "expect key Score == 1200\n"
+      "expect key Rate Seen == 0\n"
+      "set Rate Seen 2\n"
+      "expect key Rate Seen >= 2\n"
+      "set Globalscript.Score 2.5\n"
+      "expect Globalscript.Score == 2.5\n"
+      "set Globalscript.checkMovement true\n"
+      "expect Globalscript.checkMovement == true\n";
+  EXPECT_EQ(run(text), ScenarioResult::Passed) << out.str();
+}
+
+TEST_F(ScenarioTest, AFailedExpectationNamesLineExpectedAndActual) {
+  EXPECT_EQ(run("set Score 5\n\nexpect key Score == 6\nexpect key Score == 5\n"), ScenarioResult::Failed);
+  EXPECT_EQ(out.str(), "t.scn:3: expected key Score == 6, got 5\n");
+}
+
+TEST_F(ScenarioTest, UnreadableLinesAreReportedWithExitTwo) {
+  for (const char* bad : {"jump now", "load Nowhere", "wait soon", "press Punch", "axis Sideways 1",
+                          "expect Nobody.field == 1", "call Load_Scene.nothing", "call Load_Scene.load_screen",
+                          "expect key Score ~ 3", "key NotAKey", "set Score many", "expect Globalscript.nope == 1"}) {
+    out.str("");
+    EXPECT_EQ(run(bad), ScenarioResult::Unreadable) << bad;
+    EXPECT_EQ(out.str().rfind("t.scn:1: ", 0), 0u) << out.str();
+  }
+}
+
+TEST_F(ScenarioTest, TimeAndFramesAdvanceTheGame) {
+  EXPECT_EQ(run("load MainMenu_ZR\nwait 1.5\nframes 10\n"), ScenarioResult::Passed);
+  EXPECT_EQ(world.time().frameCount(), 100);
+  EXPECT_NEAR(world.time().unscaledTime(), 100.0 / 60, 1e-6);
+}
+
+TEST_F(ScenarioTest, TheSplashMovesOnToTheMainMenu) {
+  EXPECT_EQ(run("load 0\nwait 3\nexpect scene MainMenu_ZR\nexpect log loaded 1 'MainMenu_ZR'\n"),
+            ScenarioResult::Passed)
+      << out.str();
+}
+
+TEST_F(ScenarioTest, ActiveChecksAndCountsSeeTheHierarchy) {
+  const char* text =
+      "load MainMenu_ZR\n"
+      "expect active Canvas/Title true\n"
+      "expect active Canvas/Loading false\n"
+      "expect active Load_Scene.load false\n"
+      "expect count Load_Scene == 1\n"
+      "call Load_Scene.load_screen 2\n"
+      "expect active Canvas/Loading true\n"
+      "frames 3\n"
+      "expect scene Player_Selection_ZR\n";
+  EXPECT_EQ(run(text), ScenarioResult::Passed) << out.str();
+}
+
+TEST_F(ScenarioTest, DumpPrintsKeysStateAndScene) {
+  ASSERT_EQ(run("load MainMenu_ZR\nset Score 3\ndump\n"), ScenarioResult::Passed);
+  std::string dump = out.str();
+  EXPECT_NE(dump.find("\"Score\": 3"), std::string::npos);
+  EXPECT_NE(dump.find("\"Globalscript\""), std::string::npos);
+  EXPECT_NE(dump.find("\"MainMenu_ZR\""), std::string::npos);
+}
+
+// The game binary itself: exit codes for flags and scripts.
+int runGame(const std::string& args) {
+  std::string cmd = std::string(STOMPTOWN_BINARY) + " " + args + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameBinary, ExitCodesForFlagsAndScripts) {
+  std::string dir = ::testing::TempDir();
+  std::string bad = dir + "/bad.scn", failing = dir + "/failing.scn", good = dir + "/good.scn";
+  std::ofstream(bad) << "load MainMenu_ZR\nteleport\n";
+  std::ofstream(failing) << "load MainMenu_ZR\nexpect scene 2\n";
+  std::ofstream(good) << "load MainMenu_ZR\nexpect scene 1\n";
+  EXPECT_EQ(runGame("--version"), 0);
+  EXPECT_EQ(runGame("--help"), 0);
+  EXPECT_EQ(runGame("--headless --bogus"), 2);
+  EXPECT_EQ(runGame("--headless --save :memory: --scene Nowhere --script " + good), 2);
+  EXPECT_EQ(runGame("--headless --save :memory: --script " + dir + "/missing.scn"), 2);
+  EXPECT_EQ(runGame("--headless --save :memory: --script " + bad), 2);
+  EXPECT_EQ(runGame("--headless --save :memory: --script " + failing), 1);
+  EXPECT_EQ(runGame("--headless --save :memory: --script " + good), 0);
+}
+
+}  // namespace
