@@ -30,11 +30,11 @@ struct ApeLook {
 };
 
 const ApeLook kApes[kGorillaCount] = {
-    {"Silverback", Color::hex(0x2b2b30), Color::hex(0x4a4048), Color::hex(0xb8bcc4), 1.1f, 1.0f, 1.1f, kSilverBack},
-    {"Bruiser", Color::hex(0x5a3a24), Color::hex(0xc09070), Color::hex(0xf2efe6), 1.15f, 1.35f, 1.2f, kWraps},
-    {"Goldie", Color::hex(0xd19a3e), Color::hex(0x7a5030), Color::hex(0xd83030), 1.0f, 0.9f, 0.95f, kHeadband},
-    {"Yeti", Color::hex(0xeef2f5), Color::hex(0x8ab4d8), Color::hex(0x9fd8f5), 1.2f, 1.1f, 1.05f, kIceSpikes | kTufts},
-    {"Magma", Color::hex(0x3a1a18), Color::hex(0x5a2a22), Color::hex(0xff7a1a), 1.1f, 1.15f, 1.1f, kGlowCracks | kHorns},
+    {"Silverback", rgb(0x2b2b30), rgb(0x4a4048), rgb(0xb8bcc4), 1.1f, 1.0f, 1.1f, kSilverBack},
+    {"Bruiser", rgb(0x5a3a24), rgb(0xc09070), rgb(0xf2efe6), 1.15f, 1.35f, 1.2f, kWraps},
+    {"Goldie", rgb(0xd19a3e), rgb(0x7a5030), rgb(0xd83030), 1.0f, 0.9f, 0.95f, kHeadband},
+    {"Yeti", rgb(0xeef2f5), rgb(0x8ab4d8), rgb(0x9fd8f5), 1.2f, 1.1f, 1.05f, kIceSpikes | kTufts},
+    {"Magma", rgb(0x3a1a18), rgb(0x5a2a22), rgb(0xff7a1a), 1.1f, 1.15f, 1.1f, kGlowCracks | kHorns},
 };
 
 struct ApeRig {
@@ -79,9 +79,9 @@ Mesh apeBody(const ApeLook& a, const std::string& name) {
     if (a.features & kTufts)
       for (int i = 0; i < 4; ++i)
         placed(b, {0, (0.5f + 0.25f * static_cast<float>(i)) * s, -0.48f * s}, Quat::angleAxis(-120, Vec3::right()),
-               [&] { b.cone({}, 0.14f * s, 0.3f * s, 4, a.fur.scaled(0.92f)); });
+               [&] { b.cone({}, 0.14f * s, 0.3f * s, 4, shade(a.fur, 0.92f)); });
   });
-  b.taperedBox({0, 0.05f * s, -0.2f * s}, {1.0f * s, 0.5f * s, 0.8f * s}, 1, 1, a.fur.scaled(0.95f));  // hips
+  b.taperedBox({0, 0.05f * s, -0.2f * s}, {1.0f * s, 0.5f * s, 0.8f * s}, 1, 1, shade(a.fur, 0.95f));  // hips
   return b.build();
 }
 
@@ -91,7 +91,7 @@ Mesh apeHead(const ApeLook& a, const std::string& name) {
   b.taperedBox({0, 0.22f * s, 0.05f * s}, {0.72f * s, 0.62f * s, 0.65f * s}, 0.8f, 0.8f, a.fur);
   b.taperedBox({0, 0.62f * s, -0.02f * s}, {0.3f * s, 0.2f * s, 0.45f * s}, 0.3f, 0.8f, a.fur);  // crest
   b.box({0, 0.12f * s, 0.3f * s}, {0.56f * s, 0.42f * s, 0.14f * s}, a.skin);                    // face
-  b.box({0, 0.36f * s, 0.38f * s}, {0.62f * s, 0.1f * s, 0.12f * s}, a.fur.scaled(0.75f));       // brow
+  b.box({0, 0.36f * s, 0.38f * s}, {0.62f * s, 0.1f * s, 0.12f * s}, shade(a.fur, 0.75f));       // brow
   b.box({0, 0.0f, 0.3f * s}, {0.42f * s, 0.12f * s, 0.2f * s}, kMouth);
   eyes(b, {0, 0.27f * s, 0.39f * s}, 0.3f * s, 0.1f * s);
   if (a.features & kGlowCracks)
@@ -105,7 +105,7 @@ Mesh apeHead(const ApeLook& a, const std::string& name) {
   if (a.features & kHorns)
     for (float side : {-1.0f, 1.0f})
       placed(b, {side * 0.28f * s, 0.48f * s, 0.05f * s}, Quat::angleAxis(side * -35, Vec3::forward()),
-             [&] { b.cone({}, 0.08f * s, 0.4f * s, 5, Color::hex(0x2a2220)); });
+             [&] { b.cone({}, 0.08f * s, 0.4f * s, 5, rgb(0x2a2220)); });
   // Ears.
   for (float side : {-1.0f, 1.0f}) b.box({side * 0.37f * s, 0.25f * s, 0.0f}, {0.06f * s, 0.14f * s, 0.1f * s}, a.skin);
   return b.build();
@@ -129,13 +129,13 @@ Mesh apeArm(const ApeLook& a, const ApeRig& r, const std::string& name) {
   limb(b, {0, 0.1f * s, 0}, down, upper + 0.1f * s, t, t, 0.85f, a.fur);
   Vec3 elbow = down * upper;
   float fore = r.armLength - upper - 0.2f * s;
-  limb(b, elbow, {0, -1, 0}, fore, t * 1.1f, t * 1.1f, 0.9f, a.fur.scaled(0.95f));
+  limb(b, elbow, {0, -1, 0}, fore, t * 1.1f, t * 1.1f, 0.9f, shade(a.fur, 0.95f));
   Vec3 fist = elbow + Vec3{0, -fore - 0.1f * s, 0};
   b.box(fist, {t * 1.05f, 0.2f * s, t * 1.1f}, (a.features & kWraps) ? a.accent : a.skin);
   if (a.features & kWraps) b.box(elbow + Vec3{0, -fore * 0.7f, 0}, {t * 1.12f, 0.12f * s, t * 1.15f}, a.accent);
   if (a.features & kGlowCracks) b.box(elbow + Vec3{0, -fore * 0.4f, t * 0.55f}, {0.05f * s, fore * 0.5f, 0.02f * s}, a.accent);
   if (a.features & kTufts)
-    placed(b, elbow, Quat::angleAxis(-110, Vec3::right()), [&] { b.cone({}, 0.1f * s, 0.25f * s, 4, a.fur.scaled(0.92f)); });
+    placed(b, elbow, Quat::angleAxis(-110, Vec3::right()), [&] { b.cone({}, 0.1f * s, 0.25f * s, 4, shade(a.fur, 0.92f)); });
   return b.build();
 }
 
@@ -145,7 +145,7 @@ Mesh apeLeg(const ApeLook& a, const ApeRig& r, const std::string& name) {
   float t = 0.38f * s;
   float h = r.legLength;
   b.taperedBox({0, -h * 0.3f, 0}, {t, h * 0.65f, t * 1.1f}, 0.85f, 0.85f, a.fur);
-  b.box({0, -h * 0.75f, 0}, {t * 0.85f, h * 0.4f, t * 0.85f}, a.fur.scaled(0.95f));
+  b.box({0, -h * 0.75f, 0}, {t * 0.85f, h * 0.4f, t * 0.85f}, shade(a.fur, 0.95f));
   b.box({0, -h + 0.06f * s, 0.1f * s}, {t * 0.95f, 0.12f * s, t * 1.4f}, a.skin);
   return b.build();
 }
@@ -170,11 +170,11 @@ struct SnakeLook {
 };
 
 const SnakeLook kSnakes[kSnakeCount] = {
-    {"Python", Color::hex(0x4f8f3a), Color::hex(0xe8dc8a), Color::hex(0x2d5a22), Color::hex(0xc8c060), 0.7f, 0.75f, 10, kDiamonds},
-    {"Coral", Color::hex(0xd8342c), Color::hex(0xf0d0a0), Color::hex(0x1e1e1e), Color::hex(0xf5d33a), 0.55f, 0.7f, 10, kBands},
-    {"Azure", Color::hex(0x2f6fd8), Color::hex(0xf2f6ff), Color::hex(0xf2f6ff), Color::hex(0x1f4fa0), 0.6f, 0.72f, 10, kStripe | kSnakeHorns},
-    {"Cobra", Color::hex(0x8a6a32), Color::hex(0xe6cf98), Color::hex(0x3a2a14), Color::hex(0xf0e0b0), 0.62f, 0.72f, 10, kHood},
-    {"Spiker", Color::hex(0x6a3aa0), Color::hex(0xd8c0f0), Color::hex(0xf08a24), Color::hex(0x3a1a60), 0.65f, 0.74f, 10, kSpines | kRattle},
+    {"Python", rgb(0x4f8f3a), rgb(0xe8dc8a), rgb(0x2d5a22), rgb(0xc8c060), 0.7f, 0.75f, 10, kDiamonds},
+    {"Coral", rgb(0xd8342c), rgb(0xf0d0a0), rgb(0x1e1e1e), rgb(0xf5d33a), 0.55f, 0.7f, 10, kBands},
+    {"Azure", rgb(0x2f6fd8), rgb(0xf2f6ff), rgb(0xf2f6ff), rgb(0x1f4fa0), 0.6f, 0.72f, 10, kStripe | kSnakeHorns},
+    {"Cobra", rgb(0x8a6a32), rgb(0xe6cf98), rgb(0x3a2a14), rgb(0xf0e0b0), 0.62f, 0.72f, 10, kHood},
+    {"Spiker", rgb(0x6a3aa0), rgb(0xd8c0f0), rgb(0xf08a24), rgb(0x3a1a60), 0.65f, 0.74f, 10, kSpines | kRattle},
 };
 
 float snakeThickness(const SnakeLook& k, int i) {
@@ -211,7 +211,7 @@ Mesh snakeSegment(const SnakeLook& k, int i, const std::string& name) {
       b.ball({0, 0, -len + 0.05f - 0.14f * static_cast<float>(r)}, t1 * 1.3f, k.pattern, {1, 0.8f, 0.7f});
   if ((k.features & kHood) && i == 0) {
     // The cobra's hood spreads behind the head, with two eye spots on its back.
-    b.taperedBox({0, t0 * 0.6f, -0.15f}, {t0 * 2.6f, t0 * 1.5f, 0.12f}, 0.55f, 1, k.skin.scaled(1.05f), {0, 0, -0.1f});
+    b.taperedBox({0, t0 * 0.6f, -0.15f}, {t0 * 2.6f, t0 * 1.5f, 0.12f}, 0.55f, 1, shade(k.skin, 1.05f), {0, 0, -0.1f});
     for (float side : {-1.0f, 1.0f}) b.box({side * t0 * 0.45f, t0 * 0.7f, -0.23f}, {0.14f, 0.18f, 0.04f}, k.pattern2);
   }
   return b.build();
@@ -221,7 +221,7 @@ Mesh snakeHead(const SnakeLook& k, const std::string& name) {
   MeshBuilder b(name);
   float t = k.thick;
   b.taperedBox({0, 0.05f, t * 0.55f}, {t * 1.3f, t * 0.7f, t * 1.2f}, 0.75f, 0.8f, k.skin);
-  b.taperedBox({0, -0.02f, t * 1.25f}, {t * 1.0f, t * 0.45f, t * 0.4f}, 0.8f, 1, k.skin.scaled(1.04f));
+  b.taperedBox({0, -0.02f, t * 1.25f}, {t * 1.0f, t * 0.45f, t * 0.4f}, 0.8f, 1, shade(k.skin, 1.04f));
   b.box({0, -t * 0.2f, t * 0.8f}, {t * 0.9f, t * 0.08f, t * 0.9f}, kMouth);
   eyes(b, {0, t * 0.25f, t * 0.85f}, t * 1.05f, t * 0.2f);
   for (float side : {-1.0f, 1.0f}) {
@@ -233,7 +233,7 @@ Mesh snakeHead(const SnakeLook& k, const std::string& name) {
   if (k.features & kSnakeHorns)
     for (float side : {-1.0f, 1.0f})
       placed(b, {side * t * 0.35f, t * 0.35f, t * 0.5f}, Quat::angleAxis(-50, Vec3::right()),
-             [&] { b.cone({}, t * 0.1f, t * 0.45f, 4, Color::hex(0xf2f0e0)); });
+             [&] { b.cone({}, t * 0.1f, t * 0.45f, 4, rgb(0xf2f0e0)); });
   if (k.features & kDiamonds) b.box({0, t * 0.41f, t * 0.5f}, {t * 0.35f, 0.02f, t * 0.5f}, k.pattern);
   if (k.features & kSpines)
     for (int i = 0; i < 2; ++i)

@@ -48,26 +48,26 @@ struct DinoLook {
 };
 
 const DinoLook kLooks[kDinosaurCount] = {
-    {"Rex", Color::hex(0x4f9a3a), Color::hex(0xe0d48f), Color::hex(0x2f6b25), Color::hex(0x2f6b25), true, 2.2f,
+    {"Rex", rgb(0x4f9a3a), rgb(0xe0d48f), rgb(0x2f6b25), rgb(0x2f6b25), true, 2.2f,
      {1.5f, 1.7f, 3.0f}, 0.8f, 35, 1.0f, {1.25f, 1.05f, 1.5f}, 0.5f, 3.6f, 0.95f, 0.72f, 0.55f, kStripes},
-    {"Tricorn", Color::hex(0xe07b32), Color::hex(0xf3d9a4), Color::hex(0xa8421c), Color::hex(0xb85a22), false, 1.2f,
+    {"Tricorn", rgb(0xe07b32), rgb(0xf3d9a4), rgb(0xa8421c), rgb(0xb85a22), false, 1.2f,
      {1.9f, 1.6f, 3.2f}, 0.5f, 10, 0.9f, {1.1f, 0.9f, 1.3f}, 0.4f, 1.8f, 0.7f, 0.55f, 0, kBrowHorns | kFrill | kBeak | kSpots},
-    {"Plateback", Color::hex(0x3a9a8f), Color::hex(0xcfe6c8), Color::hex(0xe8603c), Color::hex(0x2c7a70), false, 1.5f,
+    {"Plateback", rgb(0x3a9a8f), rgb(0xcfe6c8), rgb(0xe8603c), rgb(0x2c7a70), false, 1.5f,
      {1.6f, 1.7f, 3.4f}, 0.7f, -8, 0.6f, {0.6f, 0.55f, 0.9f}, 0.25f, 2.8f, 0.7f, 0.5f, 0, kPlates | kTailSpikes},
-    {"Longneck", Color::hex(0xe6c443), Color::hex(0xf6ecc0), Color::hex(0xb07d2a), Color::hex(0xb07d2a), false, 2.2f,
+    {"Longneck", rgb(0xe6c443), rgb(0xf6ecc0), rgb(0xb07d2a), rgb(0xb07d2a), false, 2.2f,
      {2.1f, 2.0f, 3.6f}, 4.0f, 55, 0.7f, {0.65f, 0.6f, 0.95f}, 0.25f, 5.0f, 0.9f, 0.78f, 0, kSpots},
-    {"Raptor", Color::hex(0x7b4fb8), Color::hex(0xd9c8f0), Color::hex(0xf2c94c), Color::hex(0x3f2470), true, 1.1f,
+    {"Raptor", rgb(0x7b4fb8), rgb(0xd9c8f0), rgb(0xf2c94c), rgb(0x3f2470), true, 1.1f,
      {0.6f, 0.75f, 1.6f}, 0.55f, 45, 0.35f, {0.42f, 0.42f, 0.7f}, 0.35f, 2.2f, 0.35f, 0.28f, 0.6f,
      kStripes | kSickleClaw | kQuills},
-    {"Tankback", Color::hex(0x8a7356), Color::hex(0xc9b48f), Color::hex(0xd9c79a), Color::hex(0x5d4a36), false, 0.85f,
+    {"Tankback", rgb(0x8a7356), rgb(0xc9b48f), rgb(0xd9c79a), rgb(0x5d4a36), false, 0.85f,
      {2.3f, 1.1f, 3.0f}, 0.3f, 0, 0.8f, {0.95f, 0.6f, 0.8f}, 0.2f, 2.4f, 0.5f, 0.5f, 0, kStuds | kClub | kCheekHorns},
-    {"Trumpet", Color::hex(0x3f6fd1), Color::hex(0xcde0ff), Color::hex(0xf0a030), Color::hex(0x2d4f9e), true, 1.8f,
+    {"Trumpet", rgb(0x3f6fd1), rgb(0xcde0ff), rgb(0xf0a030), rgb(0x2d4f9e), true, 1.8f,
      {1.2f, 1.4f, 2.6f}, 0.9f, 40, 0.55f, {0.6f, 0.6f, 0.9f}, 0.45f, 2.8f, 0.6f, 0.5f, 0.8f, kTubeCrest | kDuckBill},
-    {"Sailback", Color::hex(0xc8402e), Color::hex(0xf0c8a8), Color::hex(0xf2a33a), Color::hex(0x8e2a1e), true, 2.0f,
+    {"Sailback", rgb(0xc8402e), rgb(0xf0c8a8), rgb(0xf2a33a), rgb(0x8e2a1e), true, 2.0f,
      {1.3f, 1.5f, 3.2f}, 1.0f, 30, 0.7f, {0.75f, 0.7f, 1.2f}, 1.0f, 3.6f, 0.7f, 0.6f, 0.9f, kSail},
-    {"Domehead", Color::hex(0xe07aa8), Color::hex(0xf8d8e6), Color::hex(0xf5e6c8), Color::hex(0xb8507e), true, 1.4f,
+    {"Domehead", rgb(0xe07aa8), rgb(0xf8d8e6), rgb(0xf5e6c8), rgb(0xb8507e), true, 1.4f,
      {1.0f, 1.1f, 1.8f}, 0.6f, 40, 0.5f, {0.7f, 0.6f, 0.7f}, 0.2f, 2.0f, 0.5f, 0.42f, 0.45f, kDome | kSpots},
-    {"Crestjaw", Color::hex(0x9ccf3a), Color::hex(0xeef5c0), Color::hex(0xd83a3a), Color::hex(0x2a3a1a), true, 1.6f,
+    {"Crestjaw", rgb(0x9ccf3a), rgb(0xeef5c0), rgb(0xd83a3a), rgb(0x2a3a1a), true, 1.6f,
      {0.9f, 1.1f, 2.2f}, 0.8f, 45, 0.45f, {0.5f, 0.5f, 0.8f}, 0.35f, 2.6f, 0.45f, 0.42f, 0.6f,
      kTwinCrest | kNeckFrill | kStripes},
 };
@@ -108,7 +108,7 @@ Mesh bodyMesh(const DinoLook& d, const std::string& name) {
   b.taperedBox({0, t.y * 0.12f, 0}, {t.x, t.y, t.z}, 0.8f, 0.85f, d.skin);
   b.box({0, -t.y * 0.22f, 0.05f}, {t.x * 1.04f, t.y * 0.42f, t.z * 0.8f}, d.belly);
   // A rump block blends the torso into the tail.
-  b.taperedBox({0, t.y * 0.15f, -t.z * 0.45f}, {t.x * 0.8f, t.y * 0.75f, t.z * 0.25f}, 0.8f, 0.8f, d.skin.scaled(0.96f));
+  b.taperedBox({0, t.y * 0.15f, -t.z * 0.45f}, {t.x * 0.8f, t.y * 0.75f, t.z * 0.25f}, 0.8f, 0.8f, shade(d.skin, 0.96f));
   if (d.features & kStripes)
     for (int i = 0; i < 4; ++i)
       b.taperedBox({0, t.y * 0.45f, -t.z * 0.3f + t.z * 0.2f * static_cast<float>(i)}, {t.x * 0.86f, t.y * 0.3f, t.z * 0.07f},
@@ -132,7 +132,7 @@ Mesh bodyMesh(const DinoLook& d, const std::string& name) {
     for (int i = 0; i < 9; ++i) {
       float u = (static_cast<float>(i) + 0.5f) / 9.0f;
       float h = 0.4f + 1.6f * std::sin(engine::kPi * u);
-      Color c = lerp(d.accent, Color::hex(0xffe07a), u * 0.5f);
+      Color c = mix(d.accent, rgb(0xffe07a), u * 0.5f);
       b.box({0, t.y * 0.55f + h * 0.5f, -t.z * 0.4f + t.z * 0.8f * u}, {0.08f, h, t.z * 0.8f / 9.0f + 0.02f}, c);
     }
   if (d.features & kStuds)
@@ -161,7 +161,7 @@ Mesh headMesh(const DinoLook& d, const DinoRig& r, const std::string& name) {
   Vec3 muzzle = n + Vec3{0, -s.y * 0.05f, s.z * 0.8f + d.snout * 0.5f};
   Vec3 muzzleSize{s.x * 0.78f, s.y * 0.55f, d.snout + s.z * 0.2f};
   if (d.features & kDuckBill) muzzleSize = {s.x * 1.05f, s.y * 0.35f, d.snout + s.z * 0.25f};
-  b.taperedBox(muzzle, muzzleSize, 0.9f, 1, (d.features & kDuckBill) ? d.accent.scaled(1.05f) : d.skin.scaled(1.03f));
+  b.taperedBox(muzzle, muzzleSize, 0.9f, 1, (d.features & kDuckBill) ? shade(d.accent, 1.05f) : shade(d.skin, 1.03f));
   b.box(n + Vec3{0, -s.y * 0.32f, s.z * 0.45f + d.snout * 0.3f}, {s.x * 0.7f, s.y * 0.1f, s.z * 0.75f + d.snout * 0.6f},
         kMouth);
   float front = s.z * 0.8f + d.snout;
@@ -182,12 +182,12 @@ Mesh headMesh(const DinoLook& d, const DinoRig& r, const std::string& name) {
   }
   if (d.features & kBeak)
     placed(b, n + Vec3{0, -s.y * 0.1f, front + s.z * 0.3f}, Quat::angleAxis(100, Vec3::right()),
-           [&] { b.cone({}, s.x * 0.3f, 0.35f, 5, Color::hex(0x5a4634)); });
+           [&] { b.cone({}, s.x * 0.3f, 0.35f, 5, rgb(0x5a4634)); });
   if (d.features & kFrill)
     placed(b, n + Vec3{0, s.y * 0.55f, -s.z * 0.05f}, Quat::angleAxis(-25, Vec3::right()), [&] {
       b.taperedBox({0, s.y * 0.6f, 0}, {s.x * 1.8f, s.y * 1.4f, 0.14f}, 1.35f, 1, d.accent);
       for (float side : {-1.0f, 1.0f})
-        b.box({side * s.x * 0.55f, s.y * 0.8f, -0.06f}, {0.22f, 0.22f, 0.06f}, Color::hex(0xf7d35a));
+        b.box({side * s.x * 0.55f, s.y * 0.8f, -0.06f}, {0.22f, 0.22f, 0.06f}, rgb(0xf7d35a));
     });
   if (d.features & kCheekHorns)
     for (float side : {-1.0f, 1.0f})
@@ -213,7 +213,7 @@ Mesh headMesh(const DinoLook& d, const DinoRig& r, const std::string& name) {
     placed(b, neckDir * (d.neckLength * 0.85f), Quat::fromToRotation(Vec3::forward(), neckDir), [&] {
       for (float side : {-1.0f, 1.0f})
         placed(b, {side * s.x * 0.55f, 0, 0}, Quat::angleAxis(side * -20, Vec3::up()), [&] {
-          b.taperedBox({0, 0, 0}, {s.x * 1.1f, s.y * 1.6f, 0.06f}, 1, 1, Color::hex(0xf7c23a));
+          b.taperedBox({0, 0, 0}, {s.x * 1.1f, s.y * 1.6f, 0.06f}, 1, 1, rgb(0xf7c23a));
           b.box({side * s.x * 0.2f, 0, -0.02f}, {s.x * 0.5f, s.y * 1.1f, 0.06f}, d.accent);
         });
     });
@@ -276,9 +276,9 @@ Mesh legMesh(const DinoLook& d, bool front, const std::string& name) {
   float thigh = h * 0.5f;
   b.taperedBox({0, -thigh * 0.5f + t * 0.2f, 0}, {t, thigh + t * 0.4f, t * 1.1f}, 0.75f, 0.8f, d.skin);
   b.box({0, -thigh - (h - thigh - footH) * 0.5f, d.biped ? -t * 0.1f : 0},
-        {t * 0.72f, h - thigh - footH + 0.02f, t * 0.72f}, d.skin.scaled(0.94f));
+        {t * 0.72f, h - thigh - footH + 0.02f, t * 0.72f}, shade(d.skin, 0.94f));
   float footLength = d.biped ? t * 1.6f : t * 1.05f;
-  b.box({0, -h + footH * 0.5f, footLength * 0.3f}, {t * 0.9f, footH, footLength}, d.skin.scaled(0.88f));
+  b.box({0, -h + footH * 0.5f, footLength * 0.3f}, {t * 0.9f, footH, footLength}, shade(d.skin, 0.88f));
   int claws = d.biped ? 3 : 3;
   for (int i = 0; i < claws; ++i) {
     float x = (static_cast<float>(i) - 1) * t * 0.3f;
@@ -287,7 +287,7 @@ Mesh legMesh(const DinoLook& d, bool front, const std::string& name) {
   }
   if (d.features & kSickleClaw)
     placed(b, {t * 0.35f, -h + footH, footLength * 0.45f}, Quat::angleAxis(40, Vec3::right()),
-           [&] { b.cone({}, 0.06f, 0.3f, 4, Color::hex(0xd8d0c0)); });
+           [&] { b.cone({}, 0.06f, 0.3f, 4, rgb(0xd8d0c0)); });
   return b.build();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/meshes.h"
-#include "platform/color.h"
+#include "platform/color_math.h"
 #include "platform/mesh.h"
 #include "platform/object.h"
 
@@ -11,31 +11,34 @@
 namespace content::detail {
 
 using engine::Color;
+using engine::mix;
+using engine::rgb;
+using engine::shade;
 using engine::Mesh;
 using engine::MeshBuilder;
 using engine::Quat;
 using engine::Vec3;
 
 namespace palette {
-inline constexpr Color kWhite = Color::hex(0xf4f1e8);
-inline constexpr Color kIvory = Color::hex(0xefe3c2);
-inline constexpr Color kBlack = Color::hex(0x1d1d22);
-inline constexpr Color kEyeWhite = Color::hex(0xfbfbf6);
-inline constexpr Color kPupil = Color::hex(0x16161a);
-inline constexpr Color kTooth = Color::hex(0xfffaf0);
-inline constexpr Color kMouth = Color::hex(0xb8323c);
-inline constexpr Color kGlass = Color::hex(0x2c4a6b);
-inline constexpr Color kTyre = Color::hex(0x24252a);
-inline constexpr Color kHub = Color::hex(0xb9bec6);
-inline constexpr Color kAsphalt = Color::hex(0x4a4d55);
-inline constexpr Color kLine = Color::hex(0xf2f0e6);
-inline constexpr Color kYellowLine = Color::hex(0xf2c230);
-inline constexpr Color kKerb = Color::hex(0xb8b6ae);
-inline constexpr Color kGrass = Color::hex(0x6fbf4a);
-inline constexpr Color kWood = Color::hex(0x9a6a3c);
-inline constexpr Color kDarkWood = Color::hex(0x6e4525);
-inline constexpr Color kMetal = Color::hex(0x8e98a3);
-inline constexpr Color kLamp = Color::hex(0xfff1a8);
+inline constexpr Color kWhite = rgb(0xf4f1e8);
+inline constexpr Color kIvory = rgb(0xefe3c2);
+inline constexpr Color kBlack = rgb(0x1d1d22);
+inline constexpr Color kEyeWhite = rgb(0xfbfbf6);
+inline constexpr Color kPupil = rgb(0x16161a);
+inline constexpr Color kTooth = rgb(0xfffaf0);
+inline constexpr Color kMouth = rgb(0xb8323c);
+inline constexpr Color kGlass = rgb(0x2c4a6b);
+inline constexpr Color kTyre = rgb(0x24252a);
+inline constexpr Color kHub = rgb(0xb9bec6);
+inline constexpr Color kAsphalt = rgb(0x4a4d55);
+inline constexpr Color kLine = rgb(0xf2f0e6);
+inline constexpr Color kYellowLine = rgb(0xf2c230);
+inline constexpr Color kKerb = rgb(0xb8b6ae);
+inline constexpr Color kGrass = rgb(0x6fbf4a);
+inline constexpr Color kWood = rgb(0x9a6a3c);
+inline constexpr Color kDarkWood = rgb(0x6e4525);
+inline constexpr Color kMetal = rgb(0x8e98a3);
+inline constexpr Color kLamp = rgb(0xfff1a8);
 }  // namespace palette
 
 void defineCityMeshes(engine::MeshLibrary& library);

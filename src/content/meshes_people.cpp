@@ -16,16 +16,16 @@ struct Outfit {
 };
 
 const Outfit kMen[kVariants] = {
-    {Color::hex(0xf1c27d), Color::hex(0x3b82c4), Color::hex(0x2f3b52), Color::hex(0x2b1d12), Color::hex(0x222222)},
-    {Color::hex(0x8d5524), Color::hex(0xf2b632), Color::hex(0x5a4632), Color::hex(0x111111), Color::hex(0x6b3a1e)},
-    {Color::hex(0xe0ac69), Color::hex(0x5fb36a), Color::hex(0x3a3a3a), Color::hex(0x6b4423), Color::hex(0x222222)},
-    {Color::hex(0xc68642), Color::hex(0xe85d5d), Color::hex(0x2f3b52), Color::hex(0xd9b45a), Color::hex(0xf0f0f0)},
+    {rgb(0xf1c27d), rgb(0x3b82c4), rgb(0x2f3b52), rgb(0x2b1d12), rgb(0x222222)},
+    {rgb(0x8d5524), rgb(0xf2b632), rgb(0x5a4632), rgb(0x111111), rgb(0x6b3a1e)},
+    {rgb(0xe0ac69), rgb(0x5fb36a), rgb(0x3a3a3a), rgb(0x6b4423), rgb(0x222222)},
+    {rgb(0xc68642), rgb(0xe85d5d), rgb(0x2f3b52), rgb(0xd9b45a), rgb(0xf0f0f0)},
 };
 const Outfit kWomen[kVariants] = {
-    {Color::hex(0xf1c27d), Color::hex(0xe85d9a), Color::hex(0x8a5cc7), Color::hex(0x6b4423), Color::hex(0xc02040)},
-    {Color::hex(0x8d5524), Color::hex(0xf2f2ea), Color::hex(0x2f7fd0), Color::hex(0x111111), Color::hex(0x222222)},
-    {Color::hex(0xe0ac69), Color::hex(0x8a5cc7), Color::hex(0x3a3a3a), Color::hex(0xd9b45a), Color::hex(0x6b3a1e)},
-    {Color::hex(0xc68642), Color::hex(0x5fb36a), Color::hex(0xf2b632), Color::hex(0x2b1d12), Color::hex(0x222222)},
+    {rgb(0xf1c27d), rgb(0xe85d9a), rgb(0x8a5cc7), rgb(0x6b4423), rgb(0xc02040)},
+    {rgb(0x8d5524), rgb(0xf2f2ea), rgb(0x2f7fd0), rgb(0x111111), rgb(0x222222)},
+    {rgb(0xe0ac69), rgb(0x8a5cc7), rgb(0x3a3a3a), rgb(0xd9b45a), rgb(0x6b3a1e)},
+    {rgb(0xc68642), rgb(0x5fb36a), rgb(0xf2b632), rgb(0x2b1d12), rgb(0x222222)},
 };
 
 Mesh personBody(const Outfit& o, bool female, const std::string& name) {
@@ -36,7 +36,7 @@ Mesh personBody(const Outfit& o, bool female, const std::string& name) {
   } else {
     b.taperedBox({0, 0.3f, 0}, {0.4f, 0.62f, 0.24f}, 1.12f, 1, o.shirt);
     b.box({0, 0.02f, 0}, {0.4f, 0.12f, 0.24f}, o.legs);
-    b.box({0, 0.08f, 0.125f}, {0.06f, 0.06f, 0.01f}, Color::hex(0xc9a43a));  // buckle
+    b.box({0, 0.08f, 0.125f}, {0.06f, 0.06f, 0.01f}, rgb(0xc9a43a));  // buckle
   }
   b.box({0, 0.66f, 0}, {0.1f, 0.08f, 0.1f}, o.skin);  // neck
   b.box({0, 0.82f, 0}, {0.24f, 0.26f, 0.24f}, o.skin);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/color.h"
+#include "platform/color_math.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -19,10 +19,10 @@ class Camera : public Component {
   int depth = 0;           // cameras with a higher depth take over the window
   bool main = false;       // the main camera, whatever its tag
   bool sky = true;         // clear to the sky gradient; false: to backgroundColor
-  Color backgroundColor = Color::hex(0x314d79);
-  Color skyTop = Color::hex(0x3f8ee8);      // zenith
-  Color skyHorizon = Color::hex(0xcfe8f7);  // horizon, also the fog's colour
-  Color skyGround = Color::hex(0x8fa77a);   // below the horizon
+  Color backgroundColor = rgb(0x314d79);
+  Color skyTop = rgb(0x3f8ee8);      // zenith
+  Color skyHorizon = rgb(0xcfe8f7);  // horizon, also the fog's colour
+  Color skyGround = rgb(0x8fa77a);   // below the horizon
   float fogDensity = 0.006f;  // exponential fog per metre; 0: none
 
   /// Clip-space projection for a viewport of this width over height.

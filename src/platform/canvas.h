@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/color.h"
 #include "platform/component.h"
 
 namespace engine {
+
+/// An RGBA colour, each channel in 0..1.
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr bool operator==(const Color&) const = default;
+};
 
 /// A picture on the canvas: a colour or a sprite, optionally filled only in part.
 class Image : public Component {

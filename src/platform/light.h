@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/color.h"
+#include "platform/color_math.h"
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -12,9 +12,9 @@ class World;
 /// enabled light on an active object lights the scene; without one a default sun does.
 class Light : public Component {
  public:
-  Color color = Color::hex(0xfff4e0);
+  Color color = rgb(0xfff4e0);
   float intensity = 1.0f;
-  Color ambient = Color::hex(0x6a7c99);  // light from the sky on faces turned away from the sun
+  Color ambient = rgb(0x6a7c99);  // light from the sky on faces turned away from the sun
   bool shadows = true;
 
   /// The direction the light travels, world space, unit length.

@@ -118,7 +118,7 @@ MeshBuilder& MeshBuilder::taperedBox(Vec3 c, Vec3 size, float topScaleX, float t
   Vec3 t[4] = {{c.x - tx + o.x, c.y + h.y + o.y, c.z - tz + o.z}, {c.x + tx + o.x, c.y + h.y + o.y, c.z - tz + o.z},
                {c.x + tx + o.x, c.y + h.y + o.y, c.z + tz + o.z}, {c.x - tx + o.x, c.y + h.y + o.y, c.z + tz + o.z}};
   Vec3 centre = c + Vec3{o.x, o.y, o.z} * 0.5f;
-  emitFace(mesh_, placement_, normalMatrix_, {b[0], b[1], b[2], b[3]}, {0, -1, 0}, color.scaled(0.8f));
+  emitFace(mesh_, placement_, normalMatrix_, {b[0], b[1], b[2], b[3]}, {0, -1, 0}, shade(color, 0.8f));
   emitFace(mesh_, placement_, normalMatrix_, {t[0], t[1], t[2], t[3]}, {0, 1, 0}, color);
   for (int i = 0; i < 4; ++i) {
     int j = (i + 1) % 4;
@@ -137,11 +137,11 @@ MeshBuilder& MeshBuilder::wedge(Vec3 c, Vec3 size, Color color) {
   Vec3 t2{c.x + h.x, c.y + h.y, c.z + h.z}, t3{c.x - h.x, c.y + h.y, c.z + h.z};
   Vec3 slope = cross(t3 - b0, b1 - b0);  // normal of the sloped face, pointing up and back
   if (slope.y < 0) slope = -slope;
-  emitFace(mesh_, placement_, normalMatrix_, {b0, b1, b2, b3}, {0, -1, 0}, color.scaled(0.8f));
+  emitFace(mesh_, placement_, normalMatrix_, {b0, b1, b2, b3}, {0, -1, 0}, shade(color, 0.8f));
   emitFace(mesh_, placement_, normalMatrix_, {b0, b1, t2, t3}, slope, color);
-  emitFace(mesh_, placement_, normalMatrix_, {b2, b3, t3, t2}, {0, 0, 1}, color.scaled(0.9f));
-  emitFace(mesh_, placement_, normalMatrix_, {b1, b2, t2}, {1, 0, 0}, color.scaled(0.9f));
-  emitFace(mesh_, placement_, normalMatrix_, {b0, b3, t3}, {-1, 0, 0}, color.scaled(0.9f));
+  emitFace(mesh_, placement_, normalMatrix_, {b2, b3, t3, t2}, {0, 0, 1}, shade(color, 0.9f));
+  emitFace(mesh_, placement_, normalMatrix_, {b1, b2, t2}, {1, 0, 0}, shade(color, 0.9f));
+  emitFace(mesh_, placement_, normalMatrix_, {b0, b3, t3}, {-1, 0, 0}, shade(color, 0.9f));
   return *this;
 }
 
@@ -155,7 +155,7 @@ MeshBuilder& MeshBuilder::cylinder(Vec3 c, float radius, float height, int sides
     bottom.push_back({c.x + std::sin(a) * radius, y0, c.z + std::cos(a) * radius});
     top.push_back({c.x + std::sin(a) * topRadius, y1, c.z + std::cos(a) * topRadius});
   }
-  emitFace(mesh_, placement_, normalMatrix_, bottom, {0, -1, 0}, color.scaled(0.8f));
+  emitFace(mesh_, placement_, normalMatrix_, bottom, {0, -1, 0}, shade(color, 0.8f));
   if (topRadius > 0) emitFace(mesh_, placement_, normalMatrix_, top, {0, 1, 0}, color);
   for (int i = 0; i < sides; ++i) {
     int j = (i + 1) % sides;
@@ -187,8 +187,8 @@ MeshBuilder& MeshBuilder::ball(Vec3 c, float radius, Color color, Vec3 stretch) 
       Vec3 p0 = onSphere(t[0]), p1 = onSphere(t[1]), p2 = onSphere(t[2]);
       Vec3 mid = (p0 + p1 + p2) / 3.0f;
       // Slightly lighter on top so the round shape reads even without lighting.
-      float shade = 0.9f + 0.1f * std::clamp((mid.y - c.y) / (radius * stretch.y + 1e-6f), -1.0f, 1.0f);
-      emitFace(mesh_, placement_, normalMatrix_, {p0, p1, p2}, mid - c, color.scaled(shade));
+      float light = 0.9f + 0.1f * std::clamp((mid.y - c.y) / (radius * stretch.y + 1e-6f), -1.0f, 1.0f);
+      emitFace(mesh_, placement_, normalMatrix_, {p0, p1, p2}, mid - c, shade(color, light));
     }
   }
   return *this;

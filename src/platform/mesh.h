@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/color_math.h"
 #include "platform/math.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/color.h"
+#include "platform/color_math.h"
 #include "platform/component.h"
 #include "platform/mesh.h"
 
