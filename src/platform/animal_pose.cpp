@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "platform/animator.h"
 #include "platform/class_info.h"
 #include "platform/object.h"
 #include "platform/world.h"
 
 namespace engine {
 
-bool isAttackState(const std::string& state) { return state.rfind("Attack", 0) == 0 || state == "Eat"; }
+bool isAttackState(const std::string& state) { return state.rfind("Attack", 0) == 0; }
+bool isFireState(const std::string& state) { return state == "breath fire" || state == "fly breath fire"; }
 
 void AnimalPose::start() {
   rests_.clear();
@@ -37,9 +39,23 @@ void AnimalPose::pose(const Ref<GameObject>& part, Quat turn, Vec3 offset) {
   t.localPosition = r->position + offset;
 }
 
+const Animator* AnimalPose::controller() const {
+  // The controller sits on the animal's root; the model is usually a child of it.
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    if (const Animator* a = o->getComponent<Animator>(); a && a->controller()) return a;
+  return nullptr;
+}
+
 void AnimalPose::readController() {
-  // The animation controller is read here once it exists on the object; until then the inputs
-  // are whatever was written into `forward` and `state`.
+  if (const Animator* a = controller()) {
+    forward = a->getFloat("Forward");
+    state = a->currentState();
+  }
+}
+
+float AnimalPose::stateProgress(float seconds) const {
+  if (const Animator* a = controller(); a && a->currentState() == state) return a->normalizedTime();
+  return seconds > 0 ? stateSeconds_ / seconds : 1;
 }
 
 void AnimalPose::lateUpdate() {
@@ -68,7 +84,10 @@ void AnimalPose::lateUpdate() {
     pose(legs[i], Quat::angleAxis(swing, Vec3::right()));
   }
 
-  float attack = attacking ? std::sin(kPi * std::clamp(stateSeconds_ / attackSeconds, 0.0f, 1.0f)) : 0;
+  // Attacks open and close once over the state; breathing fire holds the jaw open.
+  float attack = 0;
+  if (attacking) attack = std::sin(kPi * std::clamp(stateProgress(attackSeconds), 0.0f, 1.0f));
+  else if (isFireState(state)) attack = std::clamp(stateSeconds_ / 0.2f, 0.0f, 1.0f);
   for (size_t i = 0; i < arms.size(); ++i) {
     float walk = -std::sin(phase_ + kLegPhase[i % 4]) * stride * 0.6f * gait_;
     pose(arms[i], Quat::angleAxis(walk - 75 * attack, Vec3::right()));
@@ -87,7 +106,7 @@ void AnimalPose::lateUpdate() {
   }
 
   if (dead) {
-    float t = std::clamp(stateSeconds_ / deathSeconds, 0.0f, 1.0f);
+    float t = std::clamp(stateSeconds_ / deathSeconds, 0.0f, 1.0f);  // own clock: the pose holds once over
     float eased = 1 - (1 - t) * (1 - t);
     pose(body, Quat::angleAxis(90 * eased, Vec3::forward()));
   } else {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Animator;
 class GameObject;
 
 /// Moves the parts of a blocky animal model (legs, arms, head, jaw, tail, body segments) from
@@ -31,10 +32,10 @@ class AnimalPose : public Component {
   float attackSeconds = 0.8f;  // length of an attack pose
   float deathSeconds = 0.7f;   // time to tip over
 
-  // What was read from the animation controller this frame. Without a controller on the object
-  // these are the inputs and may be set directly.
+  // What was read from the animation controller (an Animator on the object or an ancestor)
+  // this frame. Without one these are the inputs and may be set directly.
   float forward = 0;    // "Forward", -1..1
-  std::string state;    // current state name ("Idle", "Attack", "Attack1", "Attack2", "Dead", ...)
+  std::string state;    // current state name ("Grounded", "Attack", "Attack1", "Attack2", "Dead", ...)
 
   void start() override;
   void lateUpdate() override;
@@ -48,7 +49,10 @@ class AnimalPose : public Component {
     Vec3 position;
     Quat rotation;
   };
+  const Animator* controller() const;
   void readController();
+  /// How far through the current state, 0..1: the controller's normalised time, else own clock.
+  float stateProgress(float seconds) const;
   void capture(const Ref<GameObject>& part);
   const Rest* rest(const GameObject* part) const;
   void pose(const Ref<GameObject>& part, Quat turn, Vec3 offset = {});
@@ -61,7 +65,9 @@ class AnimalPose : public Component {
   double idleClock_ = 0; // seconds, drives breathing and tail sway
 };
 
-/// True for the attack states of the animals' controllers.
+/// True for the attack states of the animals' controllers ("Attack", "Attack1", "Attack2").
 bool isAttackState(const std::string& state);
+/// True for the fire-breathing states, which hold the jaw open.
+bool isFireState(const std::string& state);
 
 }  // namespace engine
