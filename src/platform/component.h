@@ -49,6 +49,7 @@ class Component : public Lifetime {
   virtual void onCollisionEnter(const Collision& collision) {}
   virtual void onCollisionExit(const Collision& collision) {}
   virtual void onTriggerEnter(Collider& other) {}
+  virtual void onTriggerExit(Collider& other) {}
 
   /// Pointer events on a canvas control of this object.
   virtual void onPointerDown() {}
