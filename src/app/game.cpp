@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "content/scenes.h"
+#include "platform/physics_world.h"
 #include "platform/store.h"
 #include "state/Globalscript.h"
 
@@ -14,6 +15,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
   world->log().setEcho(options.verbose);
   world->setBackgroundLoading(!options.headless);
+  world->addSystem(std::make_unique<engine::PhysicsWorld>());
   if (!notice.empty()) world->log().write("store", notice);
   return world;
 }
