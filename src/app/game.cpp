@@ -1,8 +1,13 @@
 #include "app/game.h"
 
+#include "content/links.h"
 #include "content/scenes.h"
+#include "platform/audio.h"
+#include "platform/canvas_system.h"
+#include "platform/device.h"
 #include "platform/physics_world.h"
 #include "platform/store.h"
+#include "platform/tween.h"
 #include "state/Globalscript.h"
 
 namespace app {
@@ -17,6 +22,22 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->setBackgroundLoading(!options.headless);
   world->addSystem(std::make_unique<engine::PhysicsWorld>());
   if (!notice.empty()) world->log().write("store", notice);
+  world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
+  world->addSystem(std::make_unique<engine::TweenSystem>());
+
+  // The device: a fixed date and no network when asked. Headless and scripted runs record links
+  // instead of opening them, and headless ones take the network as reachable, so that every
+  // machine runs a scenario alike.
+  engine::DeviceSettings device;
+  if (options.dateYear && options.dateMonth && options.dateDay)
+    device.date = engine::LocalDate{*options.dateYear, *options.dateMonth, *options.dateDay};
+  device.offline = options.offline;
+  device.probeNetwork = !options.headless;
+  device.openLinks = !options.headless && options.script.empty();
+  device.platform = options.platform == "android" ? engine::DevicePlatform::Android : engine::DevicePlatform::Desktop;
+  device.links = content::gameLinks();
+  world->addSystem(std::make_unique<engine::Device>(*world, std::move(device)));
+  engine::installAudio(*world, options.headless);
   return world;
 }
 

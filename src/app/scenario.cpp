@@ -218,7 +218,8 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
     if (!o) return unreadable(line, "no object at '" + path + "'");
     if (!o->activeInHierarchy()) return fail(line, "cannot click '" + path + "': it is hidden");
     std::vector<engine::Component*> targets;
-    for (const auto& c : o->components()) targets.push_back(c.get());
+    for (const auto& c : o->components())
+      if (c->enabled()) targets.push_back(c.get());  // a disabled component takes no pointer events
     engine::Ref<engine::GameObject> alive(o);
     for (auto* c : targets) c->onPointerDown();
     for (auto* c : targets) if (alive) c->onPointerUp();

@@ -16,6 +16,15 @@ class World;
 struct Collision;
 class Collider;
 
+/// Where a pointer is, for a drag on a canvas control.
+struct PointerEvent {
+  int pointerId = 0;          // 0 for the mouse; touches count from 1
+  float screenX = 0, screenY = 0;  // screen pixels from the top left
+  float localX = 0, localY = 0;    // from the centre of the control's rectangle, reference pixels, y up
+  float width = 0, height = 0;     // the control's rectangle, reference pixels
+  bool inside = false;             // the pointer is over the control's rectangle
+};
+
 /// A behaviour attached to a scene object. The hooks below are listed in the order the engine
 /// calls them; each is a no-op, so a component overrides only what it uses. A specialised
 /// component may override its base's hooks and call them or not.
@@ -51,10 +60,22 @@ class Component : public Lifetime {
   virtual void onTriggerEnter(Collider& other) {}
   virtual void onTriggerExit(Collider& other) {}
 
-  /// Pointer events on a canvas control of this object.
+  /// Pointer events on a canvas control of this object. A pointer that goes down on the
+  /// control gets onPointerDown, then at once a drag at the same place; the drags while it
+  /// moves; onPointerUp wherever it is released; onPointerClick after that when it is released
+  /// over the same control.
   virtual void onPointerDown() {}
   virtual void onPointerUp() {}
   virtual void onPointerClick() {}
+  virtual void onPointerDrag(const PointerEvent& event) {}
+  /// A pointer came over, or left, the control (hovering included).
+  virtual void onPointerEnter() {}
+  virtual void onPointerExit() {}
+  /// Whether this component takes pointer events. A pointer that hits a picture goes to the
+  /// nearest object, from the picture's own up through its parents, that carries a component
+  /// answering true, so a label or icon on a button still presses the button; when there is
+  /// none, it goes to the picture's own object.
+  virtual bool handlesPointerEvents() const { return false; }
 
   /// What a check compares for a reference to this component (a text's text, an image's fill).
   virtual std::optional<Value> inspect() const { return std::nullopt; }
