@@ -8,8 +8,8 @@
 class CameraFollow : public engine::Component {
  public:
   engine::Ref<engine::GameObject> target;  // the object to follow
-  float XOffset = 0;                        // own x minus the target's, taken at start (world, metres)
-  float ZOffset = 0;                        // own z minus the target's, taken at start
+  float XOffset = 0;                       // own x minus the target's, taken at start (world, metres)
+  float ZOffset = 0;                       // own z minus the target's, taken at start
 
   void start() override;
   void lateUpdate() override;

@@ -11,7 +11,7 @@ class Game_Dailogue : public engine::Component {
  public:
   static engine::Ref<Game_Dailogue> instance;  // the scene's dialogue controller; null once destroyed
 
-  engine::Ref<engine::Image> HealthBar;        // attack energy in challenge mode, fill 0..1
+  engine::Ref<engine::Image> HealthBar;         // attack energy in challenge mode, fill 0..1
   engine::Ref<engine::GameObject> messageText;  // the low-energy message
 
   void awake() override;

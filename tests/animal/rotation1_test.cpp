@@ -21,10 +21,11 @@ TEST(rotation1, TurnsAboutXThenYThenZOfItsOwnAxesEachFrame) {
   spin.speed = 450;
   run(*world, 1, 0.1f);  // 45 degrees about each axis
 
-  Quat step = Quat::angleAxis(45, Vec3::right()) * Quat::angleAxis(45, Vec3::up()) * Quat::angleAxis(45, Vec3::forward());
+  auto turn = [](Vec3 axis) { return Quat::angleAxis(45, axis); };
+  Quat step = turn(Vec3::right()) * turn(Vec3::up()) * turn(Vec3::forward());
   EXPECT_LT(engine::angleBetween(o.transform().rotation(), start * step), 0.01f);
   // Any other order lands elsewhere.
-  Quat zyx = Quat::angleAxis(45, Vec3::forward()) * Quat::angleAxis(45, Vec3::up()) * Quat::angleAxis(45, Vec3::right());
+  Quat zyx = turn(Vec3::forward()) * turn(Vec3::up()) * turn(Vec3::right());
   EXPECT_GT(engine::angleBetween(o.transform().rotation(), start * zyx), 1.0f);
 }
 
