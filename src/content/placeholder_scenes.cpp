@@ -1,4 +1,3 @@
-#include "content/demo_city.h"
 #include "content/scenes.h"
 #include "content/ui.h"
 #include "state/Load_Scene.h"
@@ -27,10 +26,6 @@ void buildPlayerSelection(engine::World& world) { placeholder(world, "CHOOSE YOU
 void buildLevelSelection(engine::World& world) { placeholder(world, "CHOOSE A LEVEL"); }
 void buildGameplay(engine::World& world, int environment) {
   placeholder(world, environment == 1 ? "CITY ONE" : "CITY TWO");
-}
-void buildSandbox(engine::World& world) {
-  placeholder(world, "SANDBOX");
-  buildDemoStreet(world);
 }
 
 }  // namespace content
