@@ -33,6 +33,7 @@ constexpr Color kCard{0.2f, 0.3f, 0.52f, 1};
 constexpr Color kCloseRed{0.85f, 0.25f, 0.2f, 1};
 constexpr Color kSilhouette{0.08f, 0.12f, 0.22f, 0.9f};
 constexpr Color kHint{0.85f, 0.9f, 1.0f, 1};
+constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 
 // Centres the object on `anchor` of its parent, of `size`, resting at local (x, 0) and standing
 // above that when the scene opens: its tweenButtons drops it into place each time it shows.
@@ -98,7 +99,7 @@ void buildBackdrop(GameObject& canvas) {
   makeImage(backdrop, "Sky", kSky).raycastTarget = false;
   engine::Image& sun = makeImage(backdrop, "Sun", kSpriteCircle, {1.0f, 0.78f, 0.42f, 1});
   sun.raycastTarget = false;
-  place(sun, {0.72f, 0.78f}, {0, 0}, {130, 130});
+  place(sun, {0.86f, 0.7f}, {0, 0}, {120, 120});
   // A row of towers along the horizon, for the animals to stomp.
   constexpr float kHeights[] = {210, 300, 170, 260, 340, 190, 280, 230, 320, 180};
   for (int i = 0; i < 10; ++i) {
@@ -168,7 +169,7 @@ GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
   GameObject& panel = makePanel(canvas, "DailyRewardPanel");
   auto& reward = panel.addComponent<Check_Daily_Reward>();
   GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
-  dropIn(box, kCenter, {1060, 540});
+  dropIn(box, kCenter, {1060, 500});
   label(box, "Title", "DAILY REWARD", 52, kTop, {0, -28}, {700, 64}, kTitle).bold = true;
   label(box, "Hint", "Come back every day to collect more coins!", 26, kTop, {0, -96}, {900, 36}, kHint);
 
@@ -177,7 +178,7 @@ GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
     GameObject& card = makeImage(days, "Day" + std::to_string(i + 1), kSpriteRoundedRect, kCard).gameObject();
     place(card, kCenter, {(i - 3) * 142.0f, 20}, {128, 176});
     label(card, "Label", "DAY " + std::to_string(i + 1), 24, kTop, {0, -10}, {120, 32}).bold = true;
-    engine::Image& coin = makeImage(card, "Coin", kSpriteCoin, Color::white());
+    engine::Image& coin = makeImage(card, "Coin", kSpriteCoin, kGold);
     coin.raycastTarget = false;
     place(coin, kCenter, {0, 4}, {60, 60});
     label(card, "Amount", std::to_string(Check_Daily_Reward::kRewardCoins[static_cast<size_t>(i)]), 28, kBottom,
@@ -259,7 +260,7 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
 void buildCoinBar(GameObject& canvas, MainScript_ZR& menu) {
   GameObject& bar = makeImage(canvas, "CoinBar", kSpritePill, {0, 0, 0, 0.45f}).gameObject();
   place(bar, kTopRight, {-24, -24}, {260, 72});
-  engine::Image& coin = makeImage(bar, "Coin", kSpriteCoin, Color::white());
+  engine::Image& coin = makeImage(bar, "Coin", kSpriteCoin, kGold);
   coin.raycastTarget = false;
   place(coin, kLeft, {10, 0}, {56, 56});
   engine::Text& coins = label(bar, "Coins", "0", 38, kRight, {-24, 0}, {170, 60}, kTitle);
