@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "menu_run.h"
 #include "platform/audio.h"
 #include "platform/canvas_controls.h"
@@ -50,7 +48,7 @@ TEST(SettingPanel, TheSoundToggleSwitchesBothWays) {
 // and the panel shows sound off; switched on, or never set, it starts with sound.
 TEST(SettingPanel, ALaunchAppliesTheSavedSound) {
   std::string save = ::testing::TempDir() + "/sound_relaunch.db";
-  std::remove(save.c_str());
+  menu_testing::removeSave(save);
   {
     MenuRun first(save);
     EXPECT_FALSE(muted(first));
@@ -76,7 +74,7 @@ TEST(SettingPanel, ALaunchAppliesTheSavedSound) {
     EXPECT_FALSE(SettingPanel::issound);
     EXPECT_FALSE(muted(third));
   }
-  std::remove(save.c_str());
+  menu_testing::removeSave(save);
 }
 
 TEST(SettingPanel, QualityIsLoggedAndSelected) {

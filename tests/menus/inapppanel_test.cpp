@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "menu_run.h"
 #include "state/saved_keys.h"
 
@@ -16,7 +14,7 @@ const std::string kClose = kNotice + "/Box/CloseButton";
 
 TEST(inapppanel, AnAcceptedNoticeStaysAwayAfterARestart) {
   std::string save = ::testing::TempDir() + "/privacy_relaunch.db";
-  std::remove(save.c_str());
+  menu_testing::removeSave(save);
   {
     MenuRun first(save);
     EXPECT_TRUE(first.shown(kNotice));
@@ -33,7 +31,7 @@ TEST(inapppanel, AnAcceptedNoticeStaysAwayAfterARestart) {
     second.frames(1);
     EXPECT_FALSE(second.shown(kNotice));
   }
-  std::remove(save.c_str());
+  menu_testing::removeSave(save);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ inline void resetMenuStatics() {
   Check_Daily_Reward::DailyRewardAvailable = true;
   SettingPanel::issound = false;
   SettingPanel::ismusic = false;
+}
+
+/// Removes a save file and SQLite's journal files beside it.
+inline void removeSave(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
 /// One launch of the game as a headless run makes it (store, scenes, device, silent audio),
