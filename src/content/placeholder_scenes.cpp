@@ -1,3 +1,4 @@
+#include "content/demo_city.h"
 #include "content/scenes.h"
 #include "content/ui.h"
 #include "state/Load_Scene.h"
@@ -26,6 +27,9 @@ void buildLevelSelection(engine::World& world) { placeholder(world, "CHOOSE A LE
 void buildGameplay(engine::World& world, int environment) {
   placeholder(world, environment == 1 ? "CITY ONE" : "CITY TWO");
 }
-void buildSandbox(engine::World& world) { placeholder(world, "SANDBOX"); }
+void buildSandbox(engine::World& world) {
+  placeholder(world, "SANDBOX");
+  buildDemoStreet(world);
+}
 
 }  // namespace content

@@ -1,0 +1,130 @@
+#include "content/demo_city.h"
+
+#include "content/meshes.h"
+#include "platform/animal_pose.h"
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/mesh_renderer.h"
+
+namespace content {
+
+namespace {
+
+engine::GameObject& prop(engine::GameObject& parent, const std::string& meshName, engine::Vec3 at, float yaw = 0) {
+  engine::GameObject& o = parent.world().createObject(meshName, &parent);
+  o.transform().localPosition = at;
+  o.transform().localRotation = engine::Quat::angleAxis(yaw, engine::Vec3::up());
+  auto& r = o.addComponent<engine::MeshRenderer>(mesh(meshName));
+  r.meshName = meshName;
+  return o;
+}
+
+engine::GameObject& animal(engine::GameObject& parent, const std::string& name, engine::Vec3 at, float yaw,
+                           engine::GameObject& (*make)(engine::GameObject&, int), int index, float forward,
+                           const char* state = "Idle") {
+  engine::GameObject& root = parent.world().createObject(name, &parent);
+  root.transform().localPosition = at;
+  root.transform().localRotation = engine::Quat::angleAxis(yaw, engine::Vec3::up());
+  engine::GameObject& model = make(root, index);
+  auto* pose = model.getComponent<engine::AnimalPose>();
+  pose->forward = forward;
+  pose->state = state;
+  return root;
+}
+
+}  // namespace
+
+engine::GameObject& buildDemoStreet(engine::World& world) {
+  using engine::Vec3;
+  engine::GameObject& street = world.createObject("Street");
+
+  // Ground: a road along z through lawns and pavements, a crossing in the middle.
+  for (int z = -6; z <= 6; ++z) {
+    prop(street, z == 0 ? "city.road.cross" : "city.road.straight", {0, 0, z * 10.0f});
+    for (int x : {-2, -1, 1, 2}) {
+      const char* ground = (x == -1 || x == 1) ? "city.ground.pavement" : "city.ground.grass";
+      if (z == 0 && (x == -1 || x == 1)) ground = "city.road.straight";
+      engine::GameObject& tile = prop(street, ground, {x * 10.0f, 0, z * 10.0f}, z == 0 ? 90.0f : 0.0f);
+      tile.tag = "Ground";
+    }
+  }
+
+  // Buildings on both sides, in every height and style.
+  const char* heights[] = {"low", "mid", "tall"};
+  int n = 0;
+  for (int z = -5; z <= 5; z += 2) {
+    if (z == -1 || z == 1) continue;
+    for (int side : {-1, 1}) {
+      std::string name = std::string("city.building.") + heights[(n + (side > 0)) % 3] + "." + std::to_string(n % kBuildingStyles);
+      prop(street, name, {side * 22.0f, 0, z * 10.0f}, side > 0 ? -90.0f : 90.0f);
+      ++n;
+    }
+  }
+
+  // Street furniture along the pavements.
+  for (int z = -5; z <= 5; ++z) {
+    if (z == 0) continue;
+    float zz = z * 10.0f;
+    prop(street, z % 2 ? "city.pole.street" : "city.tree.round", {-6.5f, 0, zz}, 90);
+    prop(street, z % 2 ? "city.tree.pine" : "city.pole.street", {6.5f, 0, zz + 3}, -90);
+    prop(street, "city.fence.wood", {-9.5f, 0, zz + 4});
+    prop(street, "city.fence.metal", {9.5f, 0, zz - 4});
+  }
+  prop(street, "city.pole.electric", {-8, 0, 14});
+  prop(street, "city.busstop", {7.5f, 0, -14}, -90);
+  prop(street, "city.umbrella", {-8, 0, -24});
+  prop(street, "city.corn", {-16, 0, 22});
+  prop(street, "city.corn", {-15, 0, 24});
+  prop(street, "city.gaspipe", {15, 0, 32});
+  prop(street, "city.barrel", {7.5f, 0, 6});
+  prop(street, "city.barrel", {8.3f, 0, 6.6f});
+  prop(street, "city.gascylinder", {8.9f, 0, 5.8f});
+  prop(street, "city.box", {-7.5f, 0, -6});
+  prop(street, "city.box", {-7.5f, 1, -6}, 20);
+  prop(street, "city.box", {-8.6f, 0, -5.4f}, 10);
+  for (int i = 0; i < 3; ++i) prop(street, "city.wall.brick", {-15 + i * 1.0f, 0, -32});
+  prop(street, "city.ramp", {14, 0, -40}, 180);
+
+  // Traffic.
+  prop(street, "city.car.0", {1.8f, 0, 22}, 0);
+  prop(street, "city.car.1", {-1.8f, 0, 34}, 180);
+  prop(street, "city.car.2", {1.8f, 0, -26}, 0);
+  prop(street, "city.car.3", {-1.8f, 0, -38}, 180);
+  prop(street, "city.car.wreck", {12, 0, 3}, 70);
+  prop(street, "city.bus", {1.8f, 0, 46}, 0);
+  prop(street, "city.bus.radiation", {-1.8f, 0, -52}, 180);
+
+  // People on the pavements.
+  for (int i = 0; i < 8; ++i) {
+    engine::GameObject& who = world.createObject(i % 2 ? "Female" : "Male", &street);
+    who.tag = i % 2 ? "Female" : "Male";
+    who.transform().localPosition = {(i % 4 < 2 ? -1 : 1) * (8.0f + (i % 3) * 0.6f), 0, -30.0f + i * 8.0f};
+    who.transform().localRotation = engine::Quat::angleAxis(i * 47.0f, Vec3::up());
+    engine::GameObject& model = makePedestrianModel(who, i % 2 == 1, i / 2);
+    model.getComponent<engine::AnimalPose>()->forward = i % 3 ? 0.6f : 0.0f;
+  }
+
+  // The animals: the ten dinosaurs in a row down the road, the gorillas and snakes beside them.
+  engine::GameObject& zoo = world.createObject("Animals", &street);
+  for (int i = 0; i < kDinosaurCount; ++i)
+    animal(zoo, "Dino" + std::to_string(i), {(i % 2 ? 2.5f : -2.5f), 0, 30.0f - i * 6.5f}, i % 2 ? -25.0f : 25.0f,
+           makeDinosaurModel, i, i % 3 == 0 ? 1.0f : 0.0f, i == 4 ? "Attack" : "Idle");
+  for (int i = 0; i < kGorillaCount; ++i)
+    animal(zoo, "Gorilla" + std::to_string(i), {-14.0f, 0, 20.0f - i * 7.0f}, 60, makeGorillaModel, i, i % 2 ? 1.0f : 0.0f);
+  for (int i = 0; i < kSnakeCount; ++i)
+    animal(zoo, "Snake" + std::to_string(i), {14.0f, 0, 24.0f - i * 8.0f}, -70, makeSnakeModel, i, 0.7f);
+
+  engine::GameObject& sun = world.createObject("Sun");
+  sun.transform().localRotation = engine::Quat::lookRotation(engine::defaultSunDirection());
+  sun.addComponent<engine::Light>();
+
+  engine::GameObject& cameraObject = world.createObject("Main Camera");
+  cameraObject.tag = "MainCamera";
+  cameraObject.transform().localPosition = {9, 9, 44};
+  cameraObject.transform().lookAt({-1, 1.5f, 18});
+  auto& camera = cameraObject.addComponent<engine::Camera>();
+  camera.fieldOfView = 55;
+  return cameraObject;
+}
+
+}  // namespace content

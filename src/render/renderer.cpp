@@ -1,0 +1,424 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/camera.h"
+#include "platform/light.h"
+
+namespace render {
+
+using engine::Mat4;
+using engine::Quat;
+using engine::Vec3;
+
+QualitySettings qualityFor(const engine::QualityLevel& level, int index) {
+  QualitySettings q;
+  q.renderScale = std::clamp(level.renderScale, 0.25f, 1.0f);
+  q.shadows = level.shadows;
+  q.msaaSamples = level.msaaSamples;
+  q.drawDistance = level.drawDistance > 0 ? level.drawDistance : 250;
+  // Finer and softer shadows over a longer reach on the higher levels.
+  q.shadowMapSize = index >= 2 ? 2048 : 1024;
+  q.shadowTaps = index >= 2 ? 9 : 1;
+  q.shadowDistance = index >= 2 ? 90.0f : 60.0f;
+  return q;
+}
+
+QualitySettings qualityFor(int index) {
+  static const engine::QualityLevel kLevels[3] = {
+      {"Low", 0.75f, false, 0, 150}, {"Medium", 1.0f, true, 0, 250}, {"High", 1.0f, true, 4, 400}};
+  index = std::clamp(index, 0, 2);
+  return qualityFor(kLevels[index], index);
+}
+
+namespace {
+
+struct Vertex {
+  float position[3];
+  float normal[3];
+  float color[4];
+};
+
+void setVec3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z); }
+void setColor(GLuint program, const char* name, engine::Color c, float scale = 1) {
+  glUniform3f(glGetUniformLocation(program, name), c.r * scale, c.g * scale, c.b * scale);
+}
+void setMat4(GLuint program, const char* name, const Mat4& m) {
+  glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m);
+}
+
+/// The sun's view-projection: an orthographic box around the part of the camera's view that
+/// gets shadows, snapped to whole shadow texels so that edges do not crawl as the camera moves.
+Mat4 sunMatrix(const engine::Camera& camera, float aspect, Vec3 lightDir, float reach, int mapSize) {
+  Vec3 eye = camera.transform().position();
+  Quat rot = camera.transform().rotation();
+  float nearZ = camera.nearClip;
+  float farZ = std::max(nearZ + 1.0f, reach);
+  float ty = std::tan(camera.fieldOfView * engine::kDegToRad * 0.5f);
+  float tx = ty * aspect;
+  Vec3 corners[8];
+  int n = 0;
+  for (float z : {nearZ, farZ})
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) corners[n++] = eye + rot * Vec3{sx * tx * z, sy * ty * z, z};
+  Vec3 center{};
+  for (const Vec3& c : corners) center += c;
+  center = center / 8.0f;
+  float radius = 0;
+  for (const Vec3& c : corners) radius = std::max(radius, engine::distance(c, center));
+  radius = std::ceil(radius);
+
+  Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3::forward() : Vec3::up();
+  Quat lightRot = Quat::lookRotation(lightDir, up);
+  float texel = 2 * radius / static_cast<float>(mapSize);
+  Vec3 local = lightRot.inverse() * center;
+  local.x = std::floor(local.x / texel) * texel;
+  local.y = std::floor(local.y / texel) * texel;
+  center = lightRot * local;
+  constexpr float kCasterReach = 150;  // metres towards the sun: tall buildings outside the view still cast
+  Mat4 view = Mat4::view(center, lightRot);
+  Mat4 proj = Mat4::orthographic(-radius, radius, -radius, radius, -radius - kCasterReach, radius);
+  return proj * view;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::init(GlslDialect dialect, std::string& error) {
+  sceneProgram_ = buildProgram(sceneShader(dialect), error);
+  if (!sceneProgram_) return false;
+  shadowProgram_ = buildProgram(shadowShader(dialect), error);
+  if (!shadowProgram_) return false;
+  skyProgram_ = buildProgram(skyShader(dialect), error);
+  if (!skyProgram_) return false;
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &instanceBuffer_);
+  ready_ = true;
+  return true;
+}
+
+void Renderer::shutdown() {
+  if (!ready_) return;
+  for (auto& [mesh, gpu] : meshes_) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vertices);
+    glDeleteBuffers(1, &gpu.indices);
+  }
+  meshes_.clear();
+  freeTarget(scene_);
+  freeTarget(resolve_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteProgram(sceneProgram_);
+  glDeleteProgram(shadowProgram_);
+  glDeleteProgram(skyProgram_);
+  shadowFbo_ = shadowTexture_ = 0;
+  shadowSize_ = 0;
+  ready_ = false;
+}
+
+void Renderer::chooseQuality(engine::World& world) {
+  if (qualityOverride_ >= 0) {
+    quality_ = qualityFor(qualityOverride_);
+  } else if (auto* device = world.system<engine::Device>()) {
+    quality_ = qualityFor(device->quality(), device->qualityLevel());
+  } else {
+    quality_ = qualityFor(1);
+  }
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  quality_.msaaSamples = std::min(quality_.msaaSamples, static_cast<int>(maxSamples));
+}
+
+Renderer::GpuMesh& Renderer::upload(const DrawBatch& batch) {
+  GpuMesh& g = meshes_[batch.mesh];
+  g.lastUsed = frame_;
+  if (g.vao) return g;
+  const engine::Mesh& m = *batch.mesh;
+  g.keep = batch.keep;
+  std::vector<Vertex> vertices(m.positions.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    Vertex& v = vertices[i];
+    v.position[0] = m.positions[i].x, v.position[1] = m.positions[i].y, v.position[2] = m.positions[i].z;
+    Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3::up();
+    v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+    engine::Color c = i < m.colors.size() ? m.colors[i] : engine::Color{};
+    v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
+  }
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kAttribPosition);
+  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(kAttribNormal);
+  glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(kAttribColor);
+  glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(kAttribModel + i);
+    glVertexAttribDivisor(kAttribModel + i, 1);
+  }
+  glGenBuffers(1, &g.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(m.indices.size());
+  return g;
+}
+
+void Renderer::evictUnused() {
+  // Meshes nobody drew for a while (a scene was left) give their buffers back.
+  constexpr uint64_t kIdleFrames = 600;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > kIdleFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vertices);
+      glDeleteBuffers(1, &it->second.indices);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::freeTarget(Target& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color) glDeleteRenderbuffers(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = {};
+}
+
+void Renderer::ensureTarget(Target& t, int width, int height, int samples, bool withDepth) {
+  if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
+  freeTarget(t);
+  t.width = width, t.height = height, t.samples = samples;
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glGenRenderbuffers(1, &t.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (withDepth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+}
+
+void Renderer::ensureShadowMap(int size) {
+  if (shadowSize_ == size) return;
+  if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  shadowSize_ = size;
+}
+
+void Renderer::bindInstances(uint32_t first) {
+  // The instance attributes point into this frame's instance buffer at the batch's first instance.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t base = static_cast<size_t>(first) * sizeof(InstanceData);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kAttribModel + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+  glVertexAttribPointer(kAttribTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+}
+
+void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool shadowPass) {
+  bool blending = false;
+  for (const DrawBatch& b : batches) {
+    if (!shadowPass && b.transparent != blending) {
+      blending = b.transparent;
+      if (blending) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+    }
+    GpuMesh& g = upload(b);
+    glBindVertexArray(g.vao);
+    bindInstances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    if (shadowPass) {
+      ++stats_.shadowDrawCalls;
+    } else {
+      ++stats_.sceneDrawCalls;
+      stats_.instances += b.count;
+      stats_.triangles += static_cast<uint64_t>(b.count) * static_cast<uint64_t>(g.indexCount / 3);
+    }
+  }
+  if (blending) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void Renderer::render(engine::World& world, int width, int height) {
+  stats_ = {};
+  if (!ready_ || width <= 0 || height <= 0) return;
+  ++frame_;
+  chooseQuality(world);
+
+  engine::Camera* camera = engine::viewingCamera(world);
+  if (!camera) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.07f, 0.08f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+
+  int sw = std::max(1, static_cast<int>(std::lround(width * quality_.renderScale)));
+  int sh = std::max(1, static_cast<int>(std::lround(height * quality_.renderScale)));
+  stats_.sceneWidth = sw, stats_.sceneHeight = sh;
+  float aspect = static_cast<float>(width) / static_cast<float>(height);
+  float farZ = std::min(camera->farClip, quality_.drawDistance);
+  float nearZ = std::clamp(camera->nearClip, 0.01f, farZ * 0.5f);
+  Mat4 proj = Mat4::perspective(camera->fieldOfView, aspect, nearZ, farZ);
+  Vec3 eye = camera->transform().position();
+  Mat4 viewProj = proj * camera->view();
+
+  engine::Light* light = engine::sceneLight(world);
+  Vec3 lightDir = light ? light->direction() : engine::defaultSunDirection();
+  engine::Color sunColor = light ? engine::shade(light->color, light->intensity) : engine::rgb(0xfff4e0);
+  engine::Color ambient = light ? light->ambient : engine::rgb(0x6a7c99);
+  bool shadows = quality_.shadows && (!light || light->shadows);
+
+  Mat4 lightViewProj;
+  Frustum shadowFrustum;
+  if (shadows) {
+    lightViewProj = sunMatrix(*camera, aspect, lightDir, std::min(quality_.shadowDistance, farZ), quality_.shadowMapSize);
+    shadowFrustum = Frustum::fromMatrix(lightViewProj);
+  }
+  gatherer_.gather(world, Frustum::fromMatrix(viewProj), shadows ? &shadowFrustum : nullptr, batches_);
+  stats_.culled = batches_.stats.culled;
+
+  // One upload of every instance of the frame, the view's and the sun's.
+  size_t bytes = batches_.instances.size() * sizeof(InstanceData);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batches_.instances.data());
+
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
+
+  if (shadows) {
+    ensureShadowMap(quality_.shadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin one-sided parts (roofs, canopies) cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    setMat4(shadowProgram_, "uLightViewProj", lightViewProj);
+    drawBatches(batches_.shadow, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  ensureTarget(scene_, sw, sh, quality_.msaaSamples, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, sw, sh);
+  engine::Color bg = camera->backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Vec3 toSun = -lightDir;
+  engine::Color fog = camera->sky ? camera->skyHorizon : bg;
+
+  if (camera->sky) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    setMat4(skyProgram_, "uInvViewProj", viewProj.inverse());
+    setVec3(skyProgram_, "uCameraPos", eye);
+    setColor(skyProgram_, "uTop", camera->skyTop);
+    setColor(skyProgram_, "uHorizon", camera->skyHorizon);
+    setColor(skyProgram_, "uGround", camera->skyGround);
+    setVec3(skyProgram_, "uToSun", toSun);
+    setColor(skyProgram_, "uSunColor", sunColor);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.skyDrawCalls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glUseProgram(sceneProgram_);
+  setMat4(sceneProgram_, "uViewProj", viewProj);
+  setMat4(sceneProgram_, "uLightViewProj", lightViewProj);
+  setVec3(sceneProgram_, "uToSun", toSun);
+  setColor(sceneProgram_, "uSunColor", sunColor, 0.8f);
+  setColor(sceneProgram_, "uAmbientSky", ambient, 0.95f);
+  setColor(sceneProgram_, "uAmbientGround", engine::mix(ambient, camera->skyGround, 0.35f), 0.6f);
+  setVec3(sceneProgram_, "uCameraPos", eye);
+  setColor(sceneProgram_, "uFogColor", fog);
+  glUniform1f(glGetUniformLocation(sceneProgram_, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
+  glUniform1i(glGetUniformLocation(sceneProgram_, "uShadows"), shadows ? (quality_.shadowTaps > 1 ? 2 : 1) : 0);
+  glUniform2f(glGetUniformLocation(sceneProgram_, "uShadowTexel"), 1.0f / std::max(shadowSize_, 1),
+              1.0f / std::max(shadowSize_, 1));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+  glUniform1i(glGetUniformLocation(sceneProgram_, "uShadowMap"), 0);
+  drawBatches(batches_.view, false);
+  glBindVertexArray(0);
+
+  // Onto the window: resolve the samples, then scale to the window when drawn smaller.
+  GLuint source = scene_.fbo;
+  if (scene_.samples > 0 && (sw != width || sh != height)) {
+    ensureTarget(resolve_, sw, sh, 0, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolve_.fbo;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    sw == width && sh == height ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+
+  if (frame_ % 120 == 0) evictUnused();
+}
+
+}  // namespace render

@@ -1,0 +1,322 @@
+#include "render/windowed.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/scenario.h"
+#include "platform/audio.h"
+#include "platform/canvas_system.h"
+#include "platform/device.h"
+#include "render/canvas_draw.h"
+#include "render/gl.h"
+#include "render/input_feed.h"
+#include "render/renderer.h"
+#include "render/screenshot.h"
+
+namespace render {
+
+namespace {
+
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+
+/// The window, its GL context and everything that draws into it.
+class Frontend {
+ public:
+  Frontend(engine::World& world, bool scripted) : world_(world), feed_(world), scripted_(scripted) {}
+  ~Frontend() { close(); }
+
+  bool open(std::string& error);
+  void close();
+
+  /// Handles the events waiting; false once the window was closed.
+  bool pumpEvents();
+  /// Writes the keyboard and pads into the input for the coming frame.
+  void feedInput() { feed_.update(); }
+  /// Draws the world as it is now into the back buffer.
+  void draw(float dt);
+  /// Shows the back buffer, saving it first when F12 asked for it.
+  void present();
+  std::string saveBackBuffer(const std::string& path) { return saveScreenshot(path, width_, height_); }
+  /// Keeps to about 60 frames a second when vertical sync was asked for but is not available.
+  void pace(uint64_t frameStart);
+
+ private:
+  void applyDeviceSettings();
+  void focusLost();
+  void focusGained();
+  void refreshSize();
+
+  engine::World& world_;
+  InputFeed feed_;
+  bool scripted_;  // a scenario drives the world: no live input, no pause on focus
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool videoStarted_ = false;
+  Renderer renderer_;
+  CanvasDrawer canvas_;
+  int width_ = 0, height_ = 0;  // drawable pixels
+  bool fullscreen_ = false;
+  bool screenshotRequested_ = false;
+  bool showStats_ = false;
+
+  int swapInterval_ = -2;  // what was last asked of SDL (-2: nothing yet)
+  bool vsyncWorks_ = true;
+  int keepScreenOn_ = -1;
+
+  bool pausedForFocus_ = false;
+  float savedTimeScale_ = 1;
+  bool savedAudioPaused_ = false;
+
+  double statsSince_ = 0;
+  int statsFrames_ = 0;
+  std::string statsLine_;
+};
+
+bool Frontend::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the 3D view has its own depth buffer
+  window_ = SDL_CreateWindow("Stomptown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  glewExperimental = GL_TRUE;
+  GLenum glew = glewInit();
+  // On an EGL context GLEW reports that it found no GLX display, yet every entry point loads.
+  if (glew != GLEW_OK && !(glew == GLEW_ERROR_NO_GLX_DISPLAY && glCreateShader && glDrawElementsInstanced)) {
+    error = std::string("cannot load the OpenGL functions: ") + reinterpret_cast<const char*>(glewGetErrorString(glew));
+    return false;
+  }
+  glGetError();  // GLEW's probing may leave an error behind
+  if (!renderer_.init(GlslDialect::Desktop330, error)) return false;
+  std::string note;
+  if (!canvas_.init(GlslDialect::Desktop330, note)) {
+    error = note;
+    return false;
+  }
+  if (!note.empty()) world_.log().write("render", note);
+  world_.log().write("render", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  refreshSize();
+  applyDeviceSettings();
+  return true;
+}
+
+void Frontend::close() {
+  if (context_) {
+    canvas_.shutdown();
+    renderer_.shutdown();
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  // Sound lives on with the world, so only the window's part of SDL is shut.
+  if (videoStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    videoStarted_ = false;
+  }
+}
+
+void Frontend::refreshSize() {
+  int w = 0, h = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  width_ = std::max(w, 1);
+  height_ = std::max(h, 1);
+  feed_.setScreenSize(width_, height_);
+  feed_.setPixelScale(ww > 0 ? static_cast<float>(width_) / ww : 1, wh > 0 ? static_cast<float>(height_) / wh : 1);
+  if (auto* canvas = world_.system<engine::CanvasSystem>())
+    canvas->setScreenSize(static_cast<float>(width_), static_cast<float>(height_));
+}
+
+void Frontend::applyDeviceSettings() {
+  auto* device = world_.system<engine::Device>();
+  int wanted = !device || device->vsync() ? 1 : 0;
+  if (wanted != swapInterval_) {
+    swapInterval_ = wanted;
+    vsyncWorks_ = SDL_GL_SetSwapInterval(wanted) == 0 || wanted == 0;
+  }
+  int keepOn = device && device->keepScreenOn() ? 1 : 0;
+  if (keepOn != keepScreenOn_) {
+    keepScreenOn_ = keepOn;
+    if (keepOn) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+}
+
+void Frontend::focusLost() {
+  if (scripted_ || pausedForFocus_) return;
+  pausedForFocus_ = true;
+  savedTimeScale_ = world_.time().timeScale();
+  world_.time().setTimeScale(0);
+  if (auto* audio = world_.system<engine::AudioSystem>()) {
+    savedAudioPaused_ = audio->paused();
+    audio->setPaused(true);
+  }
+  feed_.releaseAll();
+  world_.log().write("render", "window lost the focus: paused");
+}
+
+void Frontend::focusGained() {
+  if (!pausedForFocus_) return;
+  pausedForFocus_ = false;
+  // Only undo our own pause: a pause panel opened meanwhile keeps its time scale.
+  if (world_.time().timeScale() == 0) world_.time().setTimeScale(savedTimeScale_);
+  if (auto* audio = world_.system<engine::AudioSystem>(); audio && !savedAudioPaused_) audio->setPaused(false);
+  world_.log().write("render", "window has the focus again: resumed");
+}
+
+bool Frontend::pumpEvents() {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: focusLost(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: focusGained(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: refreshSize(); break;
+        default: break;
+      }
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (e.key.keysym.sym == SDLK_F11) {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        refreshSize();
+      } else if (e.key.keysym.sym == SDLK_F12) {
+        screenshotRequested_ = true;
+      } else if (e.key.keysym.sym == SDLK_F3) {
+        showStats_ = !showStats_;
+      }
+    }
+    if (!scripted_) feed_.handle(e);
+  }
+  refreshSize();
+  applyDeviceSettings();
+  return open;
+}
+
+void Frontend::draw(float dt) {
+  renderer_.render(world_, width_, height_);
+  FrameStats& stats = renderer_.stats();
+  stats.canvasDrawCalls = canvas_.draw(world_, width_, height_, dt, showStats_ ? statsLine_ : std::string());
+  stats.drawCalls += stats.canvasDrawCalls;
+
+  ++statsFrames_;
+  double now = world_.time().unscaledTime();
+  if (now - statsSince_ >= 0.5) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%.0f fps  %d draw calls (%d scene, %d shadow, %d ui)  %u instances  %u culled  %dx%d",
+                  statsFrames_ / (now - statsSince_), stats.drawCalls, stats.sceneDrawCalls, stats.shadowDrawCalls,
+                  stats.canvasDrawCalls, stats.instances, stats.culled, stats.sceneWidth, stats.sceneHeight);
+    statsLine_ = line;
+    statsSince_ = now;
+    statsFrames_ = 0;
+  }
+}
+
+void Frontend::present() {
+  if (screenshotRequested_) {
+    screenshotRequested_ = false;
+    std::string path = screenshotPath();
+    std::string error = saveScreenshot(path, width_, height_);
+    std::string line = error.empty() ? "screenshot saved to " + path : "screenshot not saved: " + error;
+    world_.log().write("render", line);
+    std::fprintf(stderr, "stomptown: %s\n", line.c_str());
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+void Frontend::pace(uint64_t frameStart) {
+  if (vsyncWorks_ || swapInterval_ != 1) return;
+  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+  constexpr double kFrame = 1.0 / 60.0;
+  if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
+}
+
+int runScript(Frontend& frontend, engine::World& world, const app::Options& options) {
+  app::ScenarioDriver driver(world, options.dt, std::cout);
+  driver.afterFrame = [&] {
+    frontend.pumpEvents();
+    frontend.draw(options.dt);
+    frontend.present();
+  };
+  app::ScenarioResult result = driver.runFile(options.script);
+  int code = static_cast<int>(result);
+  if (result == app::ScenarioResult::Passed) std::printf("%s: passed\n", options.script.c_str());
+  if (!options.screenshot.empty()) {
+    // The frame as the script left it, drawn once more into the back buffer and read back.
+    frontend.draw(options.dt);
+    std::string error = frontend.saveBackBuffer(options.screenshot);
+    if (!error.empty()) {
+      std::fprintf(stderr, "stomptown: --screenshot: %s\n", error.c_str());
+      return code == 0 ? 2 : code;
+    }
+    frontend.present();
+  }
+  return code;
+}
+
+}  // namespace
+
+int runWindowed(engine::World& world, const app::Options& options) {
+  bool scripted = !options.script.empty();
+  Frontend frontend(world, scripted);
+  std::string error;
+  if (!frontend.open(error)) {
+    std::fprintf(stderr, "stomptown: %s\n", error.c_str());
+    return 2;
+  }
+  if (scripted) return runScript(frontend, world, options);
+
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!world.quitRequested()) {
+    uint64_t start = SDL_GetPerformanceCounter();
+    if (!frontend.pumpEvents()) break;
+    frontend.feedInput();
+    // Real time; the engine clamps what a long frame gives the game.
+    float dt = static_cast<float>(static_cast<double>(start - last) / frequency);
+    last = start;
+    world.frame(dt);
+    frontend.draw(dt);
+    frontend.present();
+    frontend.pace(start);
+  }
+  if (!options.screenshot.empty()) {
+    frontend.draw(0);
+    std::string shot = frontend.saveBackBuffer(options.screenshot);
+    if (!shot.empty()) std::fprintf(stderr, "stomptown: --screenshot: %s\n", shot.c_str());
+  }
+  return 0;
+}
+
+}  // namespace render
