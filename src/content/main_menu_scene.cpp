@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/scenes.h"
+#include "content/sounds.h"
 #include "content/ui.h"
 #include "menus/ButtonTweening.h"
 #include "menus/Check_Daily_Reward.h"
@@ -322,6 +323,12 @@ void buildMainMenu(engine::World& world) {
   GameObject& menuObject = world.createObject("MainMenu");
   menuObject.addComponent<engine::AudioSource>();
   auto& menu = menuObject.addComponent<MainScript_ZR>();
+  menu.buttonSound = sound("buttonClick");
+  auto& music = world.createObject("Music").addComponent<engine::AudioSource>();
+  music.clip = sound("bgMusic");
+  music.loop = true;
+  music.volume = 0.2f;
+  music.playOnAwake = true;
   auto& loader = world.createObject("SceneLoader").addComponent<Load_Scene>();
 
   GameObject& canvas = makeCanvas(world);
