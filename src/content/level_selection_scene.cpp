@@ -248,7 +248,7 @@ std::vector<Ref<GameObject>> buildKind(GameObject& canvas, const KindLook& look,
 
   engine::Image& coins = makeImage(group, "Coins", kSpritePill, kDim);
   place(coins, kTopRight, {-24, -20}, {240, 64});
-  icon(coins.gameObject(), "Icon", kSpriteCoin, kWhite, kLeft, {10, 0}, {48, 48});
+  icon(coins.gameObject(), "Icon", kSpriteCoin, {1.0f, 0.78f, 0.2f, 1}, kLeft, {10, 0}, {48, 48});
   engine::Text& balance = label(coins.gameObject(), "Text", "0", 34, kRight, {-20, 0}, {160, 56});
   balance.alignment = engine::TextAlign::Right;
   grid.scoretext = &balance;
