@@ -150,26 +150,33 @@ TEST(DinoLocomotion, AJumpPressKeepsTheAirborneVelocityForOneStep) {
 TEST(DinoLocomotion, CheckMovementIsTrueExactlyWhileGroundedAndMoving) {
   struct Case {
     const char* name;
+    int env;
     float height;
     float v;
     bool moving;
   };
   const Case cases[] = {
-      {"walking", 0.01f, 1, true},
-      {"standing", 0.01f, 0, false},
-      {"in the air", 2, 1, false},
+      {"walking", 1, 0.01f, 1, true},
+      {"walking on the ground of the second city", 2, 0, 1, true},
+      {"standing", 1, 0.01f, 0, false},
+      {"in the air", 1, 2, 1, false},
   };
   for (const Case& c : cases) {
-    AnimalRig rig(1, c.height);
+    AnimalRig rig(c.env, c.height);
     Globalscript::checkMovement = !c.moving;
     rig.stick(0, c.v);
     rig.steps(3);
-    EXPECT_EQ(Globalscript::checkMovement, c.moving) << c.name;
-    EXPECT_EQ(rig.controller.m_IsGrounded, c.height < 1) << c.name;
-    EXPECT_EQ(rig.animator.applyRootMotion, c.height < 1) << c.name;
-    EXPECT_EQ(rig.animator.getBool("OnGround"), c.height < 1) << c.name;
+    bool grounded = c.height < 1;
+    // Every step, not just once: the probe must not flicker while the animal walks.
+    for (int i = 0; i < 60; ++i) {
+      rig.steps(1);
+      ASSERT_EQ(Globalscript::checkMovement, c.moving) << c.name << ", step " << i;
+      ASSERT_EQ(rig.controller.m_IsGrounded, grounded) << c.name << ", step " << i;
+    }
+    EXPECT_EQ(rig.animator.applyRootMotion, grounded) << c.name;
+    EXPECT_EQ(rig.animator.getBool("OnGround"), grounded) << c.name;
     EXPECT_FLOAT_EQ(rig.animator.speed, 1) << c.name;
-    if (c.height > 1) {
+    if (!grounded) {
       EXPECT_EQ(rig.controller.m_GroundNormal, Vec3::up()) << c.name;
     }
   }
