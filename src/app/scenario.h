@@ -12,7 +12,8 @@ namespace app {
 /// Exit codes of a scenario run.
 enum class ScenarioResult { Passed = 0, Failed = 1, Unreadable = 2 };
 
-/// Runs scenario files against a world: one command a line, `#` starts a comment.
+/// Runs scenario files against a world: one command a line, `#` starts a comment. Besides the
+/// commands of the design notes, `expect sound CLIP OP N` checks how many voices of a clip play.
 class ScenarioDriver {
  public:
   ScenarioDriver(engine::World& world, float dt, std::ostream& out);
