@@ -7,12 +7,15 @@
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
+#include "menus/ButtonTweening.h"
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Env_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
+#include "menus/panelDelay.h"
 #include "menus/selectionMode.h"
 #include "menus/selectionPanels.h"
+#include "menus/tweenButtons.h"
 #include "platform/audio.h"
 #include "platform/class_info.h"
 #include "state/Load_Scene.h"
@@ -47,8 +50,6 @@ constexpr Color kWarning{1.0f, 0.35f, 0.3f, 1};
 //   slideDown      slides down into place each time it is shown (local y from 155 to 0)
 //   slideSideways  slides sideways to local x 0, its place, each time it is shown
 //   timedPanels    the loading panel fills its bar over the wait and then hides itself
-// The components that do this come with the main menu; addEntranceMotion puts them on these
-// objects once they are in. Until then the controls stand still and the bars stay empty.
 struct EntranceMotion {
   std::vector<GameObject*> slideDown;
   std::vector<GameObject*> slideSideways;
@@ -56,7 +57,24 @@ struct EntranceMotion {
   float timedPanelSeconds = selectionMode::kLoadingWait;
 };
 
-void addEntranceMotion(const EntranceMotion&) {}
+void addEntranceMotion(const EntranceMotion& motion) {
+  for (GameObject* o : motion.slideDown) {
+    o->transform().localPosition.y = tweenButtons::kStartY;
+    o->addComponent<tweenButtons>();
+  }
+  // The arrows come in from beyond their own side of the screen.
+  constexpr float kSlideFrom = 240;  // reference pixels
+  for (GameObject* o : motion.slideSideways) {
+    bool left = o->name.rfind("Left", 0) == 0;
+    o->transform().localPosition.x = left ? -kSlideFrom : kSlideFrom;
+    o->addComponent<ButtonTweening>().value = 0;
+  }
+  for (auto [panel, bar] : motion.timedPanels) {
+    auto& delay = panel->addComponent<panelDelay>();
+    delay.Bar = bar;
+    delay.TimeDelay = motion.timedPanelSeconds;
+  }
+}
 
 // Shows the catalogue name of the animal on show, following the animal screen's index.
 class AnimalNameLabel : public engine::Component {
