@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/animal_catalogue.h"
+#include "content/meshes.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
@@ -17,7 +18,10 @@
 #include "menus/selectionPanels.h"
 #include "menus/tweenButtons.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/class_info.h"
+#include "platform/light.h"
+#include "platform/mesh_renderer.h"
 #include "state/Load_Scene.h"
 #include "state/saved_keys.h"
 
@@ -43,6 +47,7 @@ using engine::Vec3;
 constexpr Color kWhite = Color::white();
 constexpr Color kShade{0, 0, 0, 0.55f};
 constexpr Color kGlow{1.0f, 0.86f, 0.2f, 1};
+constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 constexpr Color kWarning{1.0f, 0.35f, 0.3f, 1};
 
 // Objects that take the menus' entrance motion and timed panels. Each slot is a full-size group
@@ -151,7 +156,7 @@ engine::Text& makeCoinCounter(GameObject& parent) {
   engine::Image& box = makeImage(parent, "Coins", kSpritePill, kShade);
   box.raycastTarget = false;
   place(box, kTopRight, {-24, -30}, {240, 70});
-  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kWhite);
+  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kGold);
   coin.raycastTarget = false;
   place(coin, kLeft, {10, 0}, {54, 54});
   engine::Text& number = makeText(box.gameObject(), "CoinsText", "0", 36);
@@ -211,7 +216,7 @@ engine::Text& makePriceBox(GameObject& parent, std::string name) {
   engine::Image& box = makeImage(parent, std::move(name), kSpritePill, kShade);
   box.raycastTarget = false;
   place(box, kBottom, {0, 176}, {300, 70});
-  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kWhite);
+  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kGold);
   coin.raycastTarget = false;
   place(coin, kLeft, {14, 0}, {52, 52});
   engine::Text& price = makeText(box.gameObject(), "Price", "0", 38);
@@ -250,6 +255,19 @@ struct Stage {
   std::vector<engine::Quat> rot;  // x, y, z: Euler degrees
 };
 
+/// The round stand an animal is shown on, and the animal's model on it.
+void dressStand(GameObject& stand, GameObject& model, keys::Kind kind, int index) {
+  GameObject& plinth = stand.world().createObject("Plinth", &stand);
+  plinth.transform().localScale = {1.4f, 0.15f, 1.4f};
+  plinth.transform().localPosition = {0, -0.02f, 0};
+  plinth.addComponent<engine::MeshRenderer>(mesh("city.ground.pavement"));
+  switch (kind) {
+    case keys::Kind::Dino: makeDinosaurModel(model, index); break;
+    case keys::Kind::Gorilla: makeGorillaModel(model, index); break;
+    case keys::Kind::Snake: makeSnakeModel(model, index); break;
+  }
+}
+
 /// A stage at `origin`: a stand per animal of the kind in a row along x, the animal's model on
 /// it (named as in the catalogue, for the renderer to dress), the city backdrops behind, and a
 /// camera with a viewpoint in front of each stand. Hidden until its screen shows it.
@@ -273,6 +291,7 @@ Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 or
     GameObject& model = world.createObject(std::string(animal.name), &stand);
     model.transform().localRotation = engine::Quat::euler(0, 200, 0);
     stage.models.emplace_back(&model);
+    dressStand(stand, model, kind, animal.index);
 
     Vec3 eye{x, layout.cameraHeight, -layout.cameraDistance};
     Vec3 target{x, layout.lookHeight, 0};
@@ -281,6 +300,13 @@ Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 or
     stage.rot.push_back({euler.x, euler.y, euler.z, 0});
   }
   stage.camera = &world.createObject("Camera", stage.root);
+  auto& lens = stage.camera->addComponent<engine::Camera>();
+  lens.fieldOfView = 60;
+  lens.main = true;
+  lens.fogDensity = 0.002f;
+  GameObject& sun = world.createObject("Sun", stage.root);
+  sun.transform().localRotation = engine::Quat::lookRotation(engine::defaultSunDirection());
+  sun.addComponent<engine::Light>();
   stage.camera->transform().localPosition = stage.pos[0];
   stage.camera->transform().localRotation = engine::Quat::euler(stage.rot[0].x, stage.rot[0].y, stage.rot[0].z);
   stage.root->setActive(false);
