@@ -21,7 +21,6 @@ void placeholder(engine::World& world, const std::string& title) {
 
 }  // namespace
 
-void buildPlayerSelection(engine::World& world) { placeholder(world, "CHOOSE YOUR ANIMAL"); }
 void buildGameplay(engine::World& world, int environment) {
   placeholder(world, environment == 1 ? "CITY ONE" : "CITY TWO");
 }
