@@ -1,4 +1,3 @@
-#include "content/demo_city.h"
 #include "content/scenes.h"
 #include "content/ui.h"
 #include "state/Load_Scene.h"
@@ -24,10 +23,6 @@ void placeholder(engine::World& world, const std::string& title) {
 
 void buildGameplay(engine::World& world, int environment) {
   placeholder(world, environment == 1 ? "CITY ONE" : "CITY TWO");
-}
-void buildSandbox(engine::World& world) {
-  placeholder(world, "SANDBOX");
-  buildDemoStreet(world);
 }
 
 }  // namespace content
