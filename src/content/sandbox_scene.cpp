@@ -313,8 +313,7 @@ Hud buildCanvas(engine::World& world, DinoController& controller, const KindData
   using engine::Vec2;
   GameObject& canvas = makeCanvas(world);
   const char* city = world.store().getInt(keys::kEnv1) == 1   ? "CITY ONE"
-                     : world.store().getInt(keys::kEnv2) == 1 ? "CITY TWO"
-                                                              : "NO CITY CHOSEN: THE ANIMAL TURNS BUT DOES NOT MOVE";
+                                                              : "CITY TWO";
   engine::Text& title = makeText(canvas, "Title", std::string("SANDBOX  ") + data.label + "  " + city, 26);
   place(title, kTop, {0, -16}, {1100, 40});
 
@@ -369,6 +368,13 @@ void buildHolder(engine::World& world, const char* name, const KindData& data, G
 }  // namespace
 
 void buildSandbox(engine::World& world) {
+  // With no city recorded the animal could only turn on the spot: take the first city, as the
+  // environment screen does when the player moves on without choosing.
+  engine::KeyValueStore& store = world.store();
+  if (store.getInt(keys::kEnv1) != 1 && store.getInt(keys::kEnv2) != 1) {
+    store.setInt(keys::kEnv1, 1);
+    store.setInt(keys::kEnv2, 0);
+  }
   AnimalKind kind = chosenKind(world.store());
   KindData data = kindData(kind);
   bool challenge = world.store().getInt(keys::kChallengeMode) == 1;
