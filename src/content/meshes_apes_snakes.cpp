@@ -57,8 +57,11 @@ ApeRig apeRig(const ApeLook& a) {
   r.arms[0] = {-shoulderX, 0.92f * s, 0.42f * s};
   r.arms[1] = {shoulderX, 0.92f * s, 0.42f * s};
   r.armSplay = 9;
-  // Knuckles on the ground: the shoulder's height, along the splayed arm.
-  r.armLength = (r.legLength + r.arms[0].y) / std::cos(r.armSplay * engine::kDegToRad);
+  // Knuckles on the ground: the shoulder's height along the splayed arm, less what the tilted
+  // fist's outer corner adds.
+  float splay = r.armSplay * engine::kDegToRad;
+  float fistHalfWidth = 0.25f * s * a.armThick;
+  r.armLength = (r.legLength + r.arms[0].y - fistHalfWidth * std::sin(splay)) / std::cos(splay);
   return r;
 }
 
@@ -212,7 +215,7 @@ Mesh snakeSegment(const SnakeLook& k, int i, const std::string& name) {
     placed(b, mid, Quat::angleAxis(-30, Vec3::right()), [&] { b.cone({}, t0 * 0.16f, t0 * 0.6f, 4, k.pattern); });
   if ((k.features & kRattle) && last)
     for (int r = 0; r < 3; ++r)
-      b.ball({0, 0, -len + 0.05f - 0.14f * static_cast<float>(r)}, t1 * 1.3f, k.pattern, {1, 0.8f, 0.7f});
+      b.ball({0, 0.02f, -len + 0.05f - 0.14f * static_cast<float>(r)}, t1 * 1.1f, k.pattern, {1, 0.7f, 0.7f});
   if ((k.features & kHood) && i == 0) {
     // The cobra's hood spreads behind the head, with two eye spots on its back.
     b.ball({0, t0 * 0.55f, -0.12f}, t0, shade(k.skin, 1.05f), {1.45f, 1.05f, 0.22f});

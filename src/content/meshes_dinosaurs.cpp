@@ -273,9 +273,9 @@ Mesh tailMesh(const DinoLook& d, const std::string& name) {
   return b.build();
 }
 
-Mesh legMesh(const DinoLook& d, bool front, const std::string& name) {
+// A leg hanging from its hip pivot, `h` metres down to the sole.
+Mesh legMesh(const DinoLook& d, float h, bool front, const std::string& name) {
   MeshBuilder b(name);
-  float h = d.hip;
   float t = d.legThick * (front && !d.biped ? 0.92f : 1.0f);
   float footH = std::min(0.18f, h * 0.12f);
   float thigh = h * 0.5f;
@@ -284,11 +284,11 @@ Mesh legMesh(const DinoLook& d, bool front, const std::string& name) {
         {t * 0.72f, h - thigh - footH + 0.02f, t * 0.72f}, shade(d.skin, 0.94f));
   float footLength = d.biped ? t * 1.6f : t * 1.05f;
   b.box({0, -h + footH * 0.5f, footLength * 0.3f}, {t * 0.9f, footH, footLength}, shade(d.skin, 0.88f));
-  int claws = d.biped ? 3 : 3;
-  for (int i = 0; i < claws; ++i) {
+  float claw = 0.05f + t * 0.04f;
+  for (int i = 0; i < 3; ++i) {
     float x = (static_cast<float>(i) - 1) * t * 0.3f;
-    placed(b, {x, -h + footH * 0.4f, footLength * 0.8f}, Quat::angleAxis(90, Vec3::right()),
-           [&] { b.cone({}, 0.05f + t * 0.04f, 0.12f + t * 0.12f, 4, kIvory); });
+    placed(b, {x, -h + claw, footLength * 0.8f}, Quat::angleAxis(90, Vec3::right()),
+           [&] { b.cone({}, claw, 0.12f + t * 0.12f, 4, kIvory); });
   }
   if (d.features & kSickleClaw)
     placed(b, {t * 0.35f, -h + footH, footLength * 0.45f}, Quat::angleAxis(40, Vec3::right()),
@@ -319,8 +319,10 @@ void defineDinosaurMeshes(engine::MeshLibrary& library) {
     library.define(partName(i, "head"), [i, &d] { return headMesh(d, rigOf(d), partName(i, "head")); });
     library.define(partName(i, "jaw"), [i, &d] { return jawMesh(d, partName(i, "jaw")); });
     library.define(partName(i, "tail"), [i, &d] { return tailMesh(d, partName(i, "tail")); });
-    library.define(partName(i, "leg.front"), [i, &d] { return legMesh(d, true, partName(i, "leg.front")); });
-    library.define(partName(i, "leg.back"), [i, &d] { return legMesh(d, false, partName(i, "leg.back")); });
+    // Legs reach from their hips (which sit a little below the body's pivot) to the ground.
+    float reach = d.hip + rigOf(d).legs.front().y;
+    library.define(partName(i, "leg.front"), [i, &d, reach] { return legMesh(d, reach, true, partName(i, "leg.front")); });
+    library.define(partName(i, "leg.back"), [i, &d, reach] { return legMesh(d, reach, false, partName(i, "leg.back")); });
     if (d.armLength > 0) library.define(partName(i, "arm"), [i, &d] { return armMesh(d, partName(i, "arm")); });
   }
 }

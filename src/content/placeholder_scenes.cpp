@@ -31,6 +31,7 @@ void buildGameplay(engine::World& world, int environment) {
 void buildSandbox(engine::World& world) {
   placeholder(world, "SANDBOX");
   buildDemoStreet(world);
+  buildDemoHud(world);
 }
 
 }  // namespace content
