@@ -267,6 +267,7 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool shadowPas
     ++stats_.drawCalls;
     if (shadowPass) {
       ++stats_.shadowDrawCalls;
+      stats_.shadowInstances += b.count;
     } else {
       ++stats_.sceneDrawCalls;
       stats_.instances += b.count;

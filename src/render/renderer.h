@@ -40,6 +40,7 @@ struct FrameStats {
   int shadowDrawCalls = 0;  // instanced mesh draws into the shadow map
   int canvasDrawCalls = 0;  // filled in by the canvas drawer
   uint32_t instances = 0;   // drawn in the view
+  uint32_t shadowInstances = 0;  // drawn into the shadow map
   uint32_t culled = 0;      // renderers outside the view
   uint64_t triangles = 0;   // drawn in the view
   int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D view was drawn at
