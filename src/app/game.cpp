@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
+#include "platform/physics_world.h"
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "state/Globalscript.h"
@@ -19,6 +20,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
   world->log().setEcho(options.verbose);
   world->setBackgroundLoading(!options.headless);
+  world->addSystem(std::make_unique<engine::PhysicsWorld>());
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/audio.h"
 #include "platform/class_info.h"
+#include "platform/device.h"
 
 namespace app {
 
@@ -88,6 +90,22 @@ std::optional<bool> compare(const Value& actualRaw, const std::string& op, const
     return applyOp(op, a, e);
   }
   return applyOp(op, engine::formatValue(actual), expected);
+}
+
+/// A date written as YYYY-MM-DD that is a real day of the calendar.
+std::optional<engine::LocalDate> parseDate(std::string_view s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  auto number = [&](size_t from, size_t count) {
+    int n = 0;
+    for (size_t i = from; i < from + count; ++i) {
+      if (s[i] < '0' || s[i] > '9') return -1;
+      n = n * 10 + (s[i] - '0');
+    }
+    return n;
+  };
+  engine::LocalDate d{number(0, 4), number(5, 2), number(8, 2)};
+  if (!d.valid()) return std::nullopt;
+  return d;
 }
 
 }  // namespace
@@ -218,7 +236,8 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
     if (!o) return unreadable(line, "no object at '" + path + "'");
     if (!o->activeInHierarchy()) return fail(line, "cannot click '" + path + "': it is hidden");
     std::vector<engine::Component*> targets;
-    for (const auto& c : o->components()) targets.push_back(c.get());
+    for (const auto& c : o->components())
+      if (c->enabled()) targets.push_back(c.get());  // a disabled component takes no pointer events
     engine::Ref<engine::GameObject> alive(o);
     for (auto* c : targets) c->onPointerDown();
     for (auto* c : targets) if (alive) c->onPointerUp();
@@ -261,6 +280,22 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
   if (cmd == "key") {
     if (!argCount(1) || !isKeyName(w[1])) return unreadable(line, "key takes a key name such as Right, Left or Escape");
     world_.input().tapKey(w[1]);
+    return ScenarioResult::Passed;
+  }
+  if (cmd == "date") {
+    if (!argCount(1)) return unreadable(line, "date takes YYYY-MM-DD");
+    auto date = parseDate(w[1]);
+    if (!date) return unreadable(line, "'" + w[1] + "' is not a date as YYYY-MM-DD");
+    auto* device = world_.system<engine::Device>();
+    if (!device) return unreadable(line, "this run has no device to set the date of");
+    device->setDate(*date);
+    return ScenarioResult::Passed;
+  }
+  if (cmd == "offline") {
+    if (!argCount(1) || (w[1] != "true" && w[1] != "false")) return unreadable(line, "offline takes true or false");
+    auto* device = world_.system<engine::Device>();
+    if (!device) return unreadable(line, "this run has no device to take offline");
+    device->setOffline(w[1] == "true");
     return ScenarioResult::Passed;
   }
   if (cmd == "set") {
@@ -338,6 +373,26 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
       auto r = compare(Value{n}, w[3], w[4]);
       if (!r) return unreadable(line, "'" + w[4] + "' is not a number");
       if (!*r) return fail(line, "expected count " + w[2] + " " + w[3] + " " + w[4] + ", got " + std::to_string(n));
+      return ScenarioResult::Passed;
+    }
+    if (what == "links") {
+      if (w.size() != 4 || !kOps.count(w[2])) return unreadable(line, "expect links OP N");
+      auto* device = world_.system<engine::Device>();
+      if (!device) return unreadable(line, "this run has no device that opens links");
+      int n = static_cast<int>(device->requestedLinks().size());
+      auto r = compare(Value{n}, w[2], w[3]);
+      if (!r) return unreadable(line, "'" + w[3] + "' is not a number");
+      if (!*r) return fail(line, "expected links " + w[2] + " " + w[3] + ", got " + std::to_string(n));
+      return ScenarioResult::Passed;
+    }
+    if (what == "muted") {
+      if (!argCount(2) || (w[2] != "true" && w[2] != "false")) return unreadable(line, "expect muted true|false");
+      auto* audio = world_.system<engine::AudioSystem>();
+      if (!audio) return unreadable(line, "this run has no audio");
+      bool want = w[2] == "true";
+      if (audio->muted() != want)
+        return fail(line, std::string("expected the audio ") + (want ? "muted" : "not muted") + ", it is " +
+                              (audio->muted() ? "muted" : "not muted"));
       return ScenarioResult::Passed;
     }
     if (what == "scene") {

@@ -12,7 +12,13 @@ namespace app {
 /// Exit codes of a scenario run.
 enum class ScenarioResult { Passed = 0, Failed = 1, Unreadable = 2 };
 
-/// Runs scenario files against a world: one command a line, `#` starts a comment.
+/// Runs scenario files against a world: one command a line, `#` starts a comment. Besides the
+/// commands listed in the design notes, a scenario can drive and check the device and audio:
+///
+///   date YYYY-MM-DD            the device's local date from now on
+///   offline true|false         the network unreachable, or reachable again as the machine reports it
+///   expect links OP N          how many links were asked to open so far
+///   expect muted true|false    the audio's master mute
 class ScenarioDriver {
  public:
   ScenarioDriver(engine::World& world, float dt, std::ostream& out);

@@ -22,9 +22,7 @@ void placeholder(engine::World& world, const std::string& title) {
 
 }  // namespace
 
-void buildMainMenu(engine::World& world) { placeholder(world, "MAIN MENU"); }
 void buildPlayerSelection(engine::World& world) { placeholder(world, "CHOOSE YOUR ANIMAL"); }
-void buildLevelSelection(engine::World& world) { placeholder(world, "CHOOSE A LEVEL"); }
 void buildGameplay(engine::World& world, int environment) {
   placeholder(world, environment == 1 ? "CITY ONE" : "CITY TWO");
 }

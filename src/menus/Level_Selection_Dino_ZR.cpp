@@ -1,13 +1,24 @@
 #include "menus/Level_Selection_Dino_ZR.h"
 
 #include "platform/class_info.h"
+#include "state/saved_keys.h"
 
 int Level_Selection_Dino_ZR::currentLevel = 0;
+bool Level_Selection_Dino_ZR::checkFreeMode = false;
 
 namespace {
+
+const LevelGrid::Kind kKind{keys::kLevelLock, keys::kCurrentLevel, &Level_Selection_Dino_ZR::checkFreeMode,
+                            &Level_Selection_Dino_ZR::currentLevel, true};
+
 const engine::Registration<Level_Selection_Dino_ZR> kRegistration([] {
-  return engine::ClassBuilder<Level_Selection_Dino_ZR>("Level_Selection_Dino_ZR")
-      .staticField("currentLevel", &Level_Selection_Dino_ZR::currentLevel)
+  engine::ClassBuilder<Level_Selection_Dino_ZR> b("Level_Selection_Dino_ZR");
+  addLevelGridMembers(b);
+  return b.staticField("currentLevel", &Level_Selection_Dino_ZR::currentLevel)
+      .staticField("checkFreeMode", &Level_Selection_Dino_ZR::checkFreeMode)
       .build();
 });
+
 }  // namespace
+
+Level_Selection_Dino_ZR::Level_Selection_Dino_ZR() : LevelGrid(kKind) {}

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "platform/component.h"
+#include "menus/level_grid.h"
 
-// The level grid of one animal kind.
-class Level_Selection_Dino_ZR : public engine::Component {
+// The dinosaur's level grid ("LevelLock", "CurrentLevel").
+class Level_Selection_Dino_ZR : public LevelGrid {
  public:
-  static int currentLevel;  // the level last started from this grid in this run
+  static int currentLevel;    // the level last started from this grid in this run
+  static bool checkFreeMode;  // free mode is open for this kind; set each time the grid opens
+
+  Level_Selection_Dino_ZR();
 };

@@ -1,13 +1,24 @@
 #include "menus/Level_Selection_Gorrila_ZR.h"
 
 #include "platform/class_info.h"
+#include "state/saved_keys.h"
 
 int Level_Selection_Gorrila_ZR::currentLevel_Two = 0;
+bool Level_Selection_Gorrila_ZR::checkFreeMode = false;
 
 namespace {
+
+const LevelGrid::Kind kKind{keys::kLevelLockTwo, keys::kCurrentLevelTwo, &Level_Selection_Gorrila_ZR::checkFreeMode,
+                            &Level_Selection_Gorrila_ZR::currentLevel_Two, false};
+
 const engine::Registration<Level_Selection_Gorrila_ZR> kRegistration([] {
-  return engine::ClassBuilder<Level_Selection_Gorrila_ZR>("Level_Selection_Gorrila_ZR")
-      .staticField("currentLevel_Two", &Level_Selection_Gorrila_ZR::currentLevel_Two)
+  engine::ClassBuilder<Level_Selection_Gorrila_ZR> b("Level_Selection_Gorrila_ZR");
+  addLevelGridMembers(b);
+  return b.staticField("currentLevel_Two", &Level_Selection_Gorrila_ZR::currentLevel_Two)
+      .staticField("checkFreeMode", &Level_Selection_Gorrila_ZR::checkFreeMode)
       .build();
 });
+
 }  // namespace
+
+Level_Selection_Gorrila_ZR::Level_Selection_Gorrila_ZR() : LevelGrid(kKind) {}

@@ -1,13 +1,24 @@
 #include "menus/Level_Selection_Snake_ZR.h"
 
 #include "platform/class_info.h"
+#include "state/saved_keys.h"
 
 int Level_Selection_Snake_ZR::currentLevel_Three = 0;
+bool Level_Selection_Snake_ZR::checkFreeMode = false;
 
 namespace {
+
+const LevelGrid::Kind kKind{keys::kLevelLockThree, keys::kCurrentLevelThree, &Level_Selection_Snake_ZR::checkFreeMode,
+                            &Level_Selection_Snake_ZR::currentLevel_Three, true};
+
 const engine::Registration<Level_Selection_Snake_ZR> kRegistration([] {
-  return engine::ClassBuilder<Level_Selection_Snake_ZR>("Level_Selection_Snake_ZR")
-      .staticField("currentLevel_Three", &Level_Selection_Snake_ZR::currentLevel_Three)
+  engine::ClassBuilder<Level_Selection_Snake_ZR> b("Level_Selection_Snake_ZR");
+  addLevelGridMembers(b);
+  return b.staticField("currentLevel_Three", &Level_Selection_Snake_ZR::currentLevel_Three)
+      .staticField("checkFreeMode", &Level_Selection_Snake_ZR::checkFreeMode)
       .build();
 });
+
 }  // namespace
+
+Level_Selection_Snake_ZR::Level_Selection_Snake_ZR() : LevelGrid(kKind) {}

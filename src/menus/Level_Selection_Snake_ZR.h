@@ -1,9 +1,12 @@
 #pragma once
 
-#include "platform/component.h"
+#include "menus/level_grid.h"
 
-// The level grid of one animal kind.
-class Level_Selection_Snake_ZR : public engine::Component {
+// The snake's level grid ("LevelLock_Three", "CurrentLevel_Three").
+class Level_Selection_Snake_ZR : public LevelGrid {
  public:
   static int currentLevel_Three;  // the level last started from this grid in this run
+  static bool checkFreeMode;      // free mode is open for this kind; set each time the grid opens
+
+  Level_Selection_Snake_ZR();
 };

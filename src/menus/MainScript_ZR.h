@@ -1,13 +1,45 @@
 #pragma once
 
-#include "platform/component.h"
+#include <string>
 
-// The main menu. Its statics are read by the other screens and the level.
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+#include "platform/object.h"
+
+// The main menu: the coin balance, the daily reward when one is due, the road into the game,
+// the outbound links and a confirmation before quitting. Its statics are read by the other
+// screens and the level.
 class MainScript_ZR : public engine::Component {
  public:
   static MainScript_ZR* instance;  // the live main menu, while one exists
   static int score;                // coin balance in memory, mirroring "Score" as last loaded or changed
 
+  engine::Ref<engine::GameObject> loadingPanel;      // shown by Play
+  engine::Ref<engine::GameObject> dailyRewardPanel;  // carries Check_Daily_Reward
+  engine::Ref<engine::GameObject> dialogexit;        // exit confirmation with yes and no
+  engine::ClipRef buttonSound;                       // click of the menu's buttons
+  engine::Ref<engine::Text> scoretext;               // the coin balance
+
   void awake() override;
+  void onEnable() override;
   void onDestroy() override;
+
+  void Play();
+  void Continue();
+  void LoadNext();
+  void privacyPolicy();
+  void MoreGames();
+  void FeedBack();
+  void Exit();
+  void ButtonYes();
+  void ButtonNo();
+
+  /// Adds `coins` to the saved balance (not the one in memory), shows and saves the sum.
+  void dailyRewardAddCoins(int coins);
+
+ private:
+  void click();
+  void showScore();
+  void openLink(const std::string& address);
 };

@@ -37,7 +37,9 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 class AudioSystem;
 
 /// Plays clips from its object. Every source sounds the same wherever it is (no spatial
-/// blend). Levels above 1 play at full level. Without an AudioSystem in the world it is silent.
+/// blend). Levels above 1 play at full level. A disabled source, or one on a hidden object,
+/// plays nothing, and disabling or destroying a source stops it. Without an AudioSystem in the
+/// world it is silent.
 class AudioSource : public Component {
  public:
   ClipRef clip;             // what play() plays; none: play() does nothing
@@ -52,7 +54,7 @@ class AudioSource : public Component {
   void onDisable() override;
 
   /// Plays `clip` from its beginning; a voice of it that is still playing is restarted, so the
-  /// source's own clip has one voice at most.
+  /// source's own clip has one voice at most. Releases a pause().
   void play();
   /// Stops everything the source plays, its own clip and one-shots.
   void stop();
@@ -72,8 +74,8 @@ class AudioSource : public Component {
 
  private:
   AudioSystem* system() const;
-  VoiceId voice_ = 0;   // the voice of play(), if any
-  bool paused_ = false; // held by pause()
+  VoiceId voice_ = 0;    // the voice of play(), if any
+  bool paused_ = false;  // held by pause()
 };
 
 /// One sound being played, as the audio system keeps it.
@@ -85,11 +87,11 @@ struct Voice {
   float volumeScale = 1;                  // times the owner's volume; a one-shot's own scale
   bool loop = false;
   bool oneShot = false;
-  bool paused = false;     // held by its source
-  double position = 0;     // seconds into the clip
-  double startedAt = 0;    // unscaled seconds
-  double startedAtGame = 0;
-  float level = 0;         // what the listener hears, 0..1: mute and clamping applied
+  bool paused = false;       // held by its source
+  double position = 0;       // seconds into the clip
+  double startedAt = 0;      // unscaled seconds
+  double startedAtGame = 0;  // game seconds
+  float level = 0;           // what the listener hears, 0..1: mute and clamping applied
   bool heldByPause = false;  // paused, by its source or by the pause of all audio
 
   /// The unscaled time at which it ends if nothing changes; none for a loop or while held.

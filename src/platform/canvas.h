@@ -62,7 +62,8 @@ class Canvas : public Component {
 /// parent, different ones stretch it between two. The control's position is its object's
 /// Transform localPosition x and y: the offset of its pivot from the anchor point, in reference
 /// pixels. So tweens and scripts that move the object in local space move the control. The
-/// object's local rotation about z and local scale x, y apply about the pivot.
+/// object's local rotation about z (positive turns counter-clockwise on screen) and local scale
+/// x, y apply about the pivot, to the control and everything under it.
 class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};

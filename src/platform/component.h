@@ -58,6 +58,7 @@ class Component : public Lifetime {
   virtual void onCollisionEnter(const Collision& collision) {}
   virtual void onCollisionExit(const Collision& collision) {}
   virtual void onTriggerEnter(Collider& other) {}
+  virtual void onTriggerExit(Collider& other) {}
 
   /// Pointer events on a canvas control of this object. A pointer that goes down on the
   /// control gets onPointerDown, then at once a drag at the same place; the drags while it

@@ -79,9 +79,13 @@ class Device : public System {
 
   /// Today in local time: the fixed date when one was given, else the clock's.
   LocalDate today() const;
+  /// Fixes the local date from now on (scenarios that move the calendar).
+  void setDate(LocalDate date) { settings_.date = date; }
 
   Reachability reachability() const;
   bool networkReachable() const { return reachability() != Reachability::NotReachable; }
+  /// Makes the network unreachable, or gives it back to the settings' answer.
+  void setOffline(bool offline) { settings_.offline = offline; }
 
   /// Opens an https page in the desktop's browser, passing the address as one argument to
   /// the opener, `xdg-open` (never through a shell). When links are only recorded (headless runs, tests)

@@ -388,7 +388,7 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability) 
 }
 
 std::string defaultStorePath() {
-  // The XDG base-directory spec says a relative XDG_DATA_HOME is invalid and must be ignored.
+  // A relative XDG_DATA_HOME is invalid under the XDG base-directory rules and is ignored.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && dataHome[0] == '/') {
     return (std::filesystem::path(dataHome) / "stomptown" / "progress.db").string();

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/links.h"
 #include "content/scenes.h"
+#include "platform/audio.h"
+#include "platform/device.h"
 #include "platform/store.h"
 #include "state/Globalscript.h"
 
@@ -91,6 +94,32 @@ TEST_F(ScenarioTest, DumpPrintsKeysStateAndScene) {
   EXPECT_NE(dump.find("\"Score\": 3"), std::string::npos);
   EXPECT_NE(dump.find("\"Globalscript\""), std::string::npos);
   EXPECT_NE(dump.find("\"MainMenu_ZR\""), std::string::npos);
+}
+
+TEST_F(ScenarioTest, DeviceAndAudioCommands) {
+  engine::DeviceSettings settings;
+  settings.date = engine::LocalDate{2026, 3, 10};
+  settings.links = content::gameLinks();
+  auto& device = world.addSystem(std::make_unique<engine::Device>(world, settings));
+  engine::installAudio(world, true);
+  const char* text =
+      "date 2027-01-01\n"
+      "offline true\n"
+      "call MainScript_ZR.privacyPolicy\n"
+      "expect links == 0\n"
+      "offline false\n"
+      "call MainScript_ZR.privacyPolicy\n"
+      "expect links == 1\n"
+      "expect muted false\n";
+  EXPECT_EQ(run(std::string("load MainMenu_ZR\n") + text), ScenarioResult::Passed) << out.str();
+  EXPECT_EQ(device.today(), (engine::LocalDate{2027, 1, 1}));
+  EXPECT_EQ(run("expect links > 1\n"), ScenarioResult::Failed);
+  EXPECT_EQ(run("expect muted true\n"), ScenarioResult::Failed);
+  for (const char* bad : {"date 2026-02-30", "date 10.03.2026", "date", "offline maybe", "expect links ~ 1",
+                          "expect links == many", "expect muted maybe"}) {
+    out.str("");
+    EXPECT_EQ(run(bad), ScenarioResult::Unreadable) << bad;
+  }
 }
 
 // The game binary itself: exit codes for flags and scripts.

@@ -310,3 +310,29 @@ TEST(RichText, SplitsRunsAtUnderstoodTags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Sprites, EveryNamedSpriteExistsAndMeshesStayInTheUnitSquare) {
+  for (const char* name :
+       {content::kSpriteRoundedRect, content::kSpritePill, content::kSpriteCircle, content::kSpriteRing,
+        content::kSpriteStar, content::kSpriteCoin, content::kSpriteLock, content::kSpriteArrowLeft,
+        content::kSpriteArrowRight, content::kSpriteArrowUp, content::kSpriteArrowDown, content::kSpriteCheck,
+        content::kSpriteCross, content::kSpritePause, content::kSpritePlay, content::kSpriteSoundOn,
+        content::kSpriteSoundOff, content::kSpriteDino, content::kSpriteGorilla, content::kSpriteSnake}) {
+    const content::Sprite* s = content::findSprite(name);
+    ASSERT_NE(s, nullptr) << name;
+    if (s->kind != content::SpriteKind::Mesh) continue;
+    EXPECT_FALSE(s->triangles.empty()) << name;
+    for (const auto& t : s->triangles)
+      for (Vec2 p : {t.a, t.b, t.c}) {
+        EXPECT_GE(p.x, -1e-4f) << name;
+        EXPECT_LE(p.x, 1 + 1e-4f) << name;
+        EXPECT_GE(p.y, -1e-4f) << name;
+        EXPECT_LE(p.y, 1 + 1e-4f) << name;
+      }
+  }
+  EXPECT_EQ(content::findSprite("no such sprite"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+#include <cctype>
+#include <string>
+
+#include "content/scenes.h"
+#include "content/sounds.h"
+#include "content/ui.h"
+#include "menus/ButtonTweening.h"
+#include "menus/Check_Daily_Reward.h"
+#include "menus/MainScript_ZR.h"
+#include "menus/SettingPanel.h"
+#include "menus/inapppanel.h"
+#include "menus/tweenButtons.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "state/Load_Scene.h"
+
+// The main menu: title, coins, play, settings, the daily reward, the links, the exit
+// confirmation and the privacy notice. Later children of the canvas draw on top, so the panels
+// come after the menu and the privacy notice comes last.
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Color kSky{0.18f, 0.3f, 0.55f, 1};
+constexpr Color kSkyline{0.1f, 0.15f, 0.28f, 1};
+constexpr Color kGround{0.2f, 0.45f, 0.22f, 1};
+constexpr Color kTitle{1.0f, 0.84f, 0.2f, 1};
+constexpr Color kBox{0.12f, 0.18f, 0.34f, 0.97f};
+constexpr Color kCard{0.2f, 0.3f, 0.52f, 1};
+constexpr Color kCloseRed{0.85f, 0.25f, 0.2f, 1};
+constexpr Color kSilhouette{0.08f, 0.12f, 0.22f, 0.9f};
+constexpr Color kHint{0.85f, 0.9f, 1.0f, 1};
+constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
+
+// Centres the object on `anchor` of its parent, of `size`, resting at local (x, 0) and standing
+// above that when the scene opens: its tweenButtons drops it into place each time it shows.
+void dropIn(GameObject& o, Vec2 anchor, Vec2 size, float x = 0) {
+  engine::RectTransform& rt = rectOf(o);
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.pivot = {0.5f, 0.5f};
+  rt.sizeDelta = size;
+  o.transform().localPosition = {x, tweenButtons::kStartY, 0};
+  o.addComponent<tweenButtons>();
+}
+
+// Pins the object to a corner of its parent (anchor and pivot there), `y` from it, starting
+// off-screen at `fromX` and sliding to `restX` each time it shows.
+void slideIn(GameObject& o, Vec2 corner, Vec2 size, float fromX, float restX, float y) {
+  place(o, corner, {fromX, y}, size);
+  o.addComponent<ButtonTweening>().value = restX;
+}
+
+void setLabelSize(engine::Button& button, float size) {
+  if (GameObject* label = button.gameObject().find("Text"))
+    if (auto* text = label->getComponent<engine::Text>()) text->fontSize = size;
+}
+
+engine::Text& label(GameObject& parent, std::string name, std::string text, float size, Vec2 anchor, Vec2 offset,
+                    Vec2 box, Color color = Color::white()) {
+  engine::Text& t = makeText(parent, std::move(name), std::move(text), size);
+  t.color = color;
+  place(t, anchor, offset, box);
+  return t;
+}
+
+// A round close control with a cross, at the top right of its box.
+engine::Button& closeButton(GameObject& box, std::string name) {
+  engine::Button& b = makeButton(box, std::move(name), "");
+  place(b, kTopRight, {-16, -16}, {72, 72});
+  auto* img = b.getComponent<engine::Image>();
+  img->sprite = kSpriteCircle;
+  img->color = kCloseRed;
+  engine::Image& cross = makeImage(b.gameObject(), "Icon", kSpriteCross, Color::white());
+  cross.raycastTarget = false;
+  place(cross, kCenter, {0, 0}, {36, 36});
+  return b;
+}
+
+// A click of the menu's own source, for controls that only show or hide a panel.
+auto clickOf(MainScript_ZR& menu) {
+  return [menu = engine::Ref<MainScript_ZR>(&menu)] {
+    if (MainScript_ZR* m = menu.get())
+      if (auto* source = m->getComponent<engine::AudioSource>()) source->playOneShot(m->buttonSound);
+  };
+}
+
+void showOnClick(engine::Button& button, GameObject& target, bool show, MainScript_ZR& menu) {
+  button.addListener([click = clickOf(menu), target = engine::Ref<GameObject>(&target), show] {
+    click();
+    if (GameObject* o = target.get()) o->setActive(show);
+  });
+}
+
+void buildBackdrop(GameObject& canvas) {
+  GameObject& backdrop = makeGroup(canvas, "Backdrop");
+  makeImage(backdrop, "Sky", kSky).raycastTarget = false;
+  engine::Image& sun = makeImage(backdrop, "Sun", kSpriteCircle, {1.0f, 0.78f, 0.42f, 1});
+  sun.raycastTarget = false;
+  place(sun, {0.86f, 0.7f}, {0, 0}, {120, 120});
+  // A row of towers along the horizon, for the animals to stomp.
+  constexpr float kHeights[] = {210, 300, 170, 260, 340, 190, 280, 230, 320, 180};
+  for (int i = 0; i < 10; ++i) {
+    engine::Image& tower = makeImage(backdrop, "Tower" + std::to_string(i + 1), kSkyline);
+    tower.raycastTarget = false;
+    place(tower, kBottomLeft, {20.0f + i * 128.0f, 100}, {100, kHeights[i]});
+  }
+  engine::Image& ground = makeImage(backdrop, "Ground", kGround);
+  ground.raycastTarget = false;
+  place(ground, kBottomLeft, {0, 0}, {1280, 110});
+  auto animal = [&](const char* name, const char* sprite, Vec2 at, Vec2 size) {
+    engine::Image& img = makeImage(backdrop, name, sprite, kSilhouette);
+    img.raycastTarget = false;
+    img.preserveAspect = true;
+    place(img, kBottomLeft, at, size);
+  };
+  animal("Dino", kSpriteDino, {40, 96}, {360, 280});
+  animal("Gorilla", kSpriteGorilla, {900, 96}, {300, 300});
+  animal("Snake", kSpriteSnake, {430, 96}, {220, 110});
+}
+
+// The controls of the menu that open its panels, wired once the panels exist.
+struct PanelButtons {
+  engine::Button* settings = nullptr;
+  engine::Button* reward = nullptr;
+};
+
+PanelButtons buildMainPanel(GameObject& canvas, MainScript_ZR& menu, Load_Scene& loader, int nextScene) {
+  GameObject& panel = makeGroup(canvas, "MainPanel");
+  label(panel, "Tagline", "STOMP. SMASH. MUNCH.", 30, kTop, {0, -170}, {800, 44}, kHint);
+
+  engine::Button& play = makeButton(panel, "PlayButton", "PLAY", menu, "Play");
+  play.bind(loader, "load_screen", nextScene);
+  setLabelSize(play, 60);
+  dropIn(play.gameObject(), {0.5f, 0.47f}, {400, 124});
+
+  engine::Button& settings = makeButton(panel, "SettingsButton", "SETTINGS");
+  setLabelSize(settings, 28);
+  slideIn(settings.gameObject(), kTopLeft, {260, 72}, -300, 24, -24);
+
+  engine::Button& reward = makeButton(panel, "DailyRewardButton", "DAILY REWARD");
+  setLabelSize(reward, 28);
+  slideIn(reward.gameObject(), kTopLeft, {260, 72}, -300, 24, -112);
+
+  // The three links along the bottom left; each does nothing without a network.
+  struct Link {
+    const char* name;
+    const char* text;
+    const char* operation;
+  };
+  constexpr Link kLinks[] = {{"PrivacyButton", "PRIVACY POLICY", "privacyPolicy"},
+                             {"MoreGamesButton", "MORE GAMES", "MoreGames"},
+                             {"RateUsButton", "RATE US", "FeedBack"}};
+  for (int i = 0; i < 3; ++i) {
+    engine::Button& link = makeButton(panel, kLinks[i].name, kLinks[i].text, menu, kLinks[i].operation);
+    setLabelSize(link, 24);
+    slideIn(link.gameObject(), kBottomLeft, {240, 60}, -300, 24.0f + i * 256.0f, 24);
+  }
+
+  engine::Button& exit = makeButton(panel, "ExitButton", "EXIT", menu, "Exit");
+  setLabelSize(exit, 30);
+  slideIn(exit.gameObject(), kBottomRight, {180, 68}, 240, -24, 24);
+  return {&settings, &reward};
+}
+
+GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
+  GameObject& panel = makePanel(canvas, "DailyRewardPanel");
+  auto& reward = panel.addComponent<Check_Daily_Reward>();
+  GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
+  dropIn(box, kCenter, {1060, 500});
+  label(box, "Title", "DAILY REWARD", 52, kTop, {0, -28}, {700, 64}, kTitle).bold = true;
+  label(box, "Hint", "Come back every day to collect more coins!", 26, kTop, {0, -96}, {900, 36}, kHint);
+
+  GameObject& days = makeGroup(box, "Days");
+  for (int i = 0; i < static_cast<int>(Check_Daily_Reward::kRewardCoins.size()); ++i) {
+    GameObject& card = makeImage(days, "Day" + std::to_string(i + 1), kSpriteRoundedRect, kCard).gameObject();
+    place(card, kCenter, {(i - 3) * 142.0f, 20}, {128, 176});
+    label(card, "Label", "DAY " + std::to_string(i + 1), 24, kTop, {0, -10}, {120, 32}).bold = true;
+    engine::Image& coin = makeImage(card, "Coin", kSpriteCoin, kGold);
+    coin.raycastTarget = false;
+    place(coin, kCenter, {0, 4}, {60, 60});
+    label(card, "Amount", std::to_string(Check_Daily_Reward::kRewardCoins[static_cast<size_t>(i)]), 28, kBottom,
+          {0, 12}, {120, 36}, kTitle)
+        .bold = true;
+    // Collected: the card is veiled green with a tick.
+    engine::Image& received = makeImage(card, "Received", kSpriteRoundedRect, {0.15f, 0.6f, 0.25f, 0.85f});
+    received.raycastTarget = false;
+    engine::Image& tick = makeImage(received.gameObject(), "Tick", kSpriteCheck, Color::white());
+    tick.raycastTarget = false;
+    place(tick, kCenter, {0, 0}, {72, 72});
+    received.gameObject().setActive(false);
+    reward.DayWiseData.receivedIcon.push_back(&received.gameObject());
+  }
+
+  engine::Text& message =
+      label(box, "Message", "Already collected today. Come back tomorrow!", 26, kBottom, {0, 132}, {900, 36}, kTitle);
+  message.gameObject().setActive(false);
+  reward.messaege = &message;
+
+  engine::Button& claim = makeButton(box, "ClaimButton", "CLAIM", reward, "ClaimReward");
+  setLabelSize(claim, 40);
+  place(claim, kBottom, {0, 30}, {320, 92});
+
+  engine::Button& back = closeButton(box, "BackButton");
+  back.bind(reward, "clossButton");
+  showOnClick(back, panel, false, menu);
+  reward.BackButton = &back.gameObject();
+
+  panel.setActive(false);
+  return panel;
+}
+
+GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScript_ZR& menu) {
+  GameObject& panel = makePanel(canvas, "SettingsPanel");
+  auto& settings = panel.addComponent<SettingPanel>();
+  GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
+  dropIn(box, kCenter, {780, 480});
+  label(box, "Title", "SETTINGS", 52, kTop, {0, -28}, {600, 64}, kTitle).bold = true;
+  showOnClick(closeButton(box, "CloseButton"), panel, false, menu);
+
+  // Sound: the lit control shows the current state; pressing it switches.
+  engine::Image& speaker = makeImage(box, "SoundIcon", kSpriteSoundOn, Color::white());
+  speaker.raycastTarget = false;
+  place(speaker, kCenter, {-300, 60}, {56, 56});
+  label(box, "SoundLabel", "SOUND", 34, kCenter, {-180, 60}, {180, 50}).bold = true;
+  engine::Button& on = makeButton(box, "SoundOn", "ON", settings, "Soundfun");
+  place(on, kCenter, {40, 60}, {180, 76});
+  engine::Button& off = makeButton(box, "SoundOff", "OFF", settings, "Soundfun");
+  place(off, kCenter, {240, 60}, {180, 76});
+  off.interactable = false;  // sound is on until switched off
+  settings.soundON = &on.gameObject();
+  settings.soundOFF = &off.gameObject();
+
+  // Quality: the marker stands behind the level in use.
+  label(box, "QualityLabel", "QUALITY", 34, kCenter, {0, -40}, {300, 50}).bold = true;
+  auto* device = world.system<engine::Device>();
+  engine::Image& marker = makeImage(box, "Selected", kSpriteRoundedRect, Color::white());
+  marker.raycastTarget = false;
+  constexpr float kQualityX[engine::Device::kQualityLevels] = {-230, 0, 230};
+  int current = device ? device->qualityLevel() : engine::Device::kQualityLevels - 1;
+  place(marker, kCenter, {kQualityX[current], -130}, {214, 94});
+  for (int level = 0; level < engine::Device::kQualityLevels; ++level) {
+    std::string name = device ? device->qualityLevels()[static_cast<size_t>(level)].name : "Level " + std::to_string(level);
+    std::string text = name;
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    engine::Button& b = makeButton(box, "Quality" + name, text, settings, "QualityFun", level);
+    setLabelSize(b, 30);
+    place(b, kCenter, {kQualityX[level], -130}, {200, 80});
+    b.addListener([marker = engine::Ref<GameObject>(&marker.gameObject()), x = kQualityX[level]] {
+      if (GameObject* m = marker.get()) m->transform().localPosition.x = x;
+    });
+  }
+
+  panel.setActive(false);
+  return panel;
+}
+
+void buildCoinBar(GameObject& canvas, MainScript_ZR& menu) {
+  GameObject& bar = makeImage(canvas, "CoinBar", kSpritePill, {0, 0, 0, 0.45f}).gameObject();
+  place(bar, kTopRight, {-24, -24}, {260, 72});
+  engine::Image& coin = makeImage(bar, "Coin", kSpriteCoin, kGold);
+  coin.raycastTarget = false;
+  place(coin, kLeft, {10, 0}, {56, 56});
+  engine::Text& coins = label(bar, "Coins", "0", 38, kRight, {-24, 0}, {170, 60}, kTitle);
+  coins.bold = true;
+  coins.alignment = engine::TextAlign::Right;
+  menu.scoretext = &coins;
+}
+
+GameObject& buildExitDialog(GameObject& canvas, MainScript_ZR& menu) {
+  GameObject& dialog = makePanel(canvas, "ExitDialog");
+  GameObject& box = makeImage(dialog, "Box", kSpriteRoundedRect, kBox).gameObject();
+  dropIn(box, kCenter, {620, 330});
+  label(box, "Question", "QUIT THE GAME?", 46, kTop, {0, -40}, {560, 60}, kTitle).bold = true;
+  label(box, "Hint", "Your coins and animals are saved.", 26, kTop, {0, -112}, {560, 36}, kHint);
+  place(makeButton(box, "YesButton", "YES", menu, "ButtonYes"), kBottom, {-140, 36}, {220, 84});
+  place(makeButton(box, "NoButton", "NO", menu, "ButtonNo"), kBottom, {140, 36}, {220, 84});
+  dialog.setActive(false);
+  return dialog;
+}
+
+GameObject& buildLoadingPanel(GameObject& canvas, Load_Scene& loader) {
+  GameObject& overlay = makePanel(canvas, "Loading", {0.08f, 0.1f, 0.16f, 1});
+  label(overlay, "Text", "LOADING...", 52, kCenter, {0, 60}, {600, 70}, kTitle).bold = true;
+  engine::Image& back = makeImage(overlay, "BarBack", kSpritePill, {0.25f, 0.25f, 0.3f, 1});
+  back.raycastTarget = false;
+  place(back, kCenter, {0, -30}, {660, 34});
+  engine::Image& fill = makeBar(back.gameObject(), "Bar", kTitle);
+  fill.sprite = kSpritePill;
+  loader.load = &overlay;
+  loader.filling = &fill;
+  overlay.setActive(false);
+  return overlay;
+}
+
+void buildPrivacyNotice(GameObject& canvas, MainScript_ZR& menu, GameObject& menuPanel) {
+  GameObject& notice = makePanel(canvas, "PrivacyPanel", {0, 0, 0, 0.75f});
+  auto& privacy = notice.addComponent<inapppanel>();
+  GameObject& box = makeImage(notice, "Box", kSpriteRoundedRect, kBox).gameObject();
+  place(box, kCenter, {0, 0}, {880, 480});
+  label(box, "Title", "PRIVACY POLICY", 48, kTop, {0, -30}, {700, 60}, kTitle).bold = true;
+  label(box, "Body",
+        "Your progress stays on this device. Read our privacy policy to learn what we collect and why, "
+        "then accept it to play.",
+        28, kCenter, {0, 40}, {760, 150}, kHint);
+  place(makeButton(box, "ReadButton", "READ POLICY", menu, "privacyPolicy"), kBottom, {-180, 40}, {300, 84});
+  place(makeButton(box, "AcceptButton", "ACCEPT", privacy, "WaitforLoad"), kBottom, {180, 40}, {300, 84});
+  // Closing without accepting lasts for this visit only; it shows after a while.
+  engine::Button& close = closeButton(box, "CloseButton");
+  showOnClick(close, notice, false, menu);
+  close.gameObject().setActive(false);
+  privacy.Menu = &menuPanel;
+  privacy.Privacy = &notice;
+  privacy.Exitbutton = &close.gameObject();
+}
+
+}  // namespace
+
+void buildMainMenu(engine::World& world) {
+  GameObject& menuObject = world.createObject("MainMenu");
+  menuObject.addComponent<engine::AudioSource>();
+  auto& menu = menuObject.addComponent<MainScript_ZR>();
+  menu.buttonSound = sound("buttonClick");
+  auto& music = world.createObject("Music").addComponent<engine::AudioSource>();
+  music.clip = sound("bgMusic");
+  music.loop = true;
+  music.volume = 0.2f;
+  music.playOnAwake = true;
+  auto& loader = world.createObject("SceneLoader").addComponent<Load_Scene>();
+
+  GameObject& canvas = makeCanvas(world);
+  buildBackdrop(canvas);
+  engine::Text& title = label(canvas, "Title", "STOMPTOWN", 110, kTop, {0, -40}, {1000, 130}, kTitle);
+  title.bold = true;
+  PanelButtons opens = buildMainPanel(canvas, menu, loader, world.activeSceneIndex() + 1);
+  GameObject& rewardPanel = buildDailyRewardPanel(canvas, menu);
+  GameObject& settingsPanel = buildSettingsPanel(canvas, world, menu);
+  showOnClick(*opens.settings, settingsPanel, true, menu);
+  showOnClick(*opens.reward, rewardPanel, true, menu);
+  buildCoinBar(canvas, menu);
+  GameObject& exitDialog = buildExitDialog(canvas, menu);
+  GameObject& loading = buildLoadingPanel(canvas, loader);
+  buildPrivacyNotice(canvas, menu, *canvas.find("MainPanel"));
+
+  menu.loadingPanel = &loading;
+  menu.dailyRewardPanel = &rewardPanel;
+  menu.dialogexit = &exitDialog;
+}
+
+}  // namespace content

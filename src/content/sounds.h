@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/audio.h"
+
+class AudioHandler;
+
+namespace content {
+
+/// Names of every clip the game makes: the sound catalogue's clips ("DinosaurSound", "bgMusic",
+/// "buttonClick", "MetalFenceClip", ...), in the catalogue's order.
+const std::vector<std::string_view>& soundNames();
+
+/// The clip called `name`, synthesised on first use and kept for the run; null for a name that
+/// is not in soundNames(). Safe to call from a scene's preparation thread.
+engine::ClipRef sound(std::string_view name);
+
+/// Makes the clip afresh, without the cache (for measuring); null for an unknown name.
+engine::ClipRef synthesise(std::string_view name);
+
+/// A scene's sound catalogue: an object "AudioHandler" under `parent` carrying the catalogue
+/// component with every clip set. Call it while the scene is being built.
+AudioHandler& makeSoundCatalogue(engine::World& world, engine::GameObject* parent = nullptr);
+
+}  // namespace content

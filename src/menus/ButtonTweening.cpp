@@ -1,0 +1,17 @@
+#include "menus/ButtonTweening.h"
+
+#include "platform/class_info.h"
+#include "platform/tween.h"
+
+void ButtonTweening::onEnable() {
+  if (auto* tweens = world().system<engine::TweenSystem>())
+    tweens->moveLocalX(gameObject(), value, kSeconds, engine::Ease::OutElastic);
+  else
+    transform().localPosition.x = value;  // nothing to animate with: stand in place
+}
+
+namespace {
+const engine::Registration<ButtonTweening> kRegistration([] {
+  return engine::ClassBuilder<ButtonTweening>("ButtonTweening").field("value", &ButtonTweening::value).build();
+});
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+#include "menus/DailyRewardData.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+#include "platform/object.h"
+
+// The daily-reward panel: a reward is due whenever today's day of the year differs from the day
+// of the last claim; each claim pays the next amount of the table, up to the seventh.
+class Check_Daily_Reward : public engine::Component {
+ public:
+  /// Coins of each reward, by the number of rewards claimed before it.
+  static constexpr std::array<int, 7> kRewardCoins = {500, 700, 1000, 1200, 1500, 1700, 2000};
+  static constexpr float kMessageSeconds = 5;  // game seconds the "already claimed" message stays
+
+  static int CurrentDayNo;            // today's day of the year (1..366) at the last check
+  static int RewardDayNo;             // rewards claimed so far, as read from "dayno"
+  static bool DailyRewardAvailable;   // a reward can be claimed now
+
+  DailyRewardData DayWiseData;              // the day marks
+  engine::Ref<engine::Text> messaege;       // shown when claiming while nothing is due
+  engine::Ref<engine::GameObject> BackButton;  // shown while the panel is enabled
+  int OldDayNo = 0;                         // day of the year of the last claim, as read or seeded
+
+  /// The coins of the reward that follows `claimed` earlier ones; 0 past the table.
+  static int coinsFor(int claimed);
+
+  void awake() override;
+  void onEnable() override;
+  void start() override;
+  void onDisable() override;
+
+  /// Works out whether today's reward is still to be claimed.
+  void checkreward();
+  void ClaimReward();
+  /// The close control's own entry; hiding the panel is the control's wiring.
+  void clossButton();
+  /// Hides the message.
+  void messeageFunction();
+
+ private:
+  void readClaimed();
+};

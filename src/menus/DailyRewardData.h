@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+// The day marks of the daily-reward panel: one "received" mark per reward day, in day order
+// (element 0 is the first reward).
+struct DailyRewardData {
+  std::vector<engine::Ref<engine::GameObject>> receivedIcon;
+
+  /// Shows the marks of the first `received` days and hides the others.
+  void showReceived(int received) const;
+  /// Shows mark `day` (from 0); false when the panel has no such mark.
+  bool showMark(int day) const;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/world.h"
+
+// The settings panel: all sound off and on, and the rendering quality. Sound off is global: the
+// audio system's master mute silences every source in every scene until sound is back on.
+class SettingPanel : public engine::Component {
+ public:
+  static bool issound;  // sound is switched off (process-wide)
+  static bool ismusic;  // music flag; nothing reads it
+
+  engine::Ref<engine::GameObject> soundON;   // the control lit while sound is on
+  engine::Ref<engine::GameObject> soundOFF;  // the control lit while sound is off
+
+  /// Puts the saved "Sound" choice into effect: with sound saved as off, the game is silent
+  /// and the panel shows it off. Called when the game starts.
+  static void applySavedSound(engine::World& world);
+
+  void awake() override;
+  void onEnable() override;
+
+  void Soundfun();
+  void Musicfun();
+  /// Logs `num` and selects the device's quality level `num`.
+  void QualityFun(int num);
+
+ private:
+  void showSoundState();
+};

@@ -1,0 +1,234 @@
+#pragma once
+
+// Inside of the physics facility: Bullet objects and the bookkeeping around them. Only the
+// physics sources include this; game code sees physics.h.
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/collider.h"
+#include "platform/object.h"
+#include "platform/physics_world.h"
+#include "platform/rigidbody.h"
+
+namespace engine::detail {
+
+struct BodyEntry;
+struct ColliderEntry;
+struct PhysicsState;
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// What a Bullet object's user pointer leads to: a body's compound object, or a collider's own
+/// object (static, or following a body).
+struct NativeTag {
+  BodyEntry* body = nullptr;
+  ColliderEntry* collider = nullptr;
+  BodyEntry* owner = nullptr;  // the body it moves with; objects of one body never pair
+};
+
+/// The local poses and parents of an object and its ancestors (up to `stop`) as last seen, to
+/// notice game code moving them without a hook in Transform.
+class PoseWatch {
+ public:
+  struct Snap {
+    const GameObject* object;
+    const GameObject* parent;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+
+  void watch(const GameObject& from, const GameObject* stop);
+  /// Whether anything in the chain moved or was reparented since `watch`.
+  bool moved() const { return moved(chain_.data(), chain_.size()); }
+  static bool moved(const Snap* chain, size_t count);
+  /// Takes in the first object's own new local pose (after the simulation wrote it).
+  void refreshFirst();
+  const std::vector<Snap>& chain() const { return chain_; }
+
+ private:
+  std::vector<Snap> chain_;
+};
+
+/// Bullet's world, with the per-step passes over every object cut down to the moving ones:
+/// statics sleep, and their bounds and island data never change unless we change them.
+class Simulation : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+  void calculateSimulationIslands() override;
+};
+
+enum class Role { None, Static, Child, Follower };
+
+/// Scaled triangles a mesh shape points into.
+struct MeshData {
+  std::vector<float> vertices;  // x, y, z
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+/// Physics state of one collider, from the time it is enabled until it is disabled.
+struct ColliderEntry {
+  PhysicsState* state = nullptr;
+  uint64_t serial = 0;             // registration order: the stable key of contact pairs
+  Collider* collider = nullptr;    // null once it left the world (removed at the next flush)
+  Role role = Role::None;
+  BodyEntry* owner = nullptr;      // the body it belongs to; null when static
+  bool trigger = false;            // as built
+  bool dirty = false;              // owner or shape to be worked out again at the next flush
+  bool shapeStale = true;          // the shape must be rebuilt
+  bool movedStatic = false;        // a static moved this step: awake for the step
+  Vec3 builtScale;                 // lossy scale the shape was made for
+  btTransform local;               // pose in the owner's frame (before the centre-of-mass shift)
+  PoseWatch watch;                 // static: the whole chain; otherwise up to the owner's object
+  NativeTag tag;
+  // Destroyed in reverse order: the object before the shape, the shape before its triangles.
+  std::unique_ptr<MeshData> mesh;
+  std::unique_ptr<btCollisionShape> shape;     // null for an empty mesh
+  std::unique_ptr<btCollisionObject> object;   // static or follower object
+  bool inWorld = false;
+};
+
+/// Rigid body settings as last applied to Bullet.
+struct BodySettings {
+  float mass = 0, drag = 0, angularDrag = 0;
+  bool useGravity = false, isKinematic = false;
+  int constraints = 0;
+  bool operator==(const BodySettings&) const = default;
+};
+
+/// Physics state of one Rigidbody while it is enabled on an active object.
+struct BodyEntry {
+  PhysicsState* state = nullptr;
+  uint64_t serial = 0;
+  Rigidbody* rigidbody = nullptr;   // null once it left the world
+  bool dirty = false;               // to be rebuilt at the next flush
+  bool inWorld = false;
+  bool wasActive = false;           // awake when the step began
+  std::vector<ColliderEntry*> owned;    // every collider that moves with it
+  std::vector<ColliderEntry*> members;  // compound children, by child index
+  std::vector<ColliderEntry*> followers;  // triggers and meshes, each its own object
+  btVector3 centerOfMass{0, 0, 0};  // in the object's frame (no scale)
+  Vec3 builtScale;
+  BodySettings applied;
+  Vec3 preStepVelocity;             // for contacts' relative velocity
+  PoseWatch watch;
+  NativeTag tag;
+  std::unique_ptr<btCollisionShape> shape;  // compound, or empty when no solid collider
+  std::unique_ptr<btRigidBody> body;
+};
+
+/// One buffered contact start or end, by the colliders' serials (a < b).
+struct ContactEvent {
+  enum class Type { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+  Type type;
+  uint64_t a, b;
+  std::vector<ContactPoint> contacts;  // as seen from a; pointers filled at delivery
+  Vec3 relativeVelocity;               // a's body minus b's
+  Vec3 impulse;                        // on a
+};
+
+/// A pair of colliders touching after a step.
+struct TouchingPair {
+  uint64_t a, b;
+  bool trigger;
+  bool operator<(const TouchingPair& o) const {
+    if (a != o.a) return a < o.a;
+    if (b != o.b) return b < o.b;
+    return trigger < o.trigger;
+  }
+  bool operator==(const TouchingPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+
+/// Pairs are made only between objects whose groups and masks agree, and never within one body.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsState {
+  PhysicsState();
+  ~PhysicsState();
+
+  void createSimulation();
+  void destroySimulation();
+
+  ColliderEntry* addCollider(Collider& c);
+  void removeCollider(ColliderEntry& e);
+  BodyEntry* addBody(Rigidbody& rb);
+  void removeBody(BodyEntry& b);
+  void markDirty(ColliderEntry& e);
+  void markDirty(BodyEntry& b);
+  /// Marks every collider on `object` and below it for its owner to be worked out again.
+  void markSubtree(const GameObject& object);
+
+  /// Applies additions, removals and changes to the simulation.
+  void flush();
+  void detachFromOwner(ColliderEntry& e);
+  void buildStatic(ColliderEntry& e);
+  void rebuildBody(BodyEntry& b);
+  bool buildShape(ColliderEntry& e, Vec3 scale);
+  void removeObject(ColliderEntry& e);
+  void removeBodyObjects(BodyEntry& b);
+  void applySettings(BodyEntry& b);
+  void placeFollowers(BodyEntry& b);
+  void pushMovedTransforms();
+  /// Wakes the bodies touching a static that moved this step.
+  void wakeTouching();
+  void applyPendingMotion();
+
+  BodyEntry* findOwner(const Collider& c) const;
+  ColliderEntry* findCollider(uint64_t serial) const;
+  ColliderEntry* colliderOf(const btCollisionObject* object, int childIndex) const;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<Simulation> dynamics;
+  PairFilter filter;
+  btVector3 gravity{0, PhysicsWorld::kGravity, 0};
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by serial
+  std::vector<std::unique_ptr<BodyEntry>> bodies;         // by serial
+  std::vector<ColliderEntry*> dirtyColliders;
+  std::vector<BodyEntry*> dirtyBodies;
+  std::vector<ColliderEntry*> movedStatics;
+  // Every static's watch in one flat table, walked each step (rebuilt when statics change).
+  struct StaticRow {
+    ColliderEntry* entry;
+    uint32_t first, count;  // its snaps in staticSnaps
+  };
+  std::vector<StaticRow> staticRows;
+  std::vector<PoseWatch::Snap> staticSnaps;
+  bool staticRowsStale = true;
+  void rebuildStaticRows();
+  // Shapes replaced during a flush stay alive until it ends: a compound may still point at them.
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<std::unique_ptr<MeshData>> retiredMeshes;
+  bool removals = false;       // entries left since the last flush
+  bool resetWhenEmpty = false;  // a scene was unloaded: start the simulation afresh if nothing is left
+  uint64_t nextSerial = 1;
+
+  std::vector<TouchingPair> touching;  // after the last step, sorted
+  std::vector<TouchingPair> scratch;
+  std::vector<ContactEvent> events;
+};
+
+/// Builds a collider's frame in world space: its object's pose, moved by its centre (scaled).
+btTransform colliderFrame(const Collider& c, Vec3 scale);
+btTransform objectFrame(const GameObject& o);
+
+}  // namespace engine::detail

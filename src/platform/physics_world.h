@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/collider.h"
+#include "platform/math.h"
+#include "platform/rigidbody.h"
+#include "platform/world.h"
+
+namespace engine {
+
+namespace detail {
+struct PhysicsState;
+}
+
+/// Every layer, for a ray cast's mask (bit n stands for GameObject::layer n).
+inline constexpr int kAllLayers = ~0;
+
+enum class TriggerHits { Ignore, Hit };
+
+/// What a ray cast found.
+struct RaycastHit {
+  Vec3 point;                      // world space
+  Vec3 normal;                     // unit, the surface's outward normal
+  float distance = 0;              // metres from the ray's origin
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;  // the body the collider moves with; null when static
+
+  GameObject& gameObject() const { return collider->gameObject(); }
+  Transform& transform() const { return collider->gameObject().transform(); }
+};
+
+/// The rigid-body world, stepped once per physics step (0.02 s of game time). A step pushes the
+/// poses of objects that game code moved, steps the simulation once, writes the moving bodies'
+/// poses into their transforms, then calls the contact hooks for contacts that started or ended.
+/// Contact rules: a collision needs a non-kinematic body on one side; a trigger contact needs a
+/// body (kinematic or not) on one side. The hooks go to the enabled components of the collider's
+/// object and, when it differs, of its body's object. Changes that hooks make to bodies and
+/// colliders take effect from the next step or query.
+class PhysicsWorld : public System {
+ public:
+  static constexpr float kGravity = -9.81f;       // m/s2 along Y
+  static constexpr float kContactSlop = 0.005f;   // metres: closer than this counts as touching
+  static constexpr float kMaxRayLength = 10000;   // metres; longer rays are cut to this
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  Vec3 gravity() const;
+  void setGravity(Vec3 gravity);
+
+  /// The closest hit along the ray within `maxDistance` on the layers of `layerMask`; triggers
+  /// are ignored unless asked for. Sees colliders as of the last step, plus those added since.
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+               TriggerHits triggers = TriggerHits::Ignore);
+  /// Every collider the ray crosses, each once (its nearest hit), nearest first.
+  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask = kAllLayers,
+                                     TriggerHits triggers = TriggerHits::Ignore);
+
+  void fixedStep(World& world, float dt) override;
+  void sceneUnloading(World& world) override;
+  void sceneLoaded(World& world) override;
+
+  /// The parts of fixedStep, in order; public for benchmarks and tools.
+  /// Builds what was added or changed and pushes moved transforms, forces and velocities.
+  void syncToSimulation();
+  /// Steps the simulation by `dt` seconds in one step.
+  void simulate(float dt);
+  /// Writes moving bodies' poses into their transforms.
+  void syncFromSimulation();
+  /// Compares the touching pairs with the previous step's; buffers starts and ends.
+  void findContacts();
+  /// Calls the contact hooks for what findContacts buffered.
+  void dispatchContacts();
+
+  struct Counts {
+    int bodies = 0;           // rigid bodies in the world
+    int staticColliders = 0;
+    int manifolds = 0;        // pairs the simulation is tracking
+    int touchingPairs = 0;    // collider pairs touching after the last step
+  };
+  Counts counts() const;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  std::unique_ptr<detail::PhysicsState> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "content/sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(Sounds, EveryClipIsMadeOnceAndStaysInRange) {
+  ASSERT_EQ(content::soundNames().size(), 20u);
+  for (std::string_view name : content::soundNames()) {
+    engine::ClipRef clip = content::sound(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_EQ(content::sound(name), clip) << name;  // cached
+    EXPECT_GT(clip->length(), 0.03f) << name;
+    float peak = 0;
+    for (float x : clip->samples()) {
+      ASSERT_TRUE(std::isfinite(x)) << name;
+      peak = std::max(peak, std::fabs(x));
+    }
+    EXPECT_NEAR(peak, 0.9f, 1e-4f) << name;
+  }
+  EXPECT_EQ(content::sound("NoSuchClip"), nullptr);
+}
+
+TEST(Sounds, TheSameSamplesEveryRun) {
+  for (std::string_view name : {"DinosaurSound", "bgMusic", "BrickWallCollisionClip"})
+    EXPECT_EQ(content::synthesise(name)->samples(), content::sound(name)->samples()) << name;
+}
+
+TEST(Sounds, LoopsJoinWithoutAJumpAndOneShotsEndInSilence) {
+  for (std::string_view name : content::soundNames()) {
+    const auto& s = content::sound(name)->samples();
+    bool loops = name == "bgMusic" || name == "Loading_Sound";
+    if (loops) {
+      // The step across the join is like the steps beside it.
+      size_t n = s.size();
+      float beside = std::max(std::fabs(s[1] - s[0]), std::fabs(s[n - 1] - s[n - 2]));
+      EXPECT_LE(std::fabs(s[0] - s[n - 1]), 2 * beside + 1e-3f) << name;
+    } else {
+      EXPECT_EQ(s.back(), 0.0f) << name;
+    }
+  }
+}
+
+}  // namespace

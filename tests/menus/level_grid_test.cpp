@@ -1,0 +1,113 @@
+#include "menus/level_grid.h"
+
+#include <gtest/gtest.h>
+
+#include "content/scenes.h"
+#include "menus/Level_Selection_Dino_ZR.h"
+#include "menus/MainScript_ZR.h"
+#include "platform/audio.h"
+#include "platform/store.h"
+#include "platform/tween.h"
+#include "support/test_world.h"
+
+namespace {
+
+// The level-selection scene as the game builds it, with tweens and (silent) audio.
+class LevelGridTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::MemoryStore>(), content::sceneCatalogue(), 1);
+
+  void SetUp() override {
+    world->addSystem(std::make_unique<engine::TweenSystem>());
+    engine::installAudio(*world, true);
+    Level_Selection_Dino_ZR::currentLevel = 0;
+    Level_Selection_Dino_ZR::checkFreeMode = false;
+    MainScript_ZR::score = 0;
+  }
+
+  Level_Selection_Dino_ZR& open(int levelLock, int currentLevel) {
+    world->store().setInt("dino_Mode", 1);
+    world->store().setInt("ENV1", 1);
+    world->store().setInt("LevelLock", levelLock);
+    world->store().setInt("CurrentLevel", currentLevel);
+    world->loadScene("Level_Selection");
+    auto* grid = world->findObjectOfType<Level_Selection_Dino_ZR>();
+    EXPECT_TRUE(grid);
+    return *grid;
+  }
+
+  static void expectNear(engine::Vec3 a, engine::Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+  }
+
+  static void expectAt(const LevelGrid& grid, size_t card) {
+    const engine::Transform& camera = grid.mCam->transform();
+    expectNear(camera.localPosition, grid.pos[card]);
+    engine::Quat want = engine::Quat::euler(grid.rot[card].x, grid.rot[card].y, grid.rot[card].z);
+    EXPECT_LT(engine::angleBetween(camera.localRotation, want), 0.05f);
+  }
+};
+
+TEST_F(LevelGridTest, TheCameraFliesToTheCardOnShowInOneSecond) {
+  Level_Selection_Dino_ZR& grid = open(6, 3);
+  ASSERT_TRUE(grid.mCam);
+  ASSERT_EQ(grid.pos.size(), 10u);
+  ASSERT_EQ(grid.rot.size(), 10u);
+  engine::Vec3 from = grid.mCam->transform().localPosition;
+  testing_support::runSeconds(*world, 0.5f);
+  expectNear(grid.mCam->transform().localPosition, from + (grid.pos[2] - from) * 0.5f);
+  testing_support::runSeconds(*world, 0.5f);
+  expectAt(grid, 2);
+
+  grid.ClickRight();
+  testing_support::runSeconds(*world, 1);
+  expectAt(grid, 3);
+
+  // A jump while a flight is under way takes over and ends on the highest open level.
+  grid.ClickLeft();
+  testing_support::runSeconds(*world, 0.3f);
+  grid.unlockSelectButton();
+  testing_support::runSeconds(*world, 1);
+  expectAt(grid, 5);
+}
+
+TEST_F(LevelGridTest, ASecondPressWhileLoadingStartsNoLoadAndPlaysNoClick) {
+  Level_Selection_Dino_ZR& grid = open(4, 2);
+  auto* audio = world->system<engine::AudioSystem>();
+  ASSERT_TRUE(grid.buttonSound);
+  int before = audio->voicesOf(grid.buttonSound->name());
+  grid.playButton();
+  std::shared_ptr<engine::AsyncLoad> load = grid.asyn;
+  ASSERT_TRUE(load);
+  EXPECT_EQ(audio->voicesOf(grid.buttonSound->name()), before + 1);
+  grid.playButton();
+  grid.Levels(1);
+  EXPECT_EQ(grid.asyn, load);
+  EXPECT_EQ(audio->voicesOf(grid.buttonSound->name()), before + 1);
+  testing_support::run(*world, 2);
+  EXPECT_EQ(world->activeSceneIndex(), LevelGrid::kFirstCityScene);
+  EXPECT_TRUE(load->isDone());
+}
+
+TEST_F(LevelGridTest, AGridWithoutItsSceneReferencesStillRuns) {
+  // A bare grid: no cards, controls, camera, panels or texts.
+  world->loadScene("Level_Selection");
+  world->store().setInt("LevelLock", 10);
+  auto& grid = world->createObject("Bare").addComponent<Level_Selection_Dino_ZR>();
+  EXPECT_EQ(grid.index, 0);
+  EXPECT_TRUE(Level_Selection_Dino_ZR::checkFreeMode);
+  grid.ClickLeft();
+  grid.ClickRight();
+  grid.unlockSelectButton();
+  grid.cameraMove();
+  grid.Levels(1);
+  EXPECT_FALSE(grid.pressed) << "a grid without cards has no level to start";
+  grid.freeMode();
+  testing_support::run(*world, 2);
+  EXPECT_EQ(world->activeSceneIndex(), LevelGrid::kFirstCityScene);
+}
+
+}  // namespace

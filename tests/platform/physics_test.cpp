@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics.h"
+#include "support/test_world.h"
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Collision;
+using engine::ForceMode;
+using engine::GameObject;
+using engine::PhysicsWorld;
+using engine::Quat;
+using engine::RaycastHit;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vec3;
+using engine::World;
+
+namespace {
+
+constexpr float kStep = engine::Time::kFixedStep;
+
+// Writes the contact calls it receives ("enter Box", "exit Box", "trigger Zone", "untrigger
+// Zone") and runs an optional action on a collision start.
+class ContactLog : public engine::Component {
+ public:
+  std::vector<std::string> calls;
+  std::vector<Collision> enters;
+  std::function<void(ContactLog&, const Collision&)> onEnter;
+
+  void onCollisionEnter(const Collision& c) override {
+    calls.push_back("enter " + c.gameObject().name);
+    enters.push_back(c);
+    if (onEnter) onEnter(*this, c);
+  }
+  void onCollisionExit(const Collision& c) override { calls.push_back("exit " + c.gameObject().name); }
+  void onTriggerEnter(Collider& other) override { calls.push_back("trigger " + other.gameObject().name); }
+  void onTriggerExit(Collider& other) override { calls.push_back("untrigger " + other.gameObject().name); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> world = testing_support::makeWorld();
+  PhysicsWorld& physics = world->addSystem(std::make_unique<PhysicsWorld>());
+
+  GameObject& box(const std::string& name, Vec3 position, Vec3 size, bool body = false) {
+    GameObject& o = world->createObject(name);
+    o.transform().localPosition = position;
+    o.addComponent<BoxCollider>().setSize(size);
+    if (body) o.addComponent<Rigidbody>();
+    return o;
+  }
+  GameObject& ground(Vec3 size = {40, 1, 40}) {
+    GameObject& g = box("Ground", {0, -0.5f, 0}, size);
+    g.tag = "Ground";
+    return g;
+  }
+  void steps(int n) { testing_support::run(*world, n, kStep); }
+  static Rigidbody& rb(GameObject& o) { return *o.getComponent<Rigidbody>(); }
+  static float y(GameObject& o) { return o.transform().position().y; }
+};
+
+TEST_F(PhysicsTest, BoxFallsUnderGravityAndComesToRestOnTheGround) {
+  ground();
+  GameObject& b = box("Box", {0, 5, 0}, Vec3::one(), true);
+  steps(10);
+  // Ten steps of 0.02 s: v = 10 g dt exactly with one integration per step.
+  EXPECT_NEAR(rb(b).velocity().y, -9.81f * 0.2f, 1e-4f);
+  EXPECT_LT(y(b), 5.0f);
+  steps(240);
+  EXPECT_NEAR(y(b), 0.5f, 0.02f);
+  EXPECT_NEAR(b.transform().position().x, 0.0f, 1e-3f);
+  EXPECT_LT(rb(b).velocity().length(), 0.05f);
+  EXPECT_TRUE(rb(b).isSleeping());
+}
+
+TEST_F(PhysicsTest, SettingsHoldTheBodyAsAsked) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> setUp;
+    std::function<void(Rigidbody&)> eachStep;
+    Vec3 expectedMove;  // after one second
+    bool exact;         // position and rotation bit for bit where no motion is expected
+  };
+  const Case cases[] = {
+      {"freeze Y moves on X and Z only", [](Rigidbody& r) { r.constraints = Rigidbody::kFreezePositionY; },
+       [](Rigidbody& r) { r.setVelocity({2, 5, 1}); }, {2, 0, 1}, false},
+      {"gravity off floats", [](Rigidbody& r) { r.useGravity = false; }, nullptr, {0, 0, 0}, true},
+      {"kinematic ignores forces", [](Rigidbody& r) { r.isKinematic = true; },
+       [](Rigidbody& r) {
+         r.addForce({500, 500, 0});
+         r.addForce({0, 0, 50}, ForceMode::VelocityChange);
+       },
+       {0, 0, 0}, true},
+      {"frozen rotation does not turn",
+       [](Rigidbody& r) {
+         r.useGravity = false;
+         r.constraints = Rigidbody::kFreezeRotation;
+       },
+       [](Rigidbody& r) { r.setAngularVelocity({3, 2, 1}); }, {0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& b = box(c.name, {0, 10, 0}, Vec3::one(), true);
+    c.setUp(rb(b));
+    Vec3 start = b.transform().position();
+    for (int i = 0; i < 50; ++i) {
+      if (c.eachStep) c.eachStep(rb(b));
+      steps(1);
+    }
+    Vec3 moved = b.transform().position() - start;
+    EXPECT_NEAR(moved.x, c.expectedMove.x, 1e-3f);
+    EXPECT_NEAR(moved.z, c.expectedMove.z, 1e-3f);
+    EXPECT_EQ(moved.y, c.expectedMove.y) << "height must not drift at all";
+    if (c.exact) {
+      EXPECT_EQ(b.transform().position(), start);
+      EXPECT_EQ(b.transform().rotation(), Quat::identity());
+    }
+    world->destroy(b);
+  }
+}
+
+TEST_F(PhysicsTest, EachForceModeChangesTheVelocityAsDocumented) {
+  struct Case {
+    ForceMode mode;
+    float expectedSpeed;  // m/s after one step, for 10 along X on 2 kg
+  };
+  const Case cases[] = {{ForceMode::Force, 10 * kStep / 2},
+                        {ForceMode::Acceleration, 10 * kStep},
+                        {ForceMode::Impulse, 10.0f / 2},
+                        {ForceMode::VelocityChange, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    GameObject& b = box("Pushed", {0, 10, 0}, Vec3::one(), true);
+    rb(b).mass = 2;
+    rb(b).useGravity = false;
+    steps(1);
+    rb(b).addForce({10, 0, 0}, c.mode);
+    EXPECT_EQ(rb(b).velocity().x, 0.0f) << "applied at the next step, not at once";
+    steps(1);
+    EXPECT_NEAR(rb(b).velocity().x, c.expectedSpeed, 1e-5f);
+    steps(1);
+    EXPECT_NEAR(rb(b).velocity().x, c.expectedSpeed, 1e-5f) << "a force acts over one step only";
+    world->destroy(b);
+  }
+}
+
+TEST_F(PhysicsTest, NoStepsWhileTimeIsStopped) {
+  GameObject& b = box("Box", {0, 5, 0}, Vec3::one(), true);
+  world->time().setTimeScale(0);
+  testing_support::run(*world, 100, 1.0f / 60);
+  EXPECT_EQ(y(b), 5.0f);
+  world->time().setTimeScale(1);
+  steps(5);
+  EXPECT_LT(y(b), 5.0f);
+}
+
+TEST_F(PhysicsTest, CollisionStartsOnceAndEndsOnceOnBothSides) {
+  GameObject& g = ground();
+  GameObject& b = box("Box", {0, 2, 0}, Vec3::one(), true);
+  auto& groundLog = g.addComponent<ContactLog>();
+  auto& boxLog = b.addComponent<ContactLog>();
+  steps(150);
+  ASSERT_EQ(groundLog.calls, std::vector<std::string>{"enter Box"});
+  ASSERT_EQ(boxLog.calls, std::vector<std::string>{"enter Ground"});
+
+  const Collision& onBox = boxLog.enters[0];
+  EXPECT_EQ(onBox.rigidbody, nullptr) << "the ground is static";
+  EXPECT_EQ(onBox.thisCollider, b.getComponent<BoxCollider>());
+  ASSERT_FALSE(onBox.contacts.empty());
+  EXPECT_GT(onBox.contacts[0].normal.y, 0.99f) << "from the ground towards the box";
+  EXPECT_GT(onBox.impulse.y, 0.0f);
+  EXPECT_LT(onBox.relativeVelocity.y, -1.0f) << "it was falling when it hit";
+  const Collision& onGround = groundLog.enters[0];
+  EXPECT_EQ(onGround.rigidbody, &rb(b));
+  EXPECT_LT(onGround.contacts[0].normal.y, -0.99f);
+  EXPECT_EQ(onGround.impulse.y, -onBox.impulse.y);
+
+  rb(b).useGravity = false;
+  rb(b).setVelocity({0, 3, 0});
+  steps(50);
+  EXPECT_EQ(groundLog.calls, (std::vector<std::string>{"enter Box", "exit Box"}));
+  EXPECT_EQ(boxLog.calls, (std::vector<std::string>{"enter Ground", "exit Ground"}));
+}
+
+TEST_F(PhysicsTest, ContactHandlersMayAddAndRemoveBodies) {
+  ground();
+  // A prop standing on the ground is knocked into a body when the player lands on it, and
+  // turns static again when, as a body, it touches the ground.
+  GameObject& prop = box("Prop", {0, 0.5f, 0}, Vec3::one());
+  GameObject& player = box("Player", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, true);
+  player.tag = "Player";
+  int knocks = 0, settles = 0;
+  prop.addComponent<ContactLog>().onEnter = [&](ContactLog& self, const Collision& c) {
+    Rigidbody* body = self.getComponent<Rigidbody>();
+    if (c.gameObject().tag == "Player" && !body) {
+      ++knocks;
+      self.gameObject().addComponent<Rigidbody>().addForce({0, 0, 500});
+    } else if (c.gameObject().tag == "Ground" && body) {
+      ++settles;
+      self.world().destroy(*body);
+    }
+  };
+  // A third body destroys itself when it lands, while other contacts are still being delivered.
+  GameObject& brick = box("Brick", {3, 1, 0}, Vec3::one(), true);
+  brick.addComponent<ContactLog>().onEnter = [](ContactLog& self, const Collision&) {
+    self.world().destroy(self.gameObject());
+  };
+  steps(200);
+  EXPECT_EQ(knocks, 1);
+  EXPECT_EQ(settles, 1);
+  EXPECT_EQ(prop.getComponent<Rigidbody>(), nullptr);
+  EXPECT_GT(prop.transform().position().z, 0.01f) << "it moved while it was a body";
+  EXPECT_EQ(world->find("Brick"), nullptr);
+  Vec3 rest = prop.transform().position();
+  steps(50);
+  EXPECT_EQ(prop.transform().position(), rest) << "static again";
+}
+
+TEST_F(PhysicsTest, HandlersMayDestroyObjectsAtOnceOutsideAFrame) {
+  // Outside a frame, destruction frees at once: delivery must notice both sides going away.
+  ground();
+  for (int i = 0; i < 4; ++i) {
+    GameObject& b = box("Falling " + std::to_string(i), {i * 2.0f, 0.5f, 0}, Vec3::one(), true);
+    b.addComponent<ContactLog>().onEnter = [](ContactLog& self, const Collision& c) {
+      World& w = self.world();
+      if (!c.gameObject().isDestroyed() && c.gameObject().tag == "Ground") w.destroy(c.gameObject());
+      w.destroy(self.gameObject());
+    };
+  }
+  GameObject& probe = box("Probe", {0, 5, 0}, Vec3::one());
+  for (int i = 0; i < 3; ++i) physics.fixedStep(*world, kStep);
+  EXPECT_EQ(world->find("Ground"), nullptr);
+  EXPECT_EQ(world->find("Falling 0"), nullptr);
+  // The others' contacts were with the ground, gone before their turn: dropped, not delivered.
+  EXPECT_NE(world->find("Falling 3"), nullptr);
+  RaycastHit hit;
+  EXPECT_TRUE(physics.raycast({0, 10, 0}, {0, -1, 0}, 20, engine::kAllLayers, hit));
+  EXPECT_EQ(&hit.gameObject(), &probe);
+}
+
+TEST_F(PhysicsTest, TriggersReportBodiesThatEnterAndLeave) {
+  GameObject& zone = box("Zone", {0, 5, 0}, {4, 2, 4});
+  zone.getComponent<BoxCollider>()->setTrigger(true);
+  auto& zoneLog = zone.addComponent<ContactLog>();
+  GameObject& ball = world->createObject("Ball");
+  ball.transform().localPosition = {0, 8, 0};
+  ball.addComponent<SphereCollider>().setRadius(0.25f);
+  ball.addComponent<Rigidbody>();
+  auto& ballLog = ball.addComponent<ContactLog>();
+  // A static box inside the zone is no body: it never reports.
+  box("Crate", {1, 5, 1}, {0.5f, 0.5f, 0.5f});
+  // A kinematic body counts, when game code moves it in; so does the trigger it carries, which
+  // never reports the body's own collider that it overlaps.
+  GameObject& lift = box("Lift", {10, 5, 0}, Vec3::one(), true);
+  rb(lift).isKinematic = true;
+  GameObject& sensor = world->createObject("Sensor", &lift);
+  sensor.addComponent<SphereCollider>().setTrigger(true);
+  auto& sensorLog = sensor.addComponent<ContactLog>();
+  steps(5);
+  lift.transform().localPosition = {0.5f, 5, -1};
+  steps(100);  // the ball falls through the zone and out of it
+
+  EXPECT_EQ(zoneLog.calls,
+            (std::vector<std::string>{"trigger Lift", "trigger Sensor", "trigger Ball", "untrigger Ball"}));
+  EXPECT_EQ(ballLog.calls, (std::vector<std::string>{"trigger Zone", "untrigger Zone"}));
+  EXPECT_EQ(sensorLog.calls, std::vector<std::string>{"trigger Zone"});
+  EXPECT_LT(y(ball), 0.0f) << "a trigger pushes nothing";
+}
+
+TEST_F(PhysicsTest, AddingAndRemovingABodyAtRunTime) {
+  ground();
+  GameObject& b = box("Crate", {0, 3, 0}, Vec3::one());
+  steps(10);
+  EXPECT_EQ(y(b), 3.0f);
+  Rigidbody& body = b.addComponent<Rigidbody>();
+  steps(30);
+  float fallen = y(b);
+  EXPECT_LT(fallen, 2.0f);
+  world->destroy(body);
+  steps(30);
+  EXPECT_EQ(y(b), fallen) << "static again where it was";
+  // Static again means solid: a body dropped on it lands on it.
+  GameObject& ball = box("Ball", {0, 6, 0}, {0.5f, 0.5f, 0.5f}, true);
+  steps(150);
+  EXPECT_NEAR(y(ball), fallen + 0.5f + 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersMoveWithTheNearestBody) {
+  ground();
+  // A body whose only collider sits on a child 1 m below its origin: it rests on that collider.
+  GameObject& parent = world->createObject("Cart");
+  parent.transform().localPosition = {0, 4, 0};
+  GameObject& wheel = world->createObject("Wheel", &parent);
+  wheel.transform().localPosition = {0, -1, 0};
+  wheel.addComponent<BoxCollider>().setSize({2, 0.5f, 2});
+  parent.addComponent<Rigidbody>();
+  steps(200);
+  EXPECT_NEAR(y(parent), 1.25f, 0.03f);
+  EXPECT_NEAR(y(wheel), 0.25f, 0.03f);
+  EXPECT_EQ(wheel.getComponent<BoxCollider>()->attachedRigidbody(), parent.getComponent<Rigidbody>());
+  EXPECT_EQ(physics.counts().bodies, 1);
+}
+
+TEST_F(PhysicsTest, RayCastsHonourLayersAndTriggers) {
+  GameObject& g = ground();
+  g.layer = 8;
+  GameObject& crate = box("Crate", {0, 2, 0}, Vec3::one());
+  crate.layer = 3;
+  GameObject& mist = box("Mist", {0, 5, 0}, Vec3::one());
+  mist.getComponent<BoxCollider>()->setTrigger(true);
+  struct Case {
+    int mask;
+    engine::TriggerHits triggers;
+    const char* expected;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {engine::kAllLayers, engine::TriggerHits::Ignore, "Crate", 7.5f},
+      {1 << 8, engine::TriggerHits::Ignore, "Ground", 10},
+      {1 << 3, engine::TriggerHits::Ignore, "Crate", 7.5f},
+      {1 << 5, engine::TriggerHits::Ignore, nullptr, 0},
+      {engine::kAllLayers, engine::TriggerHits::Hit, "Mist", 4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    RaycastHit hit;
+    bool found = physics.raycast({0, 10, 0}, {0, -1, 0}, 100, c.mask, hit, c.triggers);
+    ASSERT_EQ(found, c.expected != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.gameObject().name, c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  }
+  RaycastHit hit;
+  EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, -1, 0}, 7, engine::kAllLayers, hit)) << "out of reach";
+  auto all = physics.raycastAll({0, 10, 0}, {0, -1, 0}, 100, engine::kAllLayers, engine::TriggerHits::Hit);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].gameObject().name, "Mist");
+  EXPECT_EQ(all[1].gameObject().name, "Crate");
+  EXPECT_EQ(all[2].gameObject().name, "Ground");
+}
+
+TEST_F(PhysicsTest, HiddenObjectsAndDisabledCollidersLeaveTheWorld) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&, bool)> setPresent;
+  };
+  const Case cases[] = {
+      {"hidden object", [](GameObject& o, bool present) { o.setActive(present); }},
+      {"disabled collider", [](GameObject& o, bool present) { o.getComponent<BoxCollider>()->setEnabled(present); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& shelf = box("Shelf", {0, 2, 0}, {4, 0.2f, 4});
+    GameObject& ball = box("Ball", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, true);
+    steps(100);
+    float resting = y(ball);
+    EXPECT_NEAR(resting, 2.1f + 0.25f, 0.03f);
+    c.setPresent(shelf, false);
+    RaycastHit hit;
+    EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, -1, 0}, 9, 1 << 0, hit, engine::TriggerHits::Ignore) &&
+                 &hit.gameObject() == &shelf);
+    steps(20);
+    EXPECT_LT(y(ball), resting - 0.5f) << "nothing under it any more";
+    c.setPresent(shelf, true);
+    ASSERT_TRUE(physics.raycast({1.5f, 10, 1.5f}, {0, -1, 0}, 20, engine::kAllLayers, hit));
+    EXPECT_EQ(&hit.gameObject(), &shelf);
+    world->destroy(shelf);
+    world->destroy(ball);
+  }
+}
+
+TEST_F(PhysicsTest, GameCodeMovingObjectsIsPushedBeforeTheStep) {
+  GameObject& shelf = box("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+  GameObject& ball = box("Ball", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, true);
+  steps(200);
+  ASSERT_TRUE(rb(ball).isSleeping());
+  // Moving a static away wakes what rested on it.
+  shelf.transform().localPosition = {50, 2, 0};
+  steps(20);
+  EXPECT_LT(y(ball), 2.0f);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({50, 10, 0}, {0, -1, 0}, 20, engine::kAllLayers, hit));
+  EXPECT_EQ(&hit.gameObject(), &shelf);
+  // A dynamic body put somewhere by game code carries on from there.
+  ball.transform().localPosition = {-20, 30, 0};
+  steps(1);
+  EXPECT_NEAR(ball.transform().position().x, -20, 1e-4f);
+  EXPECT_NEAR(y(ball), 30, 0.2f);
+}
+
+TEST_F(PhysicsTest, MeshCollidersAndTheirBadInput) {
+  GameObject& floor = world->createObject("Floor");
+  auto& mesh = floor.addComponent<engine::MeshCollider>();
+  ASSERT_TRUE(mesh.setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2}));
+  floor.transform().localScale = {2, 1, 2};
+  GameObject& b = box("Box", {15, 3, 15}, Vec3::one(), true);
+  steps(150);
+  EXPECT_NEAR(y(b), 0.5f, 0.03f) << "scaled: the mesh reaches 20 m out";
+
+  EXPECT_FALSE(mesh.setMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}));
+  EXPECT_TRUE(world->log().contains("physics: mesh collider on 'Floor': index 2 (2) is outside the 2 vertices"));
+  EXPECT_FALSE(mesh.setMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}));
+  RaycastHit hit;
+  EXPECT_FALSE(physics.raycast({0, 10, 0}, {0, -1, 0}, 20, engine::kAllLayers, hit)) << "a bad mesh is empty";
+}
+
+TEST_F(PhysicsTest, SpawnedCopiesGetTheirOwnBodies) {
+  ground();
+  GameObject& original = box("Crate", {0, 5, 0}, Vec3::one(), true);
+  GameObject& copy = world->instantiate(original, Vec3{3, 8, 0}, Quat::identity());
+  steps(200);
+  EXPECT_NEAR(y(original), 0.5f, 0.03f);
+  EXPECT_NEAR(y(copy), 0.5f, 0.03f);
+  EXPECT_NEAR(copy.transform().position().x, 3, 0.01f);
+  EXPECT_EQ(physics.counts().bodies, 2);
+}
+
+// A pile of mixed bodies falling onto props, with the final poses as raw bits.
+std::vector<uint32_t> tumble() {
+  auto world = testing_support::makeWorld({}, 7);
+  auto& physics = world->addSystem(std::make_unique<PhysicsWorld>());
+  GameObject& g = world->createObject("Ground");
+  g.transform().localPosition = {0, -0.5f, 0};
+  g.addComponent<BoxCollider>().setSize({30, 1, 30});
+  std::vector<GameObject*> bodies;
+  for (int i = 0; i < 40; ++i) {
+    GameObject& o = world->createObject("b" + std::to_string(i));
+    auto& random = world->random();
+    o.transform().localPosition = {random.range(-3.0f, 3.0f), 1 + i * 0.6f, random.range(-3.0f, 3.0f)};
+    o.transform().localRotation = Quat::euler(random.range(0.0f, 90.0f), random.range(0.0f, 90.0f), 0);
+    if (i % 2) o.addComponent<SphereCollider>().setRadius(0.4f);
+    else o.addComponent<BoxCollider>().setSize({0.8f, 0.5f, 1.2f});
+    o.addComponent<Rigidbody>().mass = 1 + i % 3;
+    o.addComponent<ContactLog>();
+    bodies.push_back(&o);
+  }
+  testing_support::run(*world, 300, kStep);
+  std::vector<uint32_t> bits;
+  auto add = [&](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    bits.push_back(u);
+  };
+  for (GameObject* o : bodies) {
+    Vec3 p = o->transform().position();
+    Quat q = o->transform().rotation();
+    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) add(f);
+    bits.push_back(static_cast<uint32_t>(o->getComponent<ContactLog>()->calls.size()));
+  }
+  bits.push_back(static_cast<uint32_t>(physics.counts().touchingPairs));
+  return bits;
+}
+
+TEST(PhysicsDeterminism, IdenticalRunsGiveBitIdenticalResults) {
+  std::vector<uint32_t> first = tumble();
+  EXPECT_EQ(first, tumble());
+}
+
+TEST(PhysicsScenes, UnloadingASceneClearsItsBodies) {
+  auto scene = [](World& w) {
+    GameObject& g = w.createObject("Ground");
+    g.transform().localPosition = {0, -0.5f, 0};
+    g.addComponent<BoxCollider>().setSize({10, 1, 10});
+    g.addComponent<ContactLog>();
+    GameObject& b = w.createObject("Box");
+    b.transform().localPosition = {0, 0.4f, 0};  // already touching: a contact in the first step
+    b.addComponent<BoxCollider>();
+    b.addComponent<Rigidbody>();
+  };
+  auto world = testing_support::makeWorld({{"One", scene}, {"Two", scene}});
+  auto& physics = world->addSystem(std::make_unique<PhysicsWorld>());
+  world->loadScene(0);
+  testing_support::run(*world, 3, kStep);
+  EXPECT_EQ(physics.counts().touchingPairs, 1);
+  world->loadScene(1);
+  EXPECT_EQ(physics.counts().bodies, 1);
+  EXPECT_EQ(physics.counts().staticColliders, 1);
+  testing_support::run(*world, 3, kStep);
+  auto* log = world->find("Ground")->getComponent<ContactLog>();
+  EXPECT_EQ(log->calls, std::vector<std::string>{"enter Box"});
+  EXPECT_EQ(physics.counts().touchingPairs, 1);
+}
+
+}  // namespace
