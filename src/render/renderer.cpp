@@ -393,6 +393,7 @@ void Renderer::render(engine::World& world, int width, int height) {
   setVec3(sceneProgram_, "uCameraPos", eye);
   setColor(sceneProgram_, "uFogColor", fog);
   glUniform1f(glGetUniformLocation(sceneProgram_, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
+  glUniform1f(glGetUniformLocation(sceneProgram_, "uFar"), farZ);
   glUniform1i(glGetUniformLocation(sceneProgram_, "uShadows"), shadows ? (quality_.shadowTaps > 1 ? 2 : 1) : 0);
   glUniform2f(glGetUniformLocation(sceneProgram_, "uShadowTexel"), 1.0f / std::max(shadowSize_, 1),
               1.0f / std::max(shadowSize_, 1));
@@ -403,8 +404,10 @@ void Renderer::render(engine::World& world, int width, int height) {
   glBindVertexArray(0);
 
   // Onto the window: resolve the samples, then scale to the window when drawn smaller.
+  // A multisampled view resolves into a plain one of the same size and format first: blitting
+  // samples straight into a window of another size or format is not allowed everywhere.
   GLuint source = scene_.fbo;
-  if (scene_.samples > 0 && (sw != width || sh != height)) {
+  if (scene_.samples > 0) {
     ensureTarget(resolve_, sw, sh, 0, false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);

@@ -55,6 +55,7 @@ uniform vec3 uAmbientGround;  // light on faces looking down
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;    // per metre
+uniform float uFar;           // metres to the far clip, where things end
 uniform int uShadows;         // 0 none, 1 one filtered tap, 2 nine taps
 uniform vec2 uShadowTexel;    // 1 / shadow map size
 uniform highp sampler2DShadow uShadowMap;
@@ -80,7 +81,10 @@ void main() {
   float facing = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 lit = vColor.rgb * (ambient + uSunColor * facing * sunVisibility(n));
-  float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPos));
+  float dist = length(vWorld - uCameraPos);
+  float fog = 1.0 - exp(-uFogDensity * dist);
+  // The last fifth before the far clip fades into the fog, so nothing pops out of view.
+  fog = max(fog, smoothstep(uFar * 0.8, uFar, dist));
   fragColor = vec4(mix(lit, uFogColor, clamp(fog, 0.0, 1.0)), vColor.a);
 }
 )";
