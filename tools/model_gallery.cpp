@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "content/meshes.h"
+#include "content/ui.h"
 #include "platform/animal_pose.h"
 #include "platform/camera.h"
+#include "platform/canvas_system.h"
 #include "platform/light.h"
 #include "platform/mesh_renderer.h"
 #include "platform/store.h"
 #include "platform/world.h"
+#include "render/canvas_draw.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 
@@ -110,6 +113,45 @@ std::function<void(engine::World&, engine::GameObject&)> prop(std::string name) 
 
 }  // namespace
 
+/// One sprite per tile, drawn whole, filled 60 % from the left, filled 70 % of a turn, and
+/// turned by 20 degrees, each over a grey square that shows its rectangle.
+void drawSpriteTile(render::CanvasDrawer& drawer, SDL_Window* window, const content::Sprite& sprite, size_t index,
+                    int columns, std::vector<unsigned char>& pixels, int sheetW) {
+  engine::World world(std::make_unique<engine::MemoryStore>(), engine::SceneCatalogue{}, 1);
+  world.addSystem(std::make_unique<engine::CanvasSystem>(world));
+  engine::GameObject& canvas = content::makeCanvas(world);
+  content::place(content::makeImage(canvas, "Back", {0.12f, 0.14f, 0.2f, 1}), content::kCenter, {0, 0}, {1280, 720});
+  content::place(content::makeText(canvas, "Name", sprite.name, 60), content::kTop, {0, -40}, {1200, 90});
+  for (int v = 0; v < 4; ++v) {
+    engine::Vec2 at{-330.0f + 220.0f * static_cast<float>(v), -40};
+    content::place(content::makeImage(canvas, "Square", {0.3f, 0.32f, 0.38f, 1}), content::kCenter, at, {180, 180});
+    engine::Image& img = content::makeImage(canvas, "Sprite", sprite.name, {1.0f, 0.8f, 0.2f, 1});
+    content::place(img, content::kCenter, at, {180, 180});
+    img.preserveAspect = true;
+    if (v == 1) img.setFillAmount(0.6f);
+    if (v == 2) {
+      img.fillMethod = engine::FillMethod::Radial;
+      img.setFillAmount(0.7f);
+    }
+    if (v == 3) img.transform().localRotation = engine::Quat::angleAxis(20, engine::Vec3::forward());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, kTileW, kTileH);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  drawer.draw(world, kTileW, kTileH, 1.0f / 60);
+  std::vector<unsigned char> tile(kTileW * kTileH * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kTileW, kTileH, GL_RGB, GL_UNSIGNED_BYTE, tile.data());
+  int col = static_cast<int>(index) % columns, row = static_cast<int>(index) / columns;
+  for (int y = 0; y < kTileH; ++y) {
+    const unsigned char* src = &tile[(kTileH - 1 - y) * kTileW * 3];
+    std::copy(src, src + kTileW * 3, &pixels[((row * kTileH + y) * sheetW + col * kTileW) * 3]);
+  }
+  SDL_GL_SwapWindow(window);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: stomptown_gallery OUTPUT_DIR\n");
@@ -183,6 +225,26 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", path.c_str());
   }
+  // The canvas's sprites.
+  render::CanvasDrawer drawer;
+  if (!drawer.init(render::GlslDialect::Desktop330, error)) {
+    std::fprintf(stderr, "stomptown_gallery: %s\n", error.c_str());
+    return 2;
+  }
+  const auto& sprites = content::allSprites();
+  constexpr int kColumns = 4;
+  int rows = static_cast<int>((sprites.size() + kColumns - 1) / kColumns);
+  int w = kColumns * kTileW, h = rows * kTileH;
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3, 255);
+  for (size_t i = 0; i < sprites.size(); ++i) drawSpriteTile(drawer, window, sprites[i], i, kColumns, pixels, w);
+  std::string path = out + "/sprites.png";
+  if (!stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3)) {
+    std::fprintf(stderr, "stomptown_gallery: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("%s\n", path.c_str());
+  drawer.shutdown();
+
   renderer.shutdown();
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
