@@ -99,7 +99,8 @@ void report(benchmark::State& state, const render::FrameStats& s) {
 }
 
 /// Draws `world` every iteration and waits for the GL to finish it, the canvas included.
-void drawFrames(benchmark::State& state, engine::World& world, int quality) {
+void drawFrames(benchmark::State& state, engine::World& world, int quality,
+                const render::QualitySettings* custom = nullptr) {
   Gl& gl = Gl::get();
   if (!gl.context) {
     state.SkipWithError(("no GL context: " + gl.error).c_str());
@@ -113,6 +114,7 @@ void drawFrames(benchmark::State& state, engine::World& world, int quality) {
     return;
   }
   renderer.setQualityLevel(quality);
+  if (custom) renderer.setQuality(*custom);
   renderer.render(world, kWidth, kHeight);  // uploads every mesh once, outside the timing
   glFinish();
   for (auto _ : state) {
@@ -141,6 +143,18 @@ void BM_Render5000Cubes(benchmark::State& state) {
   drawFrames(state, *world, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_Render5000Cubes)->ArgName("quality")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Render5000CubesMediumParts(benchmark::State& state) {
+  // Medium with one thing changed: 0 no shadows, 1 a 0.75 scale, 2 both.
+  auto world = emptyWorld();
+  fillField(*world, false, true);
+  render::QualitySettings q = render::qualityFor(1);
+  int variant = static_cast<int>(state.range(0));
+  if (variant != 1) q.shadows = false;
+  if (variant != 0) q.renderScale = 0.75f;
+  drawFrames(state, *world, 1, &q);
+}
+BENCHMARK(BM_Render5000CubesMediumParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Render5000OneMeshEach(benchmark::State& state) {
   auto world = emptyWorld();

@@ -186,7 +186,7 @@ Mesh brickWallPiece() {
   MeshBuilder b("city.wall.brick");
   Color brick = rgb(0xb5523b);
   Color mortar = rgb(0xd8c8b0);
-  b.box({0, 0.3f, 0}, {0.98f, 0.58f, 0.43f}, mortar);
+  b.box({0, 0.3f, 0}, {0.96f, 0.58f, 0.43f}, mortar);  // inside the bricks on every side
   // Two courses in running bond: whole bricks below, a whole one between two halves above.
   const float joints[2][4] = {{-0.5f, 0.0f, 0.5f, 0.5f}, {-0.5f, -0.25f, 0.25f, 0.5f}};
   for (int row = 0; row < 2; ++row) {

@@ -21,12 +21,10 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vLightClip;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -37,7 +35,6 @@ void main() {
   vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
   vWorld = world.xyz;
   vColor = aColor * aTint;
-  vLightClip = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
 )";
@@ -46,7 +43,6 @@ const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vLightClip;
 
 uniform vec3 uToSun;          // unit, towards the sun
 uniform vec3 uSunColor;
@@ -57,17 +53,21 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;    // per metre
 uniform float uFar;           // metres to the far clip, where things end
 uniform int uShadows;         // 0 none, 1 one filtered tap, 2 nine taps
+uniform mat4 uLightViewProj;
 uniform vec2 uShadowTexel;    // 1 / shadow map size
+uniform float uNormalOffset;  // metres a point moves along its normal before the shadow lookup
+uniform float uDepthBias;     // in shadow map depth units
 uniform highp sampler2DShadow uShadowMap;
 
 layout(location = 0) out vec4 fragColor;
 
 float sunVisibility(vec3 n) {
   if (uShadows == 0) return 1.0;
-  vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+  // Looked up a little off the surface, along its normal: no acne, and shadows stay attached.
+  vec4 clip = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
+  vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float slope = 1.0 - clamp(dot(n, uToSun), 0.0, 1.0);
-  float ref = p.z - (0.0008 + 0.0025 * slope);
+  float ref = p.z - uDepthBias;
   if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, ref));
   float lit = 0.0;
   for (int x = -1; x <= 1; ++x)
