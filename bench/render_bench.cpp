@@ -1,5 +1,5 @@
 // The window front end's cost per frame: 5,000 instanced objects at each quality level, the same
-// objects with a mesh each (one draw call each), the sandbox street with its HUD, and the
+// objects with a mesh each (one draw call each), the demo street with its HUD, and the
 // gathering of draw lists alone. Needs a GL context: under a display, or with no display at all
 // through SDL's offscreen driver (Mesa's software renderer).
 #include <SDL.h>
@@ -163,7 +163,7 @@ void BM_Render5000OneMeshEach(benchmark::State& state) {
 }
 BENCHMARK(BM_Render5000OneMeshEach)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderSandboxStreet(benchmark::State& state) {
+void BM_RenderDemoStreet(benchmark::State& state) {
   auto world = emptyWorld();
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   content::buildDemoStreet(*world);
@@ -171,7 +171,7 @@ void BM_RenderSandboxStreet(benchmark::State& state) {
   world->frame(1.0f / 60);
   drawFrames(state, *world, 1);
 }
-BENCHMARK(BM_RenderSandboxStreet)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderDemoStreet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Gather5000(benchmark::State& state) {
   auto world = emptyWorld();

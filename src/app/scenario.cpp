@@ -1,5 +1,6 @@
 #include "app/scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/sounds.h"
 #include "platform/audio.h"
 #include "platform/class_info.h"
 #include "platform/device.h"
@@ -402,6 +404,19 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
       if (*index != world_.activeSceneIndex())
         return fail(line, "expected scene " + w[2] + ", got " + std::to_string(world_.activeSceneIndex()) + " '" +
                               world_.activeSceneName() + "'");
+      return ScenarioResult::Passed;
+    }
+    // expect sound CLIP OP N: how many voices of the clip called CLIP play right now.
+    if (what == "sound") {
+      if (w.size() != 5 || !kOps.count(w[3])) return unreadable(line, "expect sound CLIP OP N");
+      const auto& names = content::soundNames();
+      if (std::find(names.begin(), names.end(), w[2]) == names.end()) return unreadable(line, "no clip '" + w[2] + "'");
+      auto* audio = world_.system<engine::AudioSystem>();
+      if (!audio) return fail(line, "the world has no audio facility");
+      int n = audio->voicesOf(w[2]);
+      auto r = compare(Value{n}, w[3], w[4]);
+      if (!r) return unreadable(line, "'" + w[4] + "' is not a number");
+      if (!*r) return fail(line, "expected sound " + w[2] + " " + w[3] + " " + w[4] + ", got " + std::to_string(n));
       return ScenarioResult::Passed;
     }
     if (what == "log") {

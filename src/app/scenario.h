@@ -19,6 +19,7 @@ enum class ScenarioResult { Passed = 0, Failed = 1, Unreadable = 2 };
 ///   offline true|false         the network unreachable, or reachable again as the machine reports it
 ///   expect links OP N          how many links were asked to open so far
 ///   expect muted true|false    the audio's master mute
+///   expect sound CLIP OP N     how many voices of a clip are playing
 class ScenarioDriver {
  public:
   ScenarioDriver(engine::World& world, float dt, std::ostream& out);

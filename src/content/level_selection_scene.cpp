@@ -5,10 +5,12 @@
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
+#include "menus/ButtonTweening.h"
 #include "menus/Level_Selection_Dino_ZR.h"
 #include "menus/Level_Selection_Gorrila_ZR.h"
 #include "menus/Level_Selection_Mode_ZR.h"
 #include "menus/Level_Selection_Snake_ZR.h"
+#include "menus/tweenButtons.h"
 #include "platform/audio.h"
 #include "platform/class_info.h"
 
@@ -129,9 +131,9 @@ void buildModePanel(GameObject& group, LevelGrid& grid, const KindLook& look, Ga
   backButton(panel, grid, "ButtonBack");
   label(panel, "Heading", "CHOOSE A MODE", 46, kTop, {0, -112}, {800, 60});
 
-  // The two mode buttons slide in together: the entrance slide (tweenButtons) belongs on
-  // "Modes", which stands at local (0, 0).
+  // The two mode buttons drop in together each time the panel shows.
   GameObject& modes = makeGroup(panel, "Modes");
+  modes.addComponent<tweenButtons>();
 
   engine::Button& challenge = makeButton(modes, "ChallengeMode", "", grid, "ChallengeMode");
   place(challenge, kCenter, {-220, -30}, {400, 280});
@@ -189,7 +191,11 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
   place(right, kCenter, {290, 55}, {100, 100});
   imageOf(right).sprite = kSpriteArrowRight;
   imageOf(right).color = kWhite;
-  // Entrance slides: ButtonTweening belongs on "Left" (value -290) and "Right" (value 290).
+  // The arrows slide in from further out to their places each time the panel shows.
+  left.transform().localPosition.x = -490;
+  left.gameObject().addComponent<ButtonTweening>().value = -290;
+  right.transform().localPosition.x = 490;
+  right.gameObject().addComponent<ButtonTweening>().value = 290;
 
   // The controls of an open level (shown at first: the card shown first is always open) ...
   engine::Button& play = makeButton(panel, "Play", "PLAY", grid, "playButton");
@@ -242,7 +248,7 @@ std::vector<Ref<GameObject>> buildKind(GameObject& canvas, const KindLook& look,
 
   engine::Image& coins = makeImage(group, "Coins", kSpritePill, kDim);
   place(coins, kTopRight, {-24, -20}, {240, 64});
-  icon(coins.gameObject(), "Icon", kSpriteCoin, kWhite, kLeft, {10, 0}, {48, 48});
+  icon(coins.gameObject(), "Icon", kSpriteCoin, {1.0f, 0.78f, 0.2f, 1}, kLeft, {10, 0}, {48, 48});
   engine::Text& balance = label(coins.gameObject(), "Text", "0", 34, kRight, {-20, 0}, {160, 56});
   balance.alignment = engine::TextAlign::Right;
   grid.scoretext = &balance;

@@ -1,4 +1,3 @@
-#include "content/demo_city.h"
 #include "content/scenes.h"
 #include "content/ui.h"
 #include "state/Load_Scene.h"
@@ -22,14 +21,8 @@ void placeholder(engine::World& world, const std::string& title) {
 
 }  // namespace
 
-void buildPlayerSelection(engine::World& world) { placeholder(world, "CHOOSE YOUR ANIMAL"); }
 void buildGameplay(engine::World& world, int environment) {
   placeholder(world, environment == 1 ? "CITY ONE" : "CITY TWO");
-}
-void buildSandbox(engine::World& world) {
-  placeholder(world, "SANDBOX");
-  buildDemoStreet(world);
-  buildDemoHud(world);
 }
 
 }  // namespace content

@@ -1,10 +1,69 @@
 #pragma once
 
-#include "platform/component.h"
+#include <vector>
 
-// The dino selection screen. Its statics tell the level which dino plays.
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+
+// The dinosaur screen: browse the dinosaurs on the stage, buy locked ones with coins and take an
+// owned one into play. Its statics tell the level which dinosaur plays.
 class Dino_Selection_ZR : public engine::Component {
  public:
   static int playerSelectionIndex;  // index of the dino that plays
   static int checkAnimal;           // index of the dino to show first when the screen opens
+
+  engine::Ref<engine::GameObject> toonCity;    // stage backdrop of the first city
+  engine::Ref<engine::GameObject> UrbanCity;   // stage backdrop of the second city
+  engine::Ref<engine::Text> messageBox;        // the not-enough-coins message
+  engine::Ref<engine::Text> amountToPurchase;  // price of the locked dino on show
+  std::vector<int> totalAmount;                // displayed prices: element i-1 for dino i
+  engine::Ref<engine::GameObject> amountBox;   // box around the price, shown for a locked dino
+  engine::Ref<engine::GameObject> mCam;        // the stage camera
+  std::vector<engine::Vec3> pos;               // camera stand per dino, in the camera parent's space
+  std::vector<engine::Quat> rot;               // camera orientation per dino: x, y, z are Euler degrees; w unused
+  engine::ClipRef buttonSound;                 // click, played through this object's audio source
+  engine::Ref<engine::GameObject> PlayButton;
+  engine::Ref<engine::GameObject> PlayBigButton;
+  engine::Ref<engine::GameObject> SelectUnlockButton;  // back to dino 0, shown while a locked dino is on show
+  engine::Ref<engine::GameObject> Loading;             // shown when the player goes on
+  engine::Ref<engine::GameObject> PlayerSelectionPanel;
+  std::vector<engine::Ref<engine::GameObject>> GOList;     // one model per dino
+  std::vector<engine::Ref<engine::GameObject>> BuyButton;  // buy controls of dinos 1 to 9
+  int _currentID = 0;                                      // the dino on show
+  engine::Ref<engine::Text> scoretext;                     // the coin balance
+
+  void awake() override;
+  void onEnable() override;
+  void update() override;
+
+  void ShowNext();
+  void ShowPrevious();
+  void selectUnlockObject();
+  void moveCamera();
+  /// Shows the dino at `ID`, wrapping past either end, and the controls its ownership calls for.
+  void ShowID(int ID);
+
+  // Buy dino 1 ... 9 with coins. The argument comes from the control and does not matter.
+  void BuyPlayer(int);
+  void BuyPlayer2(int);
+  void BuyPlayer3(int);
+  void BuyPlayer4(int);
+  void BuyPlayer5(int);
+  void BuyPlayer6(int);
+  void BuyPlayer7(int);
+  void BuyPlayer8(int);
+  void BuyPlayer9(int);
+
+  void ButtonNexLevel();
+  void Onloading();
+  void ButtonBack();
+
+ private:
+  void buy(int dino, int price);
+  void cameraMoveTo(int i);
+  void playClick();
 };

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/physics_native.h"
 
 namespace engine {
@@ -71,6 +73,7 @@ std::vector<RaycastHit> castRay(detail::PhysicsState& s, Vec3 origin, Vec3 direc
   float length = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
   btVector3 from = detail::toBt(origin), to = detail::toBt(origin + dir * length);
   RayCollector collector(s, layerMask, triggers, all);
+  collector.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   s.dynamics->rayTest(from, to, collector);
   std::vector<RaycastHit> out;
   for (const Hit& h : collector.hits) {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <sstream>
 
+#include "app/game.h"
 #include "app/scenario.h"
-#include "content/scenes.h"
-#include "platform/store.h"
+#include "platform/physics_world.h"
 #include "state/Globalscript.h"
 
 namespace {
@@ -13,15 +13,23 @@ namespace {
 // Plays the same scenario in a fresh world and returns a hash of the final state dump.
 size_t playAndHash(const std::string& scenario, uint64_t seed) {
   Globalscript::resetForNewRun();
-  engine::World world(std::make_unique<engine::MemoryStore>(), content::sceneCatalogue(), seed);
+  app::Options options;
+  options.headless = true;
+  options.savePath = ":memory:";
+  options.seed = seed;
+  options.seedGiven = true;
+  std::string notice;
+  auto world = app::makeWorld(options, notice);
+  EXPECT_NE(world->system<engine::PhysicsWorld>(), nullptr);
   std::ostringstream out;
-  app::ScenarioDriver driver(world, 1.0f / 60.0f, out);
+  app::ScenarioDriver driver(*world, options.dt, out);
   EXPECT_EQ(driver.runText(scenario, "replay"), app::ScenarioResult::Passed) << out.str();
-  return std::hash<std::string>{}(app::dumpState(world));
+  return std::hash<std::string>{}(app::dumpState(*world));
 }
 
 TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
   const std::string scenario =
+      "set ENV2 1\n"
       "load Sandbox\n"
       "axis Vertical 1\n"
       "axis Horizontal 0.5\n"
@@ -33,7 +41,8 @@ TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
       "frames 2\n"
       "release Jump\n"
       "axis Vertical 0\n"
-      "wait 2\n";
+      "wait 2\n"
+      "expect DinoController.m_IsGrounded == true\n";
   size_t first = playAndHash(scenario, 7);
   EXPECT_EQ(playAndHash(scenario, 7), first);
   Globalscript::resetForNewRun();

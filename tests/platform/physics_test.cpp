@@ -463,6 +463,25 @@ TEST(PhysicsDeterminism, IdenticalRunsGiveBitIdenticalResults) {
   EXPECT_EQ(first, tumble());
 }
 
+TEST_F(PhysicsTest, ShortRaysFindTheTopOfALargeGroundExactly) {
+  // A ground probe is 10 cm long; the ground under it may be hundreds of metres across.
+  for (float size : {10.0f, 120.0f, 400.0f}) {
+    auto fresh = testing_support::makeWorld();
+    auto& world = fresh->addSystem(std::make_unique<PhysicsWorld>());
+    GameObject& g = fresh->createObject("Ground");
+    g.transform().localPosition = {0, -0.5f, 0};
+    g.addComponent<BoxCollider>().setSize({size, 1, size});
+    testing_support::run(*fresh, 1, kStep);
+    for (float x = -4; x <= 4; x += 0.37f)
+      for (float z = -4; z <= 4; z += 0.41f) {
+        RaycastHit hit;
+        ASSERT_TRUE(world.raycast({x, 0.07f, z}, {0, -1, 0}, 0.1f, engine::kAllLayers, hit))
+            << size << " at " << x << ", " << z;
+        EXPECT_NEAR(hit.point.y, 0, 1e-4f) << size;
+      }
+  }
+}
+
 TEST(PhysicsScenes, UnloadingASceneClearsItsBodies) {
   auto scene = [](World& w) {
     GameObject& g = w.createObject("Ground");

@@ -1,0 +1,341 @@
+#include "animal/DinoController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeindex>
+
+#include "animal/DinoInput.h"
+#include "audio/AudioHandler.h"
+#include "level/Game_Dailogue.h"
+#include "level/ScriptHolder.h"
+#include "level/ScriptHolder_Three.h"
+#include "level/ScriptHolder_Two.h"
+#include "menus/Dino_Selection_ZR.h"
+#include "menus/Gorilla_Selection_ZR.h"
+#include "menus/Snake_Selection_ZR.h"
+#include "platform/animator.h"
+#include "platform/canvas_controls.h"
+#include "platform/class_info.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+#include "state/Globalscript.h"
+#include "state/saved_keys.h"
+
+namespace {
+
+constexpr float kAttackCost = 0.2f;     // energy one challenge-mode attack costs
+constexpr float kProbeLift = 0.1f;      // metres above the pivot the ground probe starts
+constexpr float kTurnPerStep = 0.3f;    // scales turn rate x turn amount into degrees per physics step
+constexpr float kAnimDamping = 0.1f;    // seconds, for "Forward" and "Turn"
+constexpr float kExplosionDelay = 1;    // seconds after a gorilla's challenge attack
+constexpr float kParticleLifetime = 1;  // seconds a hammer-punch effect lives
+constexpr float kFailDelay = 5;         // seconds from death to the failure flow
+
+bool flagSet(engine::World& world, std::string_view key) { return world.store().getInt(key) == 1; }
+
+/// A vector with its part along `normal` taken off; unchanged for a zero normal.
+engine::Vec3 projectOnPlane(engine::Vec3 v, engine::Vec3 normal) {
+  float sqr = engine::dot(normal, normal);
+  if (sqr <= 0) return v;
+  return v - normal * engine::dot(v, normal) / sqr;
+}
+
+/// Runs a named operation on the live component of a class, when the class exists and the
+/// scene has one. The game-flow manager is reached this way, so the animal dies in a scene
+/// without one.
+void callLive(engine::World& world, std::string_view className, std::string_view operation,
+              const engine::Value& argument = {}) {
+  const engine::ClassInfo* info = engine::ClassRegistry::get().byName(className);
+  const engine::OperationInfo* op = info ? info->operation(operation) : nullptr;
+  if (!op) return;
+  engine::Component* live = nullptr;
+  world.forEachObject([&](engine::GameObject& o) {
+    if (live || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (c->enabled() && std::type_index(typeid(*c)) == info->type) {
+        live = c.get();
+        return;
+      }
+  });
+  if (live) op->call(*live, argument);
+}
+
+void playRoar() {
+  if (AudioHandler* sounds = AudioHandler::instance) sounds->PlayRaorSound();
+}
+
+/// The attack control of the selected animal of a kind: its entry in the kind's set-up holder.
+engine::Button* attackButton(keys::Kind kind) {
+  const std::vector<engine::Ref<engine::GameObject>>* list = nullptr;
+  int index = 0;
+  switch (kind) {
+    case keys::Kind::Dino:
+      if (ScriptHolder* h = ScriptHolder::instance.get()) list = &h->Attack;
+      index = Dino_Selection_ZR::playerSelectionIndex;
+      break;
+    case keys::Kind::Gorilla:
+      if (ScriptHolder_Two* h = ScriptHolder_Two::instance.get()) list = &h->Attack;
+      index = Gorilla_Selection_ZR::playerSelectionIndex;
+      break;
+    case keys::Kind::Snake:
+      if (ScriptHolder_Three* h = ScriptHolder_Three::instance.get()) list = &h->Attack;
+      index = Snake_Selection_ZR::playerSelectionIndex;
+      break;
+  }
+  if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
+  engine::GameObject* control = (*list)[index].get();
+  return control ? control->getComponentInChildren<engine::Button>(true) : nullptr;
+}
+
+void setAttackInteractable(keys::Kind kind, bool interactable) {
+  if (engine::Button* button = attackButton(kind)) button->interactable = interactable;
+}
+
+}  // namespace
+
+engine::Ref<DinoController> DinoController::instance;
+
+void DinoController::start() {
+  instance = this;
+  m_Animator = getComponent<engine::Animator>();
+  m_Rigidbody = getComponent<engine::Rigidbody>();
+  // Rotation is always done by turning the transform, never by physics.
+  if (engine::Rigidbody* body = m_Rigidbody.get()) {
+    if (flagSet(world(), keys::kEnv1))
+      body->constraints = engine::Rigidbody::kFreezePositionY | engine::Rigidbody::kFreezeRotation;
+    if (flagSet(world(), keys::kEnv2)) body->constraints = engine::Rigidbody::kFreezeRotation;
+  }
+}
+
+void DinoController::onDestroy() {
+  // A hammer-punch effect outlives its second only through this controller's routine; one that
+  // is still up when the animal's controller goes away goes with it.
+  if (engine::GameObject* effect = getParticle.get()) world().destroy(*effect);
+}
+
+void DinoController::Move(engine::Vec3 move, bool jump) {
+  if (move.length() > 1) move = move.normalized();
+  move = transform().inverseTransformDirection(move);
+  checkGroundStatus();
+  move = projectOnPlane(move, m_GroundNormal);
+  m_TurnAmount = std::atan2(move.x, move.z);
+  m_ForwardAmount = move.z;
+  applyExtraTurnRotation();
+
+  // Fire on the ground, or a jump or the Up button in the air, keep the velocity the body has.
+  bool keepVelocity = m_IsGrounded ? fire : (jump || upButton);
+  if (!keepVelocity) applyEnvironmentVelocity();
+
+  updateAnimator(move);
+}
+
+void DinoController::checkGroundStatus() {
+  engine::PhysicsWorld* physics = world().system<engine::PhysicsWorld>();
+  engine::RaycastHit hit;
+  engine::Vec3 origin = transform().position() + engine::Vec3::up() * kProbeLift;
+  bool grounded = physics && physics->raycast(origin, -engine::Vec3::up(), m_GroundCheckDistance, GroundLayer, hit);
+  engine::Animator* animator = m_Animator.get();
+  if (grounded) {
+    m_GroundNormal = hit.normal;
+    m_IsGrounded = true;
+  } else {
+    m_IsGrounded = false;
+    m_GroundNormal = engine::Vec3::up();
+  }
+  if (animator) animator->applyRootMotion = grounded;
+}
+
+void DinoController::applyExtraTurnRotation() {
+  // Per physics step, not scaled by the frame time.
+  float t = std::clamp(m_ForwardAmount, 0.0f, 1.0f);
+  float turnSpeed = m_StationaryTurnSpeed + (m_MovingTurnSpeed - m_StationaryTurnSpeed) * t;
+  transform().rotate(engine::Vec3::up(), turnSpeed * m_TurnAmount * kTurnPerStep);
+}
+
+void DinoController::applyEnvironmentVelocity() {
+  engine::Rigidbody* body = m_Rigidbody.get();
+  if (!body) return;
+  engine::Vec3 before = body->velocity();
+  engine::Vec3 ahead = transform().forward() * MaxSpeed * m_ForwardAmount;
+  // The first city holds the animal's height; in the second it keeps falling under gravity.
+  if (flagSet(world(), keys::kEnv1)) body->setVelocity(ahead);
+  if (flagSet(world(), keys::kEnv2)) body->setVelocity({ahead.x, before.y, ahead.z});
+}
+
+void DinoController::updateAnimator(engine::Vec3 move) {
+  bool walking = m_IsGrounded && move.length() > 0;
+  Globalscript::checkMovement = walking;
+  engine::Animator* animator = m_Animator.get();
+  if (!animator) return;
+  float dt = world().time().deltaTime();
+  animator->setFloat("Forward", m_ForwardAmount, kAnimDamping, dt);
+  animator->setFloat("Turn", m_TurnAmount, kAnimDamping, dt);
+  animator->setBool("Fire", fire);
+  // While fire is being breathed, the ground flag holds, so the breath plays out.
+  const std::string& state = animator->currentState();
+  float t = animator->normalizedTime();
+  bool breathing = (state == "breath fire" || state == "fly breath fire") && t > 0.2f && t < 0.9f;
+  if (!breathing) animator->setBool("OnGround", m_IsGrounded);
+  if (!m_IsGrounded)
+    if (engine::Rigidbody* body = m_Rigidbody.get()) animator->setFloat("Jump", body->velocity().y);
+  animator->speed = walking ? m_AnimSpeedMultiplier : 1.0f;
+}
+
+void DinoController::ForceFly() {
+  if (engine::Rigidbody* body = m_Rigidbody.get()) body->useGravity = false;
+}
+
+void DinoController::setHitCollider(bool on) {
+  engine::GameObject* hit = Hit.get();
+  if (!hit) return;
+  if (auto* box = hit->getComponent<engine::BoxCollider>()) box->setEnabled(on);
+}
+
+void DinoController::lockAttackButtons(bool locked) {
+  engine::World& w = world();
+  for (keys::Kind kind : {keys::Kind::Dino, keys::Kind::Gorilla, keys::Kind::Snake})
+    if (flagSet(w, keys::modeFlag(kind))) setAttackInteractable(kind, !locked);
+}
+
+void DinoController::strike(const char* trigger) {
+  if (engine::Animator* animator = m_Animator.get()) animator->setTrigger(trigger);
+  setHitCollider(true);
+  engine::GameObject* templ = Fire.get();
+  engine::GameObject* at = point.get();
+  if (templ && at)
+    AttackingEffect = &world().instantiate(*templ, at->transform().position(), at->transform().rotation());
+}
+
+void DinoController::Atack() {
+  strike("Attack");
+  debugLog("Instantiae");
+  playRoar();
+  invoke("DinoHitCollider", Delay);
+}
+
+void DinoController::Atack2() {
+  strike("Attack2");
+  playRoar();
+  invoke("DinoHitCollider", Delay);
+}
+
+void DinoController::AttackSimple() {
+  engine::World& w = world();
+  auto attack = [this] {
+    if (engine::Animator* animator = m_Animator.get()) animator->setTrigger("Attack1");
+    setHitCollider(true);
+    playRoar();
+  };
+  if (!flagSet(w, keys::kChallengeMode)) {
+    attack();
+    invoke("DinoHitCollider", Delay);
+    lockAttackButtons(true);
+    return;
+  }
+  invoke("DinoHitCollider", Delay);
+  if (flagSet(w, keys::kDinoMode)) setAttackInteractable(keys::Kind::Dino, false);
+  if (flagSet(w, keys::kGorillaMode)) {
+    invoke("Apply_Explosion_Force", kExplosionDelay);
+    setAttackInteractable(keys::Kind::Gorilla, false);
+  }
+  if (flagSet(w, keys::kSnakeMode)) setAttackInteractable(keys::Kind::Snake, false);
+
+  // Each special attack costs a fifth of the bar; without a bar there is nothing to charge.
+  Game_Dailogue* hud = Game_Dailogue::instance.get();
+  engine::Image* bar = hud ? hud->HealthBar.get() : nullptr;
+  if (!bar) {
+    attack();
+    return;
+  }
+  if (bar->fillAmount() > kAttackCost) {
+    bar->setFillAmount(bar->fillAmount() - kAttackCost);
+    attack();
+  } else if (engine::GameObject* message = hud->messageText.get()) {
+    // Refused: the button stays locked until DinoHitCollider runs.
+    message->setActive(true);
+  }
+}
+
+void DinoController::DinoHitCollider() {
+  disableMessage();
+  setHitCollider(false);
+  lockAttackButtons(false);
+}
+
+void DinoController::Apply_Explosion_Force() {
+  if (getParticle) return;  // the last one is still alive
+  engine::GameObject* templ = HammerPunch.get();
+  engine::GameObject* at = ParticlePos.get();
+  if (!templ || !at) return;
+  // Runs after the attack has paid, so an attack that empties the bar to 0.2 spawns nothing.
+  Game_Dailogue* hud = Game_Dailogue::instance.get();
+  if (engine::Image* bar = hud ? hud->HealthBar.get() : nullptr; bar && !(bar->fillAmount() > kAttackCost)) return;
+  engine::GameObject& effect = world().instantiate(*templ, at->transform().position(), templ->transform().rotation());
+  getParticle = &effect;
+  startRoutine(expireParticle(&effect));
+  // The push itself belongs to the effect; this component applies no force.
+}
+
+engine::Routine DinoController::expireParticle(engine::Ref<engine::GameObject> effect) {
+  co_await engine::WaitSeconds{kParticleLifetime};
+  if (engine::GameObject* e = effect.get()) world().destroy(*e);
+}
+
+void DinoController::disableMessage() {
+  Game_Dailogue* hud = Game_Dailogue::instance.get();
+  if (engine::GameObject* message = hud ? hud->messageText.get() : nullptr) message->setActive(false);
+}
+
+void DinoController::Die() {
+  if (engine::GameObject* fx = fireFx.get()) fx->setActive(false);
+  if (engine::Rigidbody* body = m_Rigidbody.get()) body->useGravity = true;
+  if (engine::Animator* animator = m_Animator.get()) animator->setTrigger("Dead");
+  engine::World& w = world();
+  if (engine::GameObject* controls = Controls.get()) controls->setActive(false);
+  callLive(w, "GameManager", "OnFailAfter", kFailDelay);
+  // Last, since between frames a destroy takes effect at once. With them go the delayed calls of
+  // this component, so an open attack window never closes.
+  if (auto* input = getComponent<DinoInput>()) w.destroy(*input);
+  w.destroy(*this);
+}
+
+namespace {
+const engine::Registration<DinoController> kRegistration([] {
+  using D = DinoController;
+  return engine::ClassBuilder<D>("DinoController")
+      .field("m_Rigidbody", &D::m_Rigidbody)
+      .field("m_Animator", &D::m_Animator)
+      .field("m_AnimSpeedMultiplier", &D::m_AnimSpeedMultiplier)
+      .field("m_GroundCheckDistance", &D::m_GroundCheckDistance)
+      .field("GroundLayer", &D::GroundLayer)
+      .field("m_IsGrounded", &D::m_IsGrounded)
+      .field("m_MovingTurnSpeed", &D::m_MovingTurnSpeed)
+      .field("m_StationaryTurnSpeed", &D::m_StationaryTurnSpeed)
+      .field("MaxSpeed", &D::MaxSpeed)
+      .field("m_TurnAmount", &D::m_TurnAmount)
+      .field("m_ForwardAmount", &D::m_ForwardAmount)
+      .field("m_GroundNormal", &D::m_GroundNormal)
+      .field("fire", &D::fire)
+      .field("upButton", &D::upButton)
+      .field("downBtn", &D::downBtn)
+      .field("getParticle", &D::getParticle)
+      .field("HammerPunch", &D::HammerPunch)
+      .field("ParticlePos", &D::ParticlePos)
+      .field("fireFx", &D::fireFx)
+      .field("Controls", &D::Controls)
+      .field("Hit", &D::Hit)
+      .field("Delay", &D::Delay)
+      .field("Fire", &D::Fire)
+      .field("point", &D::point)
+      .field("AttackingEffect", &D::AttackingEffect)
+      .op("ForceFly", &D::ForceFly)
+      .op("Atack", &D::Atack)
+      .op("Atack2", &D::Atack2)
+      .op("AttackSimple", &D::AttackSimple)
+      .op("DinoHitCollider", &D::DinoHitCollider)
+      .op("Apply_Explosion_Force", &D::Apply_Explosion_Force)
+      .op("disableMessage", &D::disableMessage)
+      .op("Die", &D::Die)
+      .build();
+});
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+// Moves its object at a constant velocity, on game time.
+class Movement : public engine::Component {
+ public:
+  engine::Vec3 movementVector;  // world units per second
+
+  void update() override;
+};

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/animal_catalogue.h"
+#include "content/scenes.h"
+#include "menus/Dino_Selection_ZR.h"
+#include "menus/Gorilla_Selection_ZR.h"
+#include "menus/MainScript_ZR.h"
+#include "menus/Snake_Selection_ZR.h"
+#include "platform/audio.h"
+#include "platform/canvas_controls.h"
+#include "platform/store.h"
+#include "platform/tween.h"
+#include "state/Globalscript.h"
+#include "state/saved_keys.h"
+#include "support/test_world.h"
+
+// The selection scene as built, where a scenario would be clumsy: every price, every camera
+// stand, and the colour of the purchased label.
+namespace {
+
+using keys::Kind;
+
+struct SelectionSceneTest : ::testing::Test {
+  std::unique_ptr<engine::World> world =
+      std::make_unique<engine::World>(std::make_unique<engine::MemoryStore>(), content::sceneCatalogue());
+
+  void SetUp() override {
+    world->addSystem(std::make_unique<engine::TweenSystem>());
+    engine::installAudio(*world, true);
+  }
+  void TearDown() override {
+    Dino_Selection_ZR::checkAnimal = Gorilla_Selection_ZR::checkAnimal = Snake_Selection_ZR::checkAnimal = 0;
+    MainScript_ZR::score = 0;
+    Globalscript::resetForNewRun();
+  }
+
+  /// Opens the selection scene on the animal screen of `kind`.
+  void openOn(Kind kind) {
+    for (Kind k : {Kind::Dino, Kind::Gorilla, Kind::Snake}) world->store().setInt(keys::modeFlag(k), k == kind);
+    world->loadScene("Player_Selection_ZR");
+    testing_support::run(*world, 1);
+  }
+  void click(const std::string& path) {
+    engine::GameObject* o = world->find(path);
+    ASSERT_NE(o, nullptr) << path << " is not shown";
+    o->getComponent<engine::Button>()->click();
+  }
+};
+
+TEST_F(SelectionSceneTest, EveryDinosaurCostsTheDisplayedPriceAndNotACoinMore) {
+  for (const content::AnimalEntry& dino : content::animalsOf(Kind::Dino)) {
+    if (dino.index == 0) continue;
+    SCOPED_TRACE(std::string(dino.name));
+    const std::string buy = "Canvas/DinoPanel/Controls/BuySlot/BuyButton" + std::to_string(dino.index);
+    Dino_Selection_ZR::checkAnimal = dino.index;
+    world->store().setInt(keys::kScore, dino.price - 1);
+    openOn(Kind::Dino);
+    auto* screen = world->findObjectOfType<Dino_Selection_ZR>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->amountToPurchase->text, std::to_string(dino.price));
+    click(buy);
+    EXPECT_EQ(world->store().getInt(keys::selectedHorse(dino.index)), 0);
+
+    world->store().setInt(keys::kScore, dino.price);
+    openOn(Kind::Dino);
+    click(buy);
+    EXPECT_EQ(world->store().getInt(keys::selectedHorse(dino.index)), 1);
+    EXPECT_EQ(world->store().getInt(keys::kScore), 0);
+  }
+}
+
+TEST_F(SelectionSceneTest, TheCameraFliesToEachStandAndFacesTheAnimalOnIt) {
+  struct Screen {
+    Kind kind;
+    const char* stage;
+    int* checkAnimal;
+  };
+  for (const Screen& s : {Screen{Kind::Dino, "Dinos", &Dino_Selection_ZR::checkAnimal},
+                          Screen{Kind::Gorilla, "Gorillas", &Gorilla_Selection_ZR::checkAnimal},
+                          Screen{Kind::Snake, "Snakes", &Snake_Selection_ZR::checkAnimal}}) {
+    for (const content::AnimalEntry& animal : content::animalsOf(s.kind)) {
+      SCOPED_TRACE(std::string(animal.name));
+      *s.checkAnimal = animal.index;
+      openOn(s.kind);
+      testing_support::runSeconds(*world, 1.1f);  // the flight takes one second
+      engine::GameObject* camera = world->find(std::string(s.stage) + "/Camera");
+      engine::GameObject* model =
+          world->find(std::string(s.stage) + "/Stand" + std::to_string(animal.index) + "/" + std::string(animal.name));
+      ASSERT_TRUE(camera && model);
+      engine::Vec3 toAnimal = (model->transform().position() - camera->transform().position()).normalized();
+      EXPECT_GT(engine::dot(toAnimal, camera->transform().forward()), 0.97f) << "the animal is in the middle of the view";
+      float distance = (model->transform().position() - camera->transform().position()).length();
+      EXPECT_GT(distance, 3);
+      EXPECT_LT(distance, 12);
+    }
+  }
+}
+
+TEST_F(SelectionSceneTest, APurchasedGorillaOrSnakeSaysSoInGreen) {
+  world->store().setInt(keys::kScore, 20000);
+  Gorilla_Selection_ZR::checkAnimal = 2;
+  openOn(Kind::Gorilla);
+  click("Canvas/GorillaPanel/Controls/BuyButtonSlot/BuyButton");
+  auto* gorillas = world->findObjectOfType<Gorilla_Selection_ZR>();
+  EXPECT_EQ(gorillas->gorillaPrize->text, "Purchased");
+  EXPECT_EQ(gorillas->gorillaPrize->color, engine::Color::green());
+
+  Snake_Selection_ZR::checkAnimal = 2;
+  openOn(Kind::Snake);
+  click("Canvas/SnakePanel/Controls/BuyButtonSlot/BuyButton");
+  auto* snakes = world->findObjectOfType<Snake_Selection_ZR>();
+  EXPECT_EQ(snakes->snakePrize->text, "Purchased");
+  EXPECT_EQ(snakes->snakePrize->color, engine::Color::green());
+  EXPECT_EQ(world->store().getInt(keys::kScore), 20000 - 4000 - 3000);
+}
+
+}  // namespace
