@@ -80,7 +80,9 @@ void main() {
   vec3 n = normalize(vNormal);
   float facing = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient + uSunColor * facing * sunVisibility(n));
+  // Faces turned from the sun get no sunlight to shadow: skip the lookup there.
+  float sun = facing > 0.0 ? facing * sunVisibility(n) : 0.0;
+  vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
   float dist = length(vWorld - uCameraPos);
   float fog = 1.0 - exp(-uFogDensity * dist);
   // The last fifth before the far clip fades into the fog, so nothing pops out of view.
