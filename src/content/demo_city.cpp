@@ -1,6 +1,7 @@
 #include "content/demo_city.h"
 
 #include "content/meshes.h"
+#include "content/ui.h"
 #include "platform/animal_pose.h"
 #include "platform/camera.h"
 #include "platform/light.h"
@@ -125,6 +126,54 @@ engine::GameObject& buildDemoStreet(engine::World& world) {
   auto& camera = cameraObject.addComponent<engine::Camera>();
   camera.fieldOfView = 55;
   return cameraObject;
+}
+
+engine::GameObject& buildDemoHud(engine::World& world) {
+  using engine::Color;
+  engine::GameObject& canvas = makeCanvas(world, 1, "DemoHud");
+
+  engine::GameObject& score = makeImage(canvas, "ScoreBar", kSpritePill, {0.08f, 0.1f, 0.16f, 0.72f}).gameObject();
+  place(score, kTopLeft, {24, -20}, {300, 64});
+  place(makeImage(score, "Coin", kSpriteCircle, {1.0f, 0.8f, 0.15f, 1}), kLeft, {14, 0}, {44, 44});
+  engine::Text& points = makeText(score, "Score", "SCORE  <b><color=#FFD23F>1250</color></b>", 30);
+  place(points, kLeft, {70, 0}, {220, 60});
+  points.alignment = engine::TextAlign::Left;
+
+  engine::GameObject& health = makeImage(canvas, "HealthBack", kSpritePill, {0.08f, 0.1f, 0.16f, 0.72f}).gameObject();
+  place(health, kTopLeft, {24, -96}, {300, 30});
+  stretch(makeBar(health, "HealthBar", {0.35f, 0.85f, 0.3f, 1}, 0.65f).gameObject(), 5).gameObject();
+  health.find("HealthBar")->getComponent<engine::Image>()->sprite = kSpritePill;
+
+  engine::GameObject& stamina = makeImage(canvas, "Stamina", kSpriteCircle, {0.08f, 0.1f, 0.16f, 0.72f}).gameObject();
+  place(stamina, kTopLeft, {340, -20}, {96, 96});
+  engine::Image& ring = makeBar(stamina, "Ring", {1.0f, 0.55f, 0.15f, 1}, 0.7f, engine::FillMethod::Radial);
+  ring.sprite = kSpriteRing;
+  stretch(ring.gameObject(), 6);
+  engine::Image& pie = makeBar(stamina, "Pie", {1.0f, 0.85f, 0.3f, 0.9f}, 0.35f, engine::FillMethod::Radial);
+  place(pie, kCenter, {0, 0}, {44, 44});
+
+  engine::Button& pause = makeButton(canvas, "PauseButton", "II");
+  place(pause, kTopRight, {-24, -20}, {84, 84});
+  pause.gameObject().getComponent<engine::Image>()->sprite = kSpriteCircle;
+
+  engine::Text& mission = makeText(canvas, "Mission", "<size=40><b>EAT 2 PEOPLE.</b></size>\nand knock over what stands in the way", 26);
+  place(mission, kTop, {0, -40}, {620, 110});
+
+  engine::Text& popup = makeText(canvas, "Popup", "<b>+5</b>", 44);
+  popup.color = {1.0f, 0.84f, 0.25f, 1};
+  place(popup, kCenter, {150, 90}, {160, 70});
+
+  engine::Slider& slider = makeSlider(canvas, "Volume", 0.4f);
+  place(slider, kBottom, {0, 150}, {380, 32});
+  engine::Button& locked = makeButton(canvas, "Locked", "LOCKED");
+  place(locked, kBottom, {0, 60}, {260, 72});
+  locked.interactable = false;
+
+  makeJoystick(canvas, "Joystick");
+  makeInputButton(canvas, "Fire", "Fire", "FIRE");
+  place(makeInputButton(canvas, "Jump", "Jump", "JUMP", 110), kBottomRight, {-210, 50}, {110, 110});
+  place(makeInputButton(canvas, "Sprint", "Sprint", "RUN", 110), kBottomRight, {-60, 210}, {110, 110});
+  return canvas;
 }
 
 }  // namespace content

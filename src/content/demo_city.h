@@ -9,4 +9,9 @@ namespace content {
 /// Adds the street, a sun and a camera looking down it. Returns the camera object.
 engine::GameObject& buildDemoStreet(engine::World& world);
 
+/// Adds a canvas "DemoHud" with one of each control as a level's HUD uses them: a score
+/// label, bars filled horizontally and radially, a pause button, a slider, a locked button,
+/// the on-screen stick and buttons, a mission line and a score pop-up.
+engine::GameObject& buildDemoHud(engine::World& world);
+
 }  // namespace content

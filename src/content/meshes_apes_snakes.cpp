@@ -40,112 +40,119 @@ const ApeLook kApes[kGorillaCount] = {
 struct ApeRig {
   Vec3 body, head, jaw;
   Vec3 legs[2], arms[2];
+  float armSplay;  // degrees the arms lean out from the body
   float armLength, legLength;
 };
 
 ApeRig apeRig(const ApeLook& a) {
   float s = a.size;
   ApeRig r;
-  r.legLength = 0.95f * s;
+  r.legLength = 0.75f * s;
   r.body = {0, r.legLength, 0};
-  r.head = {0, 1.35f * s, 0.6f * s};
-  r.jaw = {0, 0.02f * s, 0.22f * s};
-  r.legs[0] = {-0.38f * s, 0, -0.25f * s};
-  r.legs[1] = {0.38f * s, 0, -0.25f * s};
+  r.head = {0, 1.02f * s, 0.72f * s};
+  r.jaw = {0, 0.03f * s, 0.22f * s};
+  r.legs[0] = {-0.45f * s, 0, -0.35f * s};
+  r.legs[1] = {0.45f * s, 0, -0.35f * s};
   float shoulderX = 0.78f * s * a.shoulders;
-  r.arms[0] = {-shoulderX, 1.15f * s, 0.45f * s};
-  r.arms[1] = {shoulderX, 1.15f * s, 0.45f * s};
-  r.armLength = r.legLength + 1.15f * s;  // knuckles reach the ground
+  r.arms[0] = {-shoulderX, 0.92f * s, 0.42f * s};
+  r.arms[1] = {shoulderX, 0.92f * s, 0.42f * s};
+  r.armSplay = 9;
+  // Knuckles on the ground: the shoulder's height along the splayed arm, less what the tilted
+  // fist's outer corner adds.
+  float splay = r.armSplay * engine::kDegToRad;
+  float fistHalfWidth = 0.25f * s * a.armThick;
+  r.armLength = (r.legLength + r.arms[0].y - fistHalfWidth * std::sin(splay)) / std::cos(splay);
   return r;
 }
 
 Mesh apeBody(const ApeLook& a, const std::string& name) {
   float s = a.size;
   MeshBuilder b(name);
-  // A torso leaning forward, wider at the shoulders.
-  placed(b, {0, 0.1f * s, 0}, Quat::angleAxis(22, Vec3::right()), [&] {
-    b.taperedBox({0, 0.65f * s, 0}, {1.2f * s, 1.35f * s, 0.95f * s}, 1.25f * a.shoulders, 0.95f, a.fur);
-    b.taperedBox({0, 0.55f * s, 0.42f * s}, {0.9f * s, 0.95f * s, 0.2f * s}, 1.1f, 1, a.skin);  // chest
-    if (a.features & kSilverBack) b.taperedBox({0, 0.5f * s, -0.43f * s}, {1.1f * s, 0.9f * s, 0.14f * s}, 1.15f, 1, a.accent);
+  // A torso leaning well forward, much wider at the shoulders: the knuckle-walker's hunch.
+  placed(b, {0, 0.05f * s, -0.15f * s}, Quat::angleAxis(38, Vec3::right()), [&] {
+    b.taperedBox({0, 0.62f * s, 0}, {1.25f * s * a.shoulders, 1.25f * s, 1.0f * s}, 1.35f, 0.95f, a.fur);
+    b.taperedBox({0, 0.55f * s, 0.45f * s}, {0.95f * s, 0.9f * s, 0.2f * s}, 1.2f, 1, a.skin);  // chest
+    if (a.features & kSilverBack)
+      b.taperedBox({0, 0.62f * s, -0.46f * s}, {1.2f * s * a.shoulders, 1.0f * s, 0.16f * s}, 1.3f, 1, a.accent);
     if (a.features & kGlowCracks)
       for (int i = 0; i < 3; ++i)
-        b.box({(static_cast<float>(i) - 1) * 0.25f * s, (0.35f + 0.22f * static_cast<float>(i % 2)) * s, 0.53f * s},
-              {0.06f * s, 0.4f * s, 0.03f * s}, a.accent);
+        b.box({(static_cast<float>(i) - 1) * 0.26f * s, (0.4f + 0.2f * static_cast<float>(i % 2)) * s, 0.56f * s},
+              {0.07f * s, 0.45f * s, 0.03f * s}, a.accent);
     if (a.features & kIceSpikes)
       for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < 3; ++i)
-          placed(b, {side * (0.5f + 0.12f * static_cast<float>(i)) * s, 1.3f * s, (0.1f - 0.2f * static_cast<float>(i)) * s},
-                 Quat::angleAxis(side * -25, Vec3::forward()), [&] { b.cone({}, 0.1f * s, 0.45f * s, 4, a.accent); });
+          placed(b, {side * (0.45f + 0.15f * static_cast<float>(i)) * s, 1.22f * s, (0.1f - 0.25f * static_cast<float>(i)) * s},
+                 Quat::angleAxis(side * -25, Vec3::forward()), [&] { b.cone({}, 0.11f * s, 0.5f * s, 4, a.accent); });
     if (a.features & kTufts)
       for (int i = 0; i < 4; ++i)
-        placed(b, {0, (0.5f + 0.25f * static_cast<float>(i)) * s, -0.48f * s}, Quat::angleAxis(-120, Vec3::right()),
-               [&] { b.cone({}, 0.14f * s, 0.3f * s, 4, shade(a.fur, 0.92f)); });
+        placed(b, {0, (0.35f + 0.25f * static_cast<float>(i)) * s, -0.5f * s}, Quat::angleAxis(-120, Vec3::right()),
+               [&] { b.cone({}, 0.15f * s, 0.32f * s, 4, shade(a.fur, 0.92f)); });
   });
-  b.taperedBox({0, 0.05f * s, -0.2f * s}, {1.0f * s, 0.5f * s, 0.8f * s}, 1, 1, shade(a.fur, 0.95f));  // hips
+  b.taperedBox({0, 0.0f, -0.3f * s}, {1.15f * s, 0.55f * s, 0.8f * s}, 1, 1, shade(a.fur, 0.95f));  // hips
   return b.build();
 }
 
 Mesh apeHead(const ApeLook& a, const std::string& name) {
   float s = a.size;
   MeshBuilder b(name);
-  b.taperedBox({0, 0.22f * s, 0.05f * s}, {0.72f * s, 0.62f * s, 0.65f * s}, 0.8f, 0.8f, a.fur);
+  b.taperedBox({0, 0.24f * s, 0.05f * s}, {0.72f * s, 0.6f * s, 0.62f * s}, 0.8f, 0.8f, a.fur);
   b.taperedBox({0, 0.62f * s, -0.02f * s}, {0.3f * s, 0.2f * s, 0.45f * s}, 0.3f, 0.8f, a.fur);  // crest
-  b.box({0, 0.12f * s, 0.3f * s}, {0.56f * s, 0.42f * s, 0.14f * s}, a.skin);                    // face
-  b.box({0, 0.36f * s, 0.38f * s}, {0.62f * s, 0.1f * s, 0.12f * s}, shade(a.fur, 0.75f));       // brow
-  b.box({0, 0.0f, 0.3f * s}, {0.42f * s, 0.12f * s, 0.2f * s}, kMouth);
-  eyes(b, {0, 0.27f * s, 0.39f * s}, 0.3f * s, 0.1f * s);
+  b.box({0, 0.2f * s, 0.3f * s}, {0.56f * s, 0.32f * s, 0.14f * s}, a.skin);                     // face
+  b.box({0, 0.38f * s, 0.37f * s}, {0.62f * s, 0.1f * s, 0.14f * s}, shade(a.fur, 0.75f));       // brow
+  b.box({0, 0.0f, 0.27f * s}, {0.4f * s, 0.08f * s, 0.14f * s}, kMouth);  // behind the closed jaw
+  eyes(b, {0, 0.28f * s, 0.38f * s}, 0.3f * s, 0.1f * s);
   if (a.features & kGlowCracks)
-    for (float side : {-1.0f, 1.0f}) b.box({side * 0.15f * s, 0.27f * s, 0.42f * s}, {0.06f * s, 0.05f * s, 0.02f * s}, a.accent);
+    for (float side : {-1.0f, 1.0f}) b.box({side * 0.15f * s, 0.28f * s, 0.43f * s}, {0.06f * s, 0.05f * s, 0.02f * s}, a.accent);
   for (float side : {-1.0f, 1.0f}) b.box({side * 0.07f * s, 0.14f * s, 0.38f * s}, {0.06f * s, 0.05f * s, 0.03f * s}, kBlack);
   if (a.features & kHeadband) {
-    b.box({0, 0.44f * s, 0.05f * s}, {0.76f * s, 0.1f * s, 0.7f * s}, a.accent);
-    placed(b, {0.1f * s, 0.44f * s, -0.32f * s}, Quat::angleAxis(-30, Vec3::right()),
+    b.box({0, 0.44f * s, 0.05f * s}, {0.76f * s, 0.1f * s, 0.68f * s}, a.accent);
+    placed(b, {0.1f * s, 0.44f * s, -0.3f * s}, Quat::angleAxis(-30, Vec3::right()),
            [&] { b.box({0, 0, -0.15f * s}, {0.08f * s, 0.06f * s, 0.3f * s}, a.accent); });
   }
   if (a.features & kHorns)
     for (float side : {-1.0f, 1.0f})
       placed(b, {side * 0.28f * s, 0.48f * s, 0.05f * s}, Quat::angleAxis(side * -35, Vec3::forward()),
              [&] { b.cone({}, 0.08f * s, 0.4f * s, 5, rgb(0x2a2220)); });
-  // Ears.
-  for (float side : {-1.0f, 1.0f}) b.box({side * 0.37f * s, 0.25f * s, 0.0f}, {0.06f * s, 0.14f * s, 0.1f * s}, a.skin);
+  for (float side : {-1.0f, 1.0f}) b.box({side * 0.37f * s, 0.25f * s, 0.0f}, {0.06f * s, 0.14f * s, 0.1f * s}, a.skin);  // ears
   return b.build();
 }
 
 Mesh apeJaw(const ApeLook& a, const std::string& name) {
   float s = a.size;
   MeshBuilder b(name);
-  b.box({0, -0.08f * s, 0.1f * s}, {0.5f * s, 0.16f * s, 0.26f * s}, a.skin);
-  b.box({0, 0.0f, 0.1f * s}, {0.38f * s, 0.02f * s, 0.2f * s}, kMouth);
-  teeth(b, 0.2f * s, 0.0f, 0.04f * s, 0.18f * s, 2, 0.05f * s, false);
+  b.box({0, -0.07f * s, 0.1f * s}, {0.52f * s, 0.15f * s, 0.28f * s}, a.skin);
+  b.box({0, 0.0f, 0.1f * s}, {0.4f * s, 0.02f * s, 0.22f * s}, kMouth);
+  teeth(b, 0.21f * s, 0.0f, 0.04f * s, 0.2f * s, 2, 0.05f * s, false);
   return b.build();
 }
 
 Mesh apeArm(const ApeLook& a, const ApeRig& r, const std::string& name) {
   float s = a.size;
   MeshBuilder b(name);
-  float t = 0.36f * s * a.armThick;
-  Vec3 down = Vec3{0, -1, 0.12f}.normalized();
-  float upper = r.armLength * 0.48f;
-  limb(b, {0, 0.1f * s, 0}, down, upper + 0.1f * s, t, t, 0.85f, a.fur);
+  float t = 0.42f * s * a.armThick;
+  float upper = r.armLength * 0.47f;
+  Vec3 down{0, -1, 0};
+  limb(b, {0, 0.12f * s, 0}, down, upper + 0.12f * s, t * 1.05f, t, 0.85f, a.fur);
   Vec3 elbow = down * upper;
-  float fore = r.armLength - upper - 0.2f * s;
-  limb(b, elbow, {0, -1, 0}, fore, t * 1.1f, t * 1.1f, 0.9f, shade(a.fur, 0.95f));
-  Vec3 fist = elbow + Vec3{0, -fore - 0.1f * s, 0};
-  b.box(fist, {t * 1.05f, 0.2f * s, t * 1.1f}, (a.features & kWraps) ? a.accent : a.skin);
-  if (a.features & kWraps) b.box(elbow + Vec3{0, -fore * 0.7f, 0}, {t * 1.12f, 0.12f * s, t * 1.15f}, a.accent);
-  if (a.features & kGlowCracks) b.box(elbow + Vec3{0, -fore * 0.4f, t * 0.55f}, {0.05f * s, fore * 0.5f, 0.02f * s}, a.accent);
+  float fore = r.armLength - upper - 0.22f * s;
+  limb(b, elbow, down, fore, t * 1.15f, t * 1.1f, 0.95f, shade(a.fur, 0.95f));
+  Vec3 fist = elbow + Vec3{0, -fore - 0.11f * s, 0.04f * s};
+  b.box(fist, {t * 1.2f, 0.22f * s, t * 1.3f}, (a.features & kWraps) ? a.accent : a.skin);
+  if (a.features & kWraps) b.box(elbow + Vec3{0, -fore * 0.7f, 0}, {t * 1.22f, 0.12f * s, t * 1.17f}, a.accent);
+  if (a.features & kGlowCracks) b.box(elbow + Vec3{0, -fore * 0.45f, t * 0.56f}, {0.05f * s, fore * 0.5f, 0.02f * s}, a.accent);
   if (a.features & kTufts)
-    placed(b, elbow, Quat::angleAxis(-110, Vec3::right()), [&] { b.cone({}, 0.1f * s, 0.25f * s, 4, shade(a.fur, 0.92f)); });
+    placed(b, elbow + Vec3{0, 0, -t * 0.4f}, Quat::angleAxis(-120, Vec3::right()),
+           [&] { b.cone({}, 0.11f * s, 0.26f * s, 4, shade(a.fur, 0.92f)); });
   return b.build();
 }
 
 Mesh apeLeg(const ApeLook& a, const ApeRig& r, const std::string& name) {
   float s = a.size;
   MeshBuilder b(name);
-  float t = 0.38f * s;
+  float t = 0.46f * s;
   float h = r.legLength;
-  b.taperedBox({0, -h * 0.3f, 0}, {t, h * 0.65f, t * 1.1f}, 0.85f, 0.85f, a.fur);
-  b.box({0, -h * 0.75f, 0}, {t * 0.85f, h * 0.4f, t * 0.85f}, shade(a.fur, 0.95f));
+  b.taperedBox({0, -h * 0.3f, 0}, {t, h * 0.7f, t * 1.1f}, 0.85f, 0.85f, a.fur);
+  b.box({0, -h * 0.72f, 0}, {t * 0.85f, h * 0.42f, t * 0.85f}, shade(a.fur, 0.95f));
   b.box({0, -h + 0.06f * s, 0.1f * s}, {t * 0.95f, 0.12f * s, t * 1.4f}, a.skin);
   return b.build();
 }
@@ -208,11 +215,12 @@ Mesh snakeSegment(const SnakeLook& k, int i, const std::string& name) {
     placed(b, mid, Quat::angleAxis(-30, Vec3::right()), [&] { b.cone({}, t0 * 0.16f, t0 * 0.6f, 4, k.pattern); });
   if ((k.features & kRattle) && last)
     for (int r = 0; r < 3; ++r)
-      b.ball({0, 0, -len + 0.05f - 0.14f * static_cast<float>(r)}, t1 * 1.3f, k.pattern, {1, 0.8f, 0.7f});
+      b.ball({0, 0.02f, -len + 0.05f - 0.14f * static_cast<float>(r)}, t1 * 1.1f, k.pattern, {1, 0.7f, 0.7f});
   if ((k.features & kHood) && i == 0) {
     // The cobra's hood spreads behind the head, with two eye spots on its back.
-    b.taperedBox({0, t0 * 0.6f, -0.15f}, {t0 * 2.6f, t0 * 1.5f, 0.12f}, 0.55f, 1, shade(k.skin, 1.05f), {0, 0, -0.1f});
-    for (float side : {-1.0f, 1.0f}) b.box({side * t0 * 0.45f, t0 * 0.7f, -0.23f}, {0.14f, 0.18f, 0.04f}, k.pattern2);
+    b.ball({0, t0 * 0.55f, -0.12f}, t0, shade(k.skin, 1.05f), {1.45f, 1.05f, 0.22f});
+    b.ball({0, t0 * 0.5f, -0.05f}, t0 * 0.8f, k.belly, {1.2f, 0.9f, 0.18f});
+    for (float side : {-1.0f, 1.0f}) b.box({side * t0 * 0.5f, t0 * 0.75f, -0.31f}, {0.16f, 0.2f, 0.04f}, k.pattern2);
   }
   return b.build();
 }
@@ -303,9 +311,13 @@ engine::GameObject& makeGorillaModel(engine::GameObject& parent, int index) {
   pose.jaw = &part(head, "Jaw", r.jaw, name("jaw"));
   pose.legs = {&part(body, "LegLeft", r.legs[0], name("leg")), &part(body, "LegRight", r.legs[1], name("leg"))};
   pose.arms = {&part(body, "ArmLeft", r.arms[0], name("arm")), &part(body, "ArmRight", r.arms[1], name("arm"))};
+  // The arms lean out from the shoulders; the pose swings them from there.
+  pose.arms[0]->transform().localRotation = engine::Quat::angleAxis(r.armSplay, engine::Vec3::forward());
+  pose.arms[1]->transform().localRotation = engine::Quat::angleAxis(-r.armSplay, engine::Vec3::forward());
   pose.stride = 26;
   pose.stepsPerSecond = 1.6f;
   pose.jawOpen = 28;
+  pose.deathDrop = std::max(0.0f, r.legLength - 0.6f * a.size * a.shoulders);
   return model;
 }
 
@@ -315,7 +327,8 @@ engine::GameObject& makeSnakeModel(engine::GameObject& parent, int index) {
   const detail::SnakeLook& k = detail::kSnakes[index];
   engine::GameObject& model = part(parent, "Model", {}, "");
   auto& pose = model.addComponent<engine::AnimalPose>();
-  engine::GameObject& body = part(model, "Body", {0, k.thick * 0.5f, 0}, "");
+  float rear = (k.features & detail::kHood) ? 2 * k.segment * std::sin(40 * engine::kDegToRad) : 0;
+  engine::GameObject& body = part(model, "Body", {0, k.thick * 0.5f + rear, 0}, "");
   engine::GameObject& head = part(body, "Head", {0, k.thick * 0.12f, 0}, detail::snakePart(index, "head"));
   pose.body = &body;
   pose.head = &head;
@@ -328,6 +341,11 @@ engine::GameObject& makeSnakeModel(engine::GameObject& parent, int index) {
     if (s > 0) offset = {0, -(detail::snakeThickness(k, s - 1) - detail::snakeThickness(k, s)) * 0.5f, -k.segment};
     at = &part(*at, "Segment" + std::to_string(s), offset, detail::snakePart(index, "segment." + std::to_string(s)));
     pose.segments.push_back(at);
+    if (k.features & detail::kHood) {
+      // The cobra rears: head and hood held up, the first segments sloping down to the ground.
+      if (s == 0) at->transform().localRotation = engine::Quat::angleAxis(-40, engine::Vec3::right());
+      if (s == 2) at->transform().localRotation = engine::Quat::angleAxis(40, engine::Vec3::right());
+    }
   }
   pose.stepsPerSecond = 1.2f;
   pose.jawOpen = 40;

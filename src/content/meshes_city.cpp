@@ -186,14 +186,15 @@ Mesh brickWallPiece() {
   MeshBuilder b("city.wall.brick");
   Color brick = rgb(0xb5523b);
   Color mortar = rgb(0xd8c8b0);
-  b.box({0, 0.3f, 0}, {1.0f, 0.6f, 0.45f}, mortar);
+  b.box({0, 0.3f, 0}, {0.96f, 0.58f, 0.43f}, mortar);  // inside the bricks on every side
+  // Two courses in running bond: whole bricks below, a whole one between two halves above.
+  const float joints[2][4] = {{-0.5f, 0.0f, 0.5f, 0.5f}, {-0.5f, -0.25f, 0.25f, 0.5f}};
   for (int row = 0; row < 2; ++row) {
     float y = 0.15f + 0.3f * static_cast<float>(row);
-    float shift = row % 2 ? 0.25f : 0;
-    for (int i = -1; i <= 1; ++i) {
-      float x = shift + 0.5f * static_cast<float>(i);
-      if (x - 0.23f < -0.5f || x + 0.23f > 0.5f) continue;
-      b.box({x, y, 0}, {0.46f, 0.26f, 0.47f}, shade(brick, i == 0 ? 1.0f : 0.92f));
+    for (int i = 0; i < 3; ++i) {
+      float x0 = joints[row][i], x1 = joints[row][i + 1];
+      if (x1 - x0 < 0.01f) continue;
+      b.box({(x0 + x1) * 0.5f, y, 0}, {x1 - x0 - 0.025f, 0.27f, 0.45f}, shade(brick, (row + i) % 2 ? 0.92f : 1.0f));
     }
   }
   return b.build();

@@ -49,7 +49,7 @@ struct DinoLook {
 
 const DinoLook kLooks[kDinosaurCount] = {
     {"Rex", rgb(0x4f9a3a), rgb(0xe0d48f), rgb(0x2f6b25), rgb(0x2f6b25), true, 2.2f,
-     {1.5f, 1.7f, 3.0f}, 0.8f, 35, 1.0f, {1.25f, 1.05f, 1.5f}, 0.5f, 3.6f, 0.95f, 0.72f, 0.55f, kStripes},
+     {1.5f, 1.7f, 3.0f}, 0.8f, 35, 1.0f, {1.5f, 1.3f, 1.8f}, 0.6f, 3.6f, 0.95f, 0.72f, 0.6f, kStripes},
     {"Tricorn", rgb(0xe07b32), rgb(0xf3d9a4), rgb(0xa8421c), rgb(0xb85a22), false, 1.2f,
      {1.9f, 1.6f, 3.2f}, 0.5f, 10, 0.9f, {1.1f, 0.9f, 1.3f}, 0.4f, 1.8f, 0.7f, 0.55f, 0, kBrowHorns | kFrill | kBeak | kSpots},
     {"Plateback", rgb(0x3a9a8f), rgb(0xcfe6c8), rgb(0xe8603c), rgb(0x2c7a70), false, 1.5f,
@@ -181,13 +181,15 @@ Mesh headMesh(const DinoLook& d, const DinoRig& r, const std::string& name) {
            [&] { b.cone({}, 0.1f, 0.4f, 5, kIvory); });
   }
   if (d.features & kBeak)
-    placed(b, n + Vec3{0, -s.y * 0.1f, front + s.z * 0.3f}, Quat::angleAxis(100, Vec3::right()),
-           [&] { b.cone({}, s.x * 0.3f, 0.35f, 5, rgb(0x5a4634)); });
+    placed(b, n + Vec3{0, -s.y * 0.12f, s.z * 0.85f + d.snout}, Quat::angleAxis(100, Vec3::right()),
+           [&] { b.cone({}, s.x * 0.28f, 0.35f, 5, rgb(0x6b5038)); });
   if (d.features & kFrill)
-    placed(b, n + Vec3{0, s.y * 0.55f, -s.z * 0.05f}, Quat::angleAxis(-25, Vec3::right()), [&] {
-      b.taperedBox({0, s.y * 0.6f, 0}, {s.x * 1.8f, s.y * 1.4f, 0.14f}, 1.35f, 1, d.accent);
+    placed(b, n + Vec3{0, s.y * 0.3f, -s.z * 0.1f}, Quat::angleAxis(-50, Vec3::right()), [&] {
+      b.taperedBox({0, s.y * 0.55f, 0}, {s.x * 1.6f, s.y * 1.3f, 0.16f}, 1.45f, 1, d.accent);
       for (float side : {-1.0f, 1.0f})
-        b.box({side * s.x * 0.55f, s.y * 0.8f, -0.06f}, {0.22f, 0.22f, 0.06f}, rgb(0xf7d35a));
+        b.box({side * s.x * 0.6f, s.y * 0.85f, 0.07f}, {0.24f, 0.24f, 0.06f}, rgb(0xf7d35a));
+      for (int i = 0; i < 5; ++i)  // a scalloped rim
+        b.cone({(static_cast<float>(i) - 2) * s.x * 0.55f, s.y * 1.18f, 0}, 0.1f, 0.22f, 4, shade(d.accent, 0.8f));
     });
   if (d.features & kCheekHorns)
     for (float side : {-1.0f, 1.0f})
@@ -212,7 +214,7 @@ Mesh headMesh(const DinoLook& d, const DinoRig& r, const std::string& name) {
   if (d.features & kNeckFrill)
     placed(b, neckDir * (d.neckLength * 0.85f), Quat::fromToRotation(Vec3::forward(), neckDir), [&] {
       for (float side : {-1.0f, 1.0f})
-        placed(b, {side * s.x * 0.55f, 0, 0}, Quat::angleAxis(side * -20, Vec3::up()), [&] {
+        placed(b, {side * s.x * 0.45f, 0, 0}, Quat::angleAxis(side * -55, Vec3::up()), [&] {
           b.taperedBox({0, 0, 0}, {s.x * 1.1f, s.y * 1.6f, 0.06f}, 1, 1, rgb(0xf7c23a));
           b.box({side * s.x * 0.2f, 0, -0.02f}, {s.x * 0.5f, s.y * 1.1f, 0.06f}, d.accent);
         });
@@ -246,9 +248,12 @@ Mesh tailMesh(const DinoLook& d, const std::string& name) {
   Vec3 tip = mid + tipDir * (d.tailLength - first);
   if (d.features & kStripes)
     for (int i = 1; i < 4; ++i) {
-      Vec3 at = back * (first * 0.3f * static_cast<float>(i));
-      float w = d.tailThick * (1.02f - 0.1f * static_cast<float>(i));
-      b.box(at + Vec3{0, d.tailThick * 0.15f, 0}, {w, d.tailThick * 0.75f, 0.12f}, d.mark);
+      // Bands round the tail, as thick as the tail where they sit (it tapers to 0.65).
+      float along = 0.28f * static_cast<float>(i);
+      float t = d.tailThick * (1 - 0.35f * (along * first + 0.2f) / (first + 0.2f)) * 1.04f;
+      placed(b, back * (first * along), Quat::fromToRotation(Vec3::forward(), -back), [&] {
+        b.box({}, {t, t, 0.14f}, d.mark);
+      });
     }
   if (d.features & kPlates)
     for (int i = 0; i < 3; ++i) {
@@ -268,9 +273,9 @@ Mesh tailMesh(const DinoLook& d, const std::string& name) {
   return b.build();
 }
 
-Mesh legMesh(const DinoLook& d, bool front, const std::string& name) {
+// A leg hanging from its hip pivot, `h` metres down to the sole.
+Mesh legMesh(const DinoLook& d, float h, bool front, const std::string& name) {
   MeshBuilder b(name);
-  float h = d.hip;
   float t = d.legThick * (front && !d.biped ? 0.92f : 1.0f);
   float footH = std::min(0.18f, h * 0.12f);
   float thigh = h * 0.5f;
@@ -279,11 +284,11 @@ Mesh legMesh(const DinoLook& d, bool front, const std::string& name) {
         {t * 0.72f, h - thigh - footH + 0.02f, t * 0.72f}, shade(d.skin, 0.94f));
   float footLength = d.biped ? t * 1.6f : t * 1.05f;
   b.box({0, -h + footH * 0.5f, footLength * 0.3f}, {t * 0.9f, footH, footLength}, shade(d.skin, 0.88f));
-  int claws = d.biped ? 3 : 3;
-  for (int i = 0; i < claws; ++i) {
+  float claw = 0.05f + t * 0.04f;
+  for (int i = 0; i < 3; ++i) {
     float x = (static_cast<float>(i) - 1) * t * 0.3f;
-    placed(b, {x, -h + footH * 0.4f, footLength * 0.8f}, Quat::angleAxis(90, Vec3::right()),
-           [&] { b.cone({}, 0.05f + t * 0.04f, 0.12f + t * 0.12f, 4, kIvory); });
+    placed(b, {x, -h + claw, footLength * 0.8f}, Quat::angleAxis(90, Vec3::right()),
+           [&] { b.cone({}, claw, 0.12f + t * 0.12f, 4, kIvory); });
   }
   if (d.features & kSickleClaw)
     placed(b, {t * 0.35f, -h + footH, footLength * 0.45f}, Quat::angleAxis(40, Vec3::right()),
@@ -314,8 +319,10 @@ void defineDinosaurMeshes(engine::MeshLibrary& library) {
     library.define(partName(i, "head"), [i, &d] { return headMesh(d, rigOf(d), partName(i, "head")); });
     library.define(partName(i, "jaw"), [i, &d] { return jawMesh(d, partName(i, "jaw")); });
     library.define(partName(i, "tail"), [i, &d] { return tailMesh(d, partName(i, "tail")); });
-    library.define(partName(i, "leg.front"), [i, &d] { return legMesh(d, true, partName(i, "leg.front")); });
-    library.define(partName(i, "leg.back"), [i, &d] { return legMesh(d, false, partName(i, "leg.back")); });
+    // Legs reach from their hips (which sit a little below the body's pivot) to the ground.
+    float reach = d.hip + rigOf(d).legs.front().y;
+    library.define(partName(i, "leg.front"), [i, &d, reach] { return legMesh(d, reach, true, partName(i, "leg.front")); });
+    library.define(partName(i, "leg.back"), [i, &d, reach] { return legMesh(d, reach, false, partName(i, "leg.back")); });
     if (d.armLength > 0) library.define(partName(i, "arm"), [i, &d] { return armMesh(d, partName(i, "arm")); });
   }
 }
@@ -357,6 +364,7 @@ engine::GameObject& makeDinosaurModel(engine::GameObject& parent, int index) {
   // Long strides for long legs; short, quick ones for the small and the heavy.
   pose.stride = d.biped ? 32 : 22;
   pose.stepsPerSecond = 2.6f / std::sqrt(std::max(d.hip, 0.5f));
+  pose.deathDrop = std::max(0.0f, d.hip - d.torso.x * 0.5f);
   return model;
 }
 

@@ -96,6 +96,7 @@ engine::GameObject& makePedestrianModel(engine::GameObject& parent, bool female,
                &part(body, "ArmRight", {female ? 0.235f : 0.26f, 0.58f, 0}, name("arm"))};
   pose.stride = 30;
   pose.stepsPerSecond = 1.7f;
+  pose.deathDrop = detail::kHip - 0.2f;
   return model;
 }
 

@@ -108,7 +108,7 @@ void AnimalPose::lateUpdate() {
   if (dead) {
     float t = std::clamp(stateSeconds_ / deathSeconds, 0.0f, 1.0f);  // own clock: the pose holds once over
     float eased = 1 - (1 - t) * (1 - t);
-    pose(body, Quat::angleAxis(90 * eased, Vec3::forward()));
+    pose(body, Quat::angleAxis(90 * eased, Vec3::forward()), {0, -deathDrop * eased, 0});
   } else {
     pose(body, Quat::identity(), {0, bob + 0.01f * breathe, 0});
   }
@@ -126,6 +126,7 @@ const Registration<AnimalPose> kRegistration([] {
       .field("arms", &AnimalPose::arms)
       .field("segments", &AnimalPose::segments)
       .field("stride", &AnimalPose::stride)
+      .field("deathDrop", &AnimalPose::deathDrop)
       .field("forward", &AnimalPose::forward)
       .field("state", &AnimalPose::state)
       .build();

@@ -31,6 +31,7 @@ class AnimalPose : public Component {
   float jawOpen = 35;       // degrees
   float attackSeconds = 0.8f;  // length of an attack pose
   float deathSeconds = 0.7f;   // time to tip over
+  float deathDrop = 0;         // metres the body sinks as it tips over, to lie on the ground
 
   // What was read from the animation controller (an Animator on the object or an ancestor)
   // this frame. Without one these are the inputs and may be set directly.

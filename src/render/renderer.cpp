@@ -49,9 +49,15 @@ void setMat4(GLuint program, const char* name, const Mat4& m) {
   glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m);
 }
 
+struct SunView {
+  Mat4 viewProj;
+  float texel = 0;  // metres one shadow texel covers
+  float depth = 1;  // metres from the box's near side to its far side
+};
+
 /// The sun's view-projection: an orthographic box around the part of the camera's view that
 /// gets shadows, snapped to whole shadow texels so that edges do not crawl as the camera moves.
-Mat4 sunMatrix(const engine::Camera& camera, float aspect, Vec3 lightDir, float reach, int mapSize) {
+SunView sunView(const engine::Camera& camera, float aspect, Vec3 lightDir, float reach, int mapSize) {
   Vec3 eye = camera.transform().position();
   Quat rot = camera.transform().rotation();
   float nearZ = camera.nearClip;
@@ -80,7 +86,7 @@ Mat4 sunMatrix(const engine::Camera& camera, float aspect, Vec3 lightDir, float 
   constexpr float kCasterReach = 150;  // metres towards the sun: tall buildings outside the view still cast
   Mat4 view = Mat4::view(center, lightRot);
   Mat4 proj = Mat4::orthographic(-radius, radius, -radius, radius, -radius - kCasterReach, radius);
-  return proj * view;
+  return {proj * view, texel, 2 * radius + kCasterReach};
 }
 
 }  // namespace
@@ -124,7 +130,9 @@ void Renderer::shutdown() {
 }
 
 void Renderer::chooseQuality(engine::World& world) {
-  if (qualityOverride_ >= 0) {
+  if (customQuality_) {
+    // as set
+  } else if (qualityOverride_ >= 0) {
     quality_ = qualityFor(qualityOverride_);
   } else if (auto* device = world.system<engine::Device>()) {
     quality_ = qualityFor(device->quality(), device->qualityLevel());
@@ -220,7 +228,7 @@ void Renderer::ensureShadowMap(int size) {
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -267,6 +275,7 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool shadowPas
     ++stats_.drawCalls;
     if (shadowPass) {
       ++stats_.shadowDrawCalls;
+      stats_.shadowInstances += b.count;
     } else {
       ++stats_.sceneDrawCalls;
       stats_.instances += b.count;
@@ -310,12 +319,13 @@ void Renderer::render(engine::World& world, int width, int height) {
   engine::Color ambient = light ? light->ambient : engine::rgb(0x6a7c99);
   bool shadows = quality_.shadows && (!light || light->shadows);
 
-  Mat4 lightViewProj;
+  SunView sun;
   Frustum shadowFrustum;
   if (shadows) {
-    lightViewProj = sunMatrix(*camera, aspect, lightDir, std::min(quality_.shadowDistance, farZ), quality_.shadowMapSize);
-    shadowFrustum = Frustum::fromMatrix(lightViewProj);
+    sun = sunView(*camera, aspect, lightDir, std::min(quality_.shadowDistance, farZ), quality_.shadowMapSize);
+    shadowFrustum = Frustum::fromMatrix(sun.viewProj);
   }
+  const Mat4& lightViewProj = sun.viewProj;
   gatherer_.gather(world, Frustum::fromMatrix(viewProj), shadows ? &shadowFrustum : nullptr, batches_);
   stats_.culled = batches_.stats.culled;
 
@@ -344,7 +354,7 @@ void Renderer::render(engine::World& world, int width, int height) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);  // thin one-sided parts (roofs, canopies) cast too
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
+    glPolygonOffset(1.0f, 2.0f);
     glUseProgram(shadowProgram_);
     setMat4(shadowProgram_, "uLightViewProj", lightViewProj);
     drawBatches(batches_.shadow, true);
@@ -392,9 +402,12 @@ void Renderer::render(engine::World& world, int width, int height) {
   setVec3(sceneProgram_, "uCameraPos", eye);
   setColor(sceneProgram_, "uFogColor", fog);
   glUniform1f(glGetUniformLocation(sceneProgram_, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
+  glUniform1f(glGetUniformLocation(sceneProgram_, "uFar"), farZ);
   glUniform1i(glGetUniformLocation(sceneProgram_, "uShadows"), shadows ? (quality_.shadowTaps > 1 ? 2 : 1) : 0);
   glUniform2f(glGetUniformLocation(sceneProgram_, "uShadowTexel"), 1.0f / std::max(shadowSize_, 1),
               1.0f / std::max(shadowSize_, 1));
+  glUniform1f(glGetUniformLocation(sceneProgram_, "uNormalOffset"), sun.texel * 1.5f);
+  glUniform1f(glGetUniformLocation(sceneProgram_, "uDepthBias"), 0.02f / sun.depth);  // 2 cm
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
   glUniform1i(glGetUniformLocation(sceneProgram_, "uShadowMap"), 0);
@@ -402,8 +415,10 @@ void Renderer::render(engine::World& world, int width, int height) {
   glBindVertexArray(0);
 
   // Onto the window: resolve the samples, then scale to the window when drawn smaller.
+  // A multisampled view resolves into a plain one of the same size and format first: blitting
+  // samples straight into a window of another size or format is not allowed everywhere.
   GLuint source = scene_.fbo;
-  if (scene_.samples > 0 && (sw != width || sh != height)) {
+  if (scene_.samples > 0) {
     ensureTarget(resolve_, sw, sh, 0, false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);

@@ -40,6 +40,7 @@ struct FrameStats {
   int shadowDrawCalls = 0;  // instanced mesh draws into the shadow map
   int canvasDrawCalls = 0;  // filled in by the canvas drawer
   uint32_t instances = 0;   // drawn in the view
+  uint32_t shadowInstances = 0;  // drawn into the shadow map
   uint32_t culled = 0;      // renderers outside the view
   uint64_t triangles = 0;   // drawn in the view
   int sceneWidth = 0, sceneHeight = 0;  // pixels the 3D view was drawn at
@@ -58,7 +59,15 @@ class Renderer {
   void shutdown();
 
   /// The quality level to draw at: -1 follows the world's device facility (medium without one).
-  void setQualityLevel(int level) { qualityOverride_ = level; }
+  void setQualityLevel(int level) {
+    qualityOverride_ = level;
+    customQuality_ = false;
+  }
+  /// Draws with these settings whatever the level (tools and benchmarks).
+  void setQuality(const QualitySettings& settings) {
+    quality_ = settings;
+    customQuality_ = true;
+  }
   const QualitySettings& quality() const { return quality_; }
 
   /// Draws the world's viewing camera into the default framebuffer of `width` by `height`
@@ -101,6 +110,7 @@ class Renderer {
   uint64_t frame_ = 0;
 
   int qualityOverride_ = -1;
+  bool customQuality_ = false;
   QualitySettings quality_;
   BatchGatherer gatherer_;
   FrameBatches batches_;

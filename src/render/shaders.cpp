@@ -21,12 +21,10 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vLightClip;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -37,7 +35,6 @@ void main() {
   vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
   vWorld = world.xyz;
   vColor = aColor * aTint;
-  vLightClip = uLightViewProj * world;
   gl_Position = uViewProj * world;
 }
 )";
@@ -46,7 +43,6 @@ const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vLightClip;
 
 uniform vec3 uToSun;          // unit, towards the sun
 uniform vec3 uSunColor;
@@ -55,18 +51,23 @@ uniform vec3 uAmbientGround;  // light on faces looking down
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;    // per metre
+uniform float uFar;           // metres to the far clip, where things end
 uniform int uShadows;         // 0 none, 1 one filtered tap, 2 nine taps
+uniform mat4 uLightViewProj;
 uniform vec2 uShadowTexel;    // 1 / shadow map size
+uniform float uNormalOffset;  // metres a point moves along its normal before the shadow lookup
+uniform float uDepthBias;     // in shadow map depth units
 uniform highp sampler2DShadow uShadowMap;
 
 layout(location = 0) out vec4 fragColor;
 
 float sunVisibility(vec3 n) {
   if (uShadows == 0) return 1.0;
-  vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+  // Looked up a little off the surface, along its normal: no acne, and shadows stay attached.
+  vec4 clip = uLightViewProj * vec4(vWorld + n * uNormalOffset, 1.0);
+  vec3 p = clip.xyz / clip.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float slope = 1.0 - clamp(dot(n, uToSun), 0.0, 1.0);
-  float ref = p.z - (0.0008 + 0.0025 * slope);
+  float ref = p.z - uDepthBias;
   if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, ref));
   float lit = 0.0;
   for (int x = -1; x <= 1; ++x)
@@ -79,8 +80,13 @@ void main() {
   vec3 n = normalize(vNormal);
   float facing = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 lit = vColor.rgb * (ambient + uSunColor * facing * sunVisibility(n));
-  float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPos));
+  // Faces turned from the sun get no sunlight to shadow: skip the lookup there.
+  float sun = facing > 0.0 ? facing * sunVisibility(n) : 0.0;
+  vec3 lit = vColor.rgb * (ambient + uSunColor * sun);
+  float dist = length(vWorld - uCameraPos);
+  float fog = 1.0 - exp(-uFogDensity * dist);
+  // The last fifth before the far clip fades into the fog, so nothing pops out of view.
+  fog = max(fog, smoothstep(uFar * 0.8, uFar, dist));
   fragColor = vec4(mix(lit, uFogColor, clamp(fog, 0.0, 1.0)), vColor.a);
 }
 )";

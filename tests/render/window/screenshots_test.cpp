@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+/// Runs the game with these arguments (no shell) and returns its exit code.
+int runGame(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {STOMPTOWN_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+Picture load(const std::string& path) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+  if (data) {
+    p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+  }
+  return p;
+}
+
+/// Standard deviation of the pixels' brightness: near 0 for a blank or single-colour frame.
+double spread(const Picture& p) {
+  double sum = 0, sum2 = 0;
+  size_t n = p.rgb.size() / 3;
+  for (size_t i = 0; i < n; ++i) {
+    double v = (p.rgb[3 * i] + p.rgb[3 * i + 1] + p.rgb[3 * i + 2]) / 3.0;
+    sum += v;
+    sum2 += v * v;
+  }
+  double mean = sum / n;
+  return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+}
+
+/// Mean absolute difference per channel, 0..255.
+double difference(const Picture& a, const Picture& b) {
+  double d = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) d += std::abs(a.rgb[i] - b.rgb[i]);
+  return d / a.rgb.size();
+}
+
+TEST(WindowScreenshotsTest, MainMenuThenSandboxAreDrawn) {
+  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
+  const std::string scenarios = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/";
+  const std::string menuPng = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/main_menu.png";
+  const std::string sandboxPng = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/sandbox.png";
+  std::filesystem::remove(menuPng);
+  std::filesystem::remove(sandboxPng);
+  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10"};
+
+  auto args = common;
+  args.insert(args.end(), {"--script", scenarios + "main_menu.scn", "--screenshot", menuPng});
+  ASSERT_EQ(runGame(args), 0) << "the main-menu scenario failed in the window";
+  args = common;
+  args.insert(args.end(), {"--scene", "MainMenu_ZR", "--script", scenarios + "sandbox.scn", "--screenshot", sandboxPng});
+  ASSERT_EQ(runGame(args), 0) << "the sandbox scenario failed in the window";
+
+  Picture menu = load(menuPng), sandbox = load(sandboxPng);
+  ASSERT_EQ(menu.width, 1280);
+  ASSERT_EQ(menu.height, 720);
+  ASSERT_EQ(sandbox.width, menu.width);
+  ASSERT_EQ(sandbox.height, menu.height);
+  // The menu is a title on a plain backdrop; the street is a full picture.
+  EXPECT_GT(spread(menu), 2.0) << "the main menu came out blank";
+  EXPECT_GT(spread(sandbox), 20.0) << "the sandbox came out blank";
+  EXPECT_GT(difference(menu, sandbox), 30.0) << "the two screenshots are nearly the same";
+}
+
+TEST(WindowScreenshotsTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
+  const std::string script = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/one_frame.scn";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fputs("frames 1\n", f);
+  std::fclose(f);
+  int code = runGame({"--save", ":memory:", "--scene", "MainMenu_ZR", "--script", script, "--screenshot",
+                      "/nonexistent-folder/shot.png"});
+  EXPECT_EQ(code, 2);
+}
+
+}  // namespace
