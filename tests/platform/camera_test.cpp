@@ -35,14 +35,14 @@ TEST(CameraTest, MainAndViewingCameraChoice) {
   };
   for (const Case& c : cases) {
     auto world = testing_support::makeWorld();
-    for (const Cam& spec : c.cameras) {
-      engine::GameObject& o = world->createObject(spec.name);
-      o.tag = spec.tag;
+    for (const Cam& want : c.cameras) {
+      engine::GameObject& o = world->createObject(want.name);
+      o.tag = want.tag;
       auto& cam = o.addComponent<engine::Camera>();
-      cam.main = spec.main;
-      cam.depth = spec.depth;
-      cam.setEnabled(spec.enabled);
-      o.setActive(spec.active);
+      cam.main = want.main;
+      cam.depth = want.depth;
+      cam.setEnabled(want.enabled);
+      o.setActive(want.active);
     }
     auto nameOf = [](engine::Camera* cam) { return cam ? cam->gameObject().name : std::string("(none)"); };
     EXPECT_EQ(nameOf(engine::mainCamera(*world)), c.main ? c.main : "(none)") << c.what;
