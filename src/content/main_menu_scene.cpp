@@ -12,6 +12,7 @@
 #include "menus/tweenButtons.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/input_bindings.h"
 #include "state/Load_Scene.h"
 
 // The main menu: title, coins, play, settings, the daily reward, the links, the exit
@@ -213,6 +214,32 @@ GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
   return panel;
 }
 
+// What every key and gamepad control does, one line an action, from the bindings table.
+GameObject& buildControlsPanel(GameObject& parent, MainScript_ZR& menu) {
+  GameObject& panel = makePanel(parent, "ControlsPanel");
+  GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
+  place(box, kCenter, {0, -30}, {900, 560});
+  label(box, "Title", "CONTROLS", 48, kTop, {0, -24}, {600, 60}, kTitle).bold = true;
+  showOnClick(closeButton(box, "CloseButton"), panel, false, menu);
+  label(box, "KeysHeading", "KEYBOARD", 24, kTop, {40, -96}, {300, 36}, kTitle).bold = true;
+  label(box, "PadHeading", "GAMEPAD", 24, kTop, {290, -96}, {260, 36}, kTitle).bold = true;
+  float y = -136;
+  int row = 0;
+  for (const engine::InputBinding& b : engine::inputBindings()) {
+    std::string keys, pad;
+    for (const std::string& k : b.keys) keys += (keys.empty() ? "" : ", ") + k;
+    for (engine::PadControl c : b.pad) pad += (pad.empty() ? "" : ", ") + std::string(engine::padControlName(c));
+    std::string n = std::to_string(row++);
+    engine::Text& action = label(box, "Action" + n, b.label, 22, kTop, {-290, y}, {280, 32});
+    action.alignment = engine::TextAlign::Left;
+    label(box, "Keys" + n, keys, 22, kTop, {40, y}, {300, 32});
+    label(box, "Pad" + n, pad.empty() ? "-" : pad, 22, kTop, {290, y}, {260, 32});
+    y -= 32;
+  }
+  panel.setActive(false);
+  return panel;
+}
+
 GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScript_ZR& menu) {
   GameObject& panel = makePanel(canvas, "SettingsPanel");
   auto& settings = panel.addComponent<SettingPanel>();
@@ -253,6 +280,13 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
       if (GameObject* m = marker.get()) m->transform().localPosition.x = x;
     });
   }
+
+  // The keyboard and gamepad controls, on a panel of their own.
+  engine::Button& controls = makeButton(box, "ControlsButton", "CONTROLS");
+  setLabelSize(controls, 30);
+  place(controls, kBottom, {0, 26}, {300, 70});
+  GameObject& controlsPanel = buildControlsPanel(panel, menu);
+  showOnClick(controls, controlsPanel, true, menu);
 
   panel.setActive(false);
   return panel;
