@@ -3,8 +3,8 @@
 #include <string>
 
 #include "menus/MainScript_ZR.h"
+#include "menus/selection_stage.h"
 #include "platform/class_info.h"
-#include "platform/tween.h"
 #include "platform/world.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
@@ -34,14 +34,7 @@ void Dino_Selection_ZR::awake() { playerSelectionIndex = 0; }
 
 void Dino_Selection_ZR::onEnable() {
   auto& store = world().store();
-  if (store.getInt(keys::kEnv1) == 1) {
-    setShown(toonCity, true);
-    setShown(UrbanCity, false);
-  }
-  if (store.getInt(keys::kEnv2) == 1) {
-    setShown(UrbanCity, true);
-    setShown(toonCity, false);
-  }
+  menus::showChosenCity(world(), toonCity, UrbanCity);
   _currentID = 0;
   setShown(messageBox, false);
   // An index that no longer names a dino (fewer models than when it was set) starts at dino 0.
@@ -181,15 +174,7 @@ void Dino_Selection_ZR::ButtonBack() {
   world().store().setInt(keys::kDinoMode, 0);
 }
 
-void Dino_Selection_ZR::cameraMoveTo(int i) {
-  auto* tweens = world().system<engine::TweenSystem>();
-  engine::GameObject* camera = mCam.get();
-  if (!tweens || !camera || i < 0) return;
-  // One second, linear, in the camera parent's space; a new flight takes over from the last.
-  if (i < static_cast<int>(pos.size())) tweens->moveLocal(*camera, pos[i], 1.0f, engine::Ease::Linear);
-  if (i < static_cast<int>(rot.size()))
-    tweens->rotateLocal(*camera, {rot[i].x, rot[i].y, rot[i].z}, 1.0f, engine::Ease::Linear);
-}
+void Dino_Selection_ZR::cameraMoveTo(int i) { menus::flyToStand(world(), mCam, pos, rot, i); }
 
 void Dino_Selection_ZR::playClick() {
   if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(buttonSound);
