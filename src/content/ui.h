@@ -80,8 +80,7 @@ engine::RectTransform& rectOf(engine::GameObject& object);
 // Procedural sprites. An image whose `sprite` names one of these is drawn by the front end from
 // the description below, tinted with the image's colour (times a Button's tint):
 //
-//   RoundedRect  a filled rectangle; corner radius = `rounding` x the rectangle's smaller side
-//                (ImDrawList::AddRectFilled with that rounding).
+//   RoundedRect  a filled rectangle; corner radius = `rounding` x the rectangle's smaller side.
 //   Ellipse      the ellipse inscribed in the rectangle (a circle when square).
 //   Ring         the inscribed ellipse's outline, `thickness` x the radius wide.
 //   Mesh         `triangles`, in the unit square (0..1 each way, y up) of the rectangle: map a point
