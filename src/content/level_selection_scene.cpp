@@ -35,9 +35,7 @@ using engine::Ref;
 
 constexpr int kLevelCount = 10;
 
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.12f, 0.08f, 0.04f, 1};
-constexpr Color kDim{0, 0, 0, 0.55f};
 constexpr Color kLockColor{0.95f, 0.85f, 0.35f, 1};
 
 struct KindLook {
@@ -75,24 +73,6 @@ const engine::Registration<LevelStripLocks> kStripLocks([] {
   return engine::ClassBuilder<LevelStripLocks>("LevelStripLocks").build();
 });
 
-engine::Text& label(GameObject& parent, std::string name, std::string text, float size, engine::Vec2 anchor,
-                    engine::Vec2 offset, engine::Vec2 box, Color color = kWhite) {
-  engine::Text& t = makeText(parent, std::move(name), std::move(text), size);
-  t.color = color;
-  t.bold = true;
-  place(t, anchor, offset, box);
-  return t;
-}
-
-engine::Image& icon(GameObject& parent, std::string name, const char* sprite, Color color, engine::Vec2 anchor,
-                    engine::Vec2 offset, engine::Vec2 box) {
-  engine::Image& img = makeImage(parent, std::move(name), sprite, color);
-  img.raycastTarget = false;
-  img.preserveAspect = true;
-  place(img, anchor, offset, box);
-  return img;
-}
-
 engine::Image& imageOf(engine::Component& control) { return *control.gameObject().getComponent<engine::Image>(); }
 
 void setColor(engine::Button& button, Color color) { imageOf(button).color = color; }
@@ -101,8 +81,8 @@ void setColor(engine::Button& button, Color color) { imageOf(button).color = col
 engine::Button& backButton(GameObject& parent, LevelGrid& grid, std::string operation) {
   engine::Button& back = makeButton(parent, "Back", "", grid, std::move(operation));
   place(back, kTopLeft, {24, -20}, {170, 64});
-  icon(back.gameObject(), "Arrow", kSpriteArrowLeft, kInk, kLeft, {14, 0}, {36, 36});
-  label(back.gameObject(), "Text", "BACK", 30, kRight, {-18, 0}, {100, 50}, kInk);
+  makeIcon(back.gameObject(), "Arrow", kSpriteArrowLeft, kInk, kLeft, {14, 0}, {36, 36});
+  bold(makeLabel(back.gameObject(), "Text", "BACK", 30, kRight, {-18, 0}, {100, 50}, kInk));
   return back;
 }
 
@@ -129,7 +109,7 @@ void cameraPath(LevelGrid& grid) {
 void buildModePanel(GameObject& group, LevelGrid& grid, const KindLook& look, GameObject& levelPanel) {
   GameObject& panel = makeGroup(group, "ModePanel");
   backButton(panel, grid, "ButtonBack");
-  label(panel, "Heading", "CHOOSE A MODE", 46, kTop, {0, -112}, {800, 60});
+  bold(makeLabel(panel, "Heading", "CHOOSE A MODE", 46, kTop, {0, -112}, {800, 60}));
 
   // The two mode buttons drop in together each time the panel shows.
   GameObject& modes = makeGroup(panel, "Modes");
@@ -138,9 +118,9 @@ void buildModePanel(GameObject& group, LevelGrid& grid, const KindLook& look, Ga
   engine::Button& challenge = makeButton(modes, "ChallengeMode", "", grid, "ChallengeMode");
   place(challenge, kCenter, {-220, -30}, {400, 280});
   setColor(challenge, look.color);
-  icon(challenge.gameObject(), "Icon", kSpriteStar, kWhite, kTop, {0, -26}, {90, 90});
-  label(challenge.gameObject(), "Title", "CHALLENGE", 44, kCenter, {0, -14}, {360, 60});
-  label(challenge.gameObject(), "Caption", "MISSIONS, LEVEL BY LEVEL", 22, kBottom, {0, 30}, {370, 40});
+  makeIcon(challenge.gameObject(), "Icon", kSpriteStar, Color::white(), kTop, {0, -26}, {90, 90});
+  bold(makeLabel(challenge.gameObject(), "Title", "CHALLENGE", 44, kCenter, {0, -14}, {360, 60}));
+  bold(makeLabel(challenge.gameObject(), "Caption", "MISSIONS, LEVEL BY LEVEL", 22, kBottom, {0, 30}, {370, 40}));
   Ref<GameObject> modePanel = &panel, levels = &levelPanel;
   challenge.addListener([modePanel, levels] {
     if (modePanel) modePanel->setActive(false);
@@ -154,10 +134,10 @@ void buildModePanel(GameObject& group, LevelGrid& grid, const KindLook& look, Ga
   free.interactable = false;
   engine::Image& lock = makeImage(free.gameObject(), "Lock", kSpriteRoundedRect, {0, 0, 0, 0.35f});
   lock.gameObject().addComponent<engine::Button>().bind(grid, "freeMode");
-  icon(lock.gameObject(), "Icon", kSpriteLock, kLockColor, kTopRight, {-16, -16}, {60, 60});
-  icon(free.gameObject(), "Icon", kSpritePlay, kWhite, kTop, {0, -26}, {90, 90});
-  label(free.gameObject(), "Title", "FREE MODE", 44, kCenter, {0, -14}, {360, 60});
-  label(free.gameObject(), "Caption", "ROAM FREE, NO MISSION", 22, kBottom, {0, 30}, {370, 40});
+  makeIcon(lock.gameObject(), "Icon", kSpriteLock, kLockColor, kTopRight, {-16, -16}, {60, 60});
+  makeIcon(free.gameObject(), "Icon", kSpritePlay, Color::white(), kTop, {0, -26}, {90, 90});
+  bold(makeLabel(free.gameObject(), "Title", "FREE MODE", 44, kCenter, {0, -14}, {360, 60}));
+  bold(makeLabel(free.gameObject(), "Caption", "ROAM FREE, NO MISSION", 22, kBottom, {0, 30}, {370, 40}));
   grid.freemode = &free.gameObject();
 }
 
@@ -168,7 +148,7 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
     if (levels) levels->setActive(false);
     if (modes) modes->setActive(true);
   });
-  label(panel, "Heading", "CHOOSE A LEVEL", 46, kTop, {0, -112}, {800, 60});
+  bold(makeLabel(panel, "Heading", "CHOOSE A LEVEL", 46, kTop, {0, -112}, {800, 60}));
 
   // The cards share one place; the grid shows only the card of the level on show.
   GameObject& cards = makeGroup(panel, "Cards");
@@ -176,9 +156,9 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
     engine::Button& card = makeButton(cards, "Level" + std::to_string(n), "", grid, "Levels", n);
     place(card, kCenter, {0, 55}, {360, 210});
     setColor(card, look.color);
-    icon(card.gameObject(), "Lock", kSpriteLock, kInk, kTopRight, {-14, -14}, {64, 64});
-    label(card.gameObject(), "Title", "LEVEL", 32, kTop, {0, -22}, {300, 44}, kInk);
-    label(card.gameObject(), "Number", std::to_string(n), 110, kCenter, {0, -24}, {240, 130}, kInk);
+    makeIcon(card.gameObject(), "Lock", kSpriteLock, kInk, kTopRight, {-14, -14}, {64, 64});
+    bold(makeLabel(card.gameObject(), "Title", "LEVEL", 32, kTop, {0, -22}, {300, 44}, kInk));
+    bold(makeLabel(card.gameObject(), "Number", std::to_string(n), 110, kCenter, {0, -24}, {240, 130}, kInk));
     card.gameObject().setActive(false);
     grid.levelsContent.push_back(&card.gameObject());
   }
@@ -186,11 +166,11 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
   engine::Button& left = makeButton(panel, "Left", "", grid, "ClickLeft");
   place(left, kCenter, {-290, 55}, {100, 100});
   imageOf(left).sprite = kSpriteArrowLeft;
-  imageOf(left).color = kWhite;
+  imageOf(left).color = Color::white();
   engine::Button& right = makeButton(panel, "Right", "", grid, "ClickRight");
   place(right, kCenter, {290, 55}, {100, 100});
   imageOf(right).sprite = kSpriteArrowRight;
-  imageOf(right).color = kWhite;
+  imageOf(right).color = Color::white();
   // The arrows slide in from further out to their places each time the panel shows.
   left.transform().localPosition.x = -490;
   left.gameObject().addComponent<ButtonTweening>().value = -290;
@@ -200,12 +180,12 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
   // The controls of an open level (shown at first: the card shown first is always open) ...
   engine::Button& play = makeButton(panel, "Play", "PLAY", grid, "playButton");
   place(play, kCenter, {0, -110}, {320, 88});
-  engine::Image& open = icon(panel, "Open", kSpriteCheck, {0.3f, 0.95f, 0.35f, 1}, kCenter, {134, 114}, {64, 64});
+  engine::Image& open = makeIcon(panel, "Open", kSpriteCheck, {0.3f, 0.95f, 0.35f, 1}, kCenter, {134, 114}, {64, 64});
   // ... and of a locked one.
   engine::Image& locked = makeImage(panel, "Locked", kSpritePill, {0.25f, 0.25f, 0.28f, 0.95f});
   place(locked, kCenter, {0, -110}, {320, 88});
-  icon(locked.gameObject(), "Icon", kSpriteLock, kLockColor, kLeft, {28, 0}, {50, 50});
-  label(locked.gameObject(), "Text", "LOCKED", 36, kCenter, {24, 0}, {220, 60});
+  makeIcon(locked.gameObject(), "Icon", kSpriteLock, kLockColor, kLeft, {28, 0}, {50, 50});
+  bold(makeLabel(locked.gameObject(), "Text", "LOCKED", 36, kCenter, {24, 0}, {220, 60}));
   locked.gameObject().setActive(false);
   engine::Button& lastOpen = makeButton(panel, "LastOpen", "HIGHEST OPEN LEVEL", grid, "unlockSelectButton");
   place(lastOpen, kCenter, {0, -192}, {420, 60});
@@ -220,8 +200,8 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
     engine::Button& level = makeButton(strip, "Level" + std::to_string(n), "", grid, "Levels", n);
     place(level, kBottom, {(static_cast<float>(n) - 5.5f) * 92.0f, 30}, {78, 78});
     setColor(level, look.color);
-    label(level.gameObject(), "Number", std::to_string(n), 32, kCenter, {0, -2}, {70, 60}, kInk);
-    engine::Image& lock = icon(level.gameObject(), "Lock", kSpriteLock, kInk, kTopRight, {-3, -3}, {26, 26});
+    bold(makeLabel(level.gameObject(), "Number", std::to_string(n), 32, kCenter, {0, -2}, {70, 60}, kInk));
+    engine::Image& lock = makeIcon(level.gameObject(), "Lock", kSpriteLock, kInk, kTopRight, {-3, -3}, {26, 26});
     locks.locks.push_back({grid.levelsContent[static_cast<size_t>(n - 1)]->children().front(), &lock.gameObject()});
   }
 }
@@ -246,30 +226,31 @@ std::vector<Ref<GameObject>> buildKind(GameObject& canvas, const KindLook& look,
   buildModePanel(group, grid, look, levelPanel);
   buildLevelPanel(levelPanel, grid, look, *group.find("ModePanel"));
 
-  engine::Image& coins = makeImage(group, "Coins", kSpritePill, kDim);
+  engine::Image& coins = makeImage(group, "Coins", kSpritePill, kShade);
   place(coins, kTopRight, {-24, -20}, {240, 64});
-  icon(coins.gameObject(), "Icon", kSpriteCoin, {1.0f, 0.78f, 0.2f, 1}, kLeft, {10, 0}, {48, 48});
-  engine::Text& balance = label(coins.gameObject(), "Text", "0", 34, kRight, {-20, 0}, {160, 56});
+  makeIcon(coins.gameObject(), "Icon", kSpriteCoin, kCoinGold, kLeft, {10, 0}, {48, 48});
+  engine::Text& balance = bold(makeLabel(coins.gameObject(), "Text", "0", 34, kRight, {-20, 0}, {160, 56}));
   balance.alignment = engine::TextAlign::Right;
   grid.scoretext = &balance;
 
   GameObject& header = makeGroup(canvas, look.name + "Header");
   header.setActive(false);
-  engine::Image& banner = makeImage(header, "Banner", kSpritePill, kDim);
+  engine::Image& banner = makeImage(header, "Banner", kSpritePill, kShade);
   place(banner, kTop, {0, -20}, {440, 72});
-  icon(banner.gameObject(), "Icon", look.sprite, look.color, kLeft, {22, 0}, {90, 58});
-  label(banner.gameObject(), "Title", look.title, 38, kCenter, {40, 0}, {300, 56});
+  makeIcon(banner.gameObject(), "Icon", look.sprite, look.color, kLeft, {22, 0}, {90, 58});
+  bold(makeLabel(banner.gameObject(), "Title", look.title, 38, kCenter, {40, 0}, {300, 56}));
   return {&group, &header};
 }
 
 void buildOverlay(engine::World& world, Shared& shared) {
   GameObject& overlay = makeCanvas(world, 10, "Overlay");
 
-  GameObject& message = makePanel(overlay, "Message", kDim);
+  GameObject& message = makePanel(overlay, "Message", kShade);
   engine::Image& box = makeImage(message, "Box", kSpriteRoundedRect, {0.15f, 0.15f, 0.2f, 0.97f});
   place(box, kCenter, {0, 0}, {660, 300});
-  icon(box.gameObject(), "Icon", kSpriteLock, kLockColor, kTop, {0, -24}, {64, 64});
-  label(box.gameObject(), "Text", "FREE MODE OPENS ONCE ALL 10 LEVELS ARE UNLOCKED.", 28, kCenter, {0, 8}, {600, 100});
+  makeIcon(box.gameObject(), "Icon", kSpriteLock, kLockColor, kTop, {0, -24}, {64, 64});
+  bold(makeLabel(box.gameObject(), "Text", "FREE MODE OPENS ONCE ALL 10 LEVELS ARE UNLOCKED.", 28, kCenter, {0, 8},
+                 {600, 100}));
   engine::Button& ok = makeButton(box.gameObject(), "Ok", "OK");
   place(ok, kBottom, {0, 24}, {220, 72});
   Ref<GameObject> shown = &message;
@@ -279,14 +260,14 @@ void buildOverlay(engine::World& world, Shared& shared) {
   message.setActive(false);
 
   GameObject& loading = makePanel(overlay, "Loading", {0.04f, 0.05f, 0.08f, 0.94f});
-  label(loading, "Title", "LOADING...", 56, kCenter, {0, 70}, {700, 80});
+  bold(makeLabel(loading, "Title", "LOADING...", 56, kCenter, {0, 70}, {700, 80}));
   engine::Image& bar = makeImage(loading, "Bar", kSpritePill, {0.2f, 0.2f, 0.24f, 1});
   bar.raycastTarget = false;
   place(bar, kCenter, {0, -20}, {720, 40});
   engine::Image& fill = makeBar(bar.gameObject(), "Fill", {1.0f, 0.78f, 0.18f, 1}, 0);
   fill.sprite = kSpritePill;
   stretch(fill.gameObject(), 5);
-  label(loading, "Tip", "STOMP, SMASH AND EAT YOUR WAY THROUGH THE CITY!", 26, kCenter, {0, -100}, {900, 44});
+  bold(makeLabel(loading, "Tip", "STOMP, SMASH AND EAT YOUR WAY THROUGH THE CITY!", 26, kCenter, {0, -100}, {900, 44}));
   loading.setActive(false);
 
   shared.loading = &loading;

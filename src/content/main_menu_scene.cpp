@@ -35,7 +35,6 @@ constexpr Color kCard{0.2f, 0.3f, 0.52f, 1};
 constexpr Color kCloseRed{0.85f, 0.25f, 0.2f, 1};
 constexpr Color kSilhouette{0.08f, 0.12f, 0.22f, 0.9f};
 constexpr Color kHint{0.85f, 0.9f, 1.0f, 1};
-constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 
 // Centres the object on `anchor` of its parent, of `size`, resting at local (x, 0) and standing
 // above that when the scene opens: its tweenButtons drops it into place each time it shows.
@@ -58,14 +57,6 @@ void slideIn(GameObject& o, Vec2 corner, Vec2 size, float fromX, float restX, fl
 void setLabelSize(engine::Button& button, float size) {
   if (GameObject* label = button.gameObject().find("Text"))
     if (auto* text = label->getComponent<engine::Text>()) text->fontSize = size;
-}
-
-engine::Text& label(GameObject& parent, std::string name, std::string text, float size, Vec2 anchor, Vec2 offset,
-                    Vec2 box, Color color = Color::white()) {
-  engine::Text& t = makeText(parent, std::move(name), std::move(text), size);
-  t.color = color;
-  place(t, anchor, offset, box);
-  return t;
 }
 
 // A round close control with a cross, at the top right of its box.
@@ -112,15 +103,9 @@ void buildBackdrop(GameObject& canvas) {
   engine::Image& ground = makeImage(backdrop, "Ground", kGround);
   ground.raycastTarget = false;
   place(ground, kBottomLeft, {0, 0}, {1280, 110});
-  auto animal = [&](const char* name, const char* sprite, Vec2 at, Vec2 size) {
-    engine::Image& img = makeImage(backdrop, name, sprite, kSilhouette);
-    img.raycastTarget = false;
-    img.preserveAspect = true;
-    place(img, kBottomLeft, at, size);
-  };
-  animal("Dino", kSpriteDino, {40, 96}, {360, 280});
-  animal("Gorilla", kSpriteGorilla, {900, 96}, {300, 300});
-  animal("Snake", kSpriteSnake, {430, 96}, {220, 110});
+  makeIcon(backdrop, "Dino", kSpriteDino, kSilhouette, kBottomLeft, {40, 96}, {360, 280});
+  makeIcon(backdrop, "Gorilla", kSpriteGorilla, kSilhouette, kBottomLeft, {900, 96}, {300, 300});
+  makeIcon(backdrop, "Snake", kSpriteSnake, kSilhouette, kBottomLeft, {430, 96}, {220, 110});
 }
 
 // The controls of the menu that open its panels, wired once the panels exist.
@@ -131,7 +116,7 @@ struct PanelButtons {
 
 PanelButtons buildMainPanel(GameObject& canvas, MainScript_ZR& menu, Load_Scene& loader, int nextScene) {
   GameObject& panel = makeGroup(canvas, "MainPanel");
-  label(panel, "Tagline", "STOMP. SMASH. MUNCH.", 30, kTop, {0, -170}, {800, 44}, kHint);
+  makeLabel(panel, "Tagline", "STOMP. SMASH. MUNCH.", 30, kTop, {0, -170}, {800, 44}, kHint);
 
   engine::Button& play = makeButton(panel, "PlayButton", "PLAY", menu, "Play");
   play.bind(loader, "load_screen", nextScene);
@@ -172,20 +157,19 @@ GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
   auto& reward = panel.addComponent<Check_Daily_Reward>();
   GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
   dropIn(box, kCenter, {1060, 500});
-  label(box, "Title", "DAILY REWARD", 52, kTop, {0, -28}, {700, 64}, kTitle).bold = true;
-  label(box, "Hint", "Come back every day to collect more coins!", 26, kTop, {0, -96}, {900, 36}, kHint);
+  bold(makeLabel(box, "Title", "DAILY REWARD", 52, kTop, {0, -28}, {700, 64}, kTitle));
+  makeLabel(box, "Hint", "Come back every day to collect more coins!", 26, kTop, {0, -96}, {900, 36}, kHint);
 
   GameObject& days = makeGroup(box, "Days");
   for (int i = 0; i < static_cast<int>(Check_Daily_Reward::kRewardCoins.size()); ++i) {
     GameObject& card = makeImage(days, "Day" + std::to_string(i + 1), kSpriteRoundedRect, kCard).gameObject();
     place(card, kCenter, {(i - 3) * 142.0f, 20}, {128, 176});
-    label(card, "Label", "DAY " + std::to_string(i + 1), 24, kTop, {0, -10}, {120, 32}).bold = true;
-    engine::Image& coin = makeImage(card, "Coin", kSpriteCoin, kGold);
+    bold(makeLabel(card, "Label", "DAY " + std::to_string(i + 1), 24, kTop, {0, -10}, {120, 32}));
+    engine::Image& coin = makeImage(card, "Coin", kSpriteCoin, kCoinGold);
     coin.raycastTarget = false;
     place(coin, kCenter, {0, 4}, {60, 60});
-    label(card, "Amount", std::to_string(Check_Daily_Reward::kRewardCoins[static_cast<size_t>(i)]), 28, kBottom,
-          {0, 12}, {120, 36}, kTitle)
-        .bold = true;
+    bold(makeLabel(card, "Amount", std::to_string(Check_Daily_Reward::kRewardCoins[static_cast<size_t>(i)]), 28,
+                   kBottom, {0, 12}, {120, 36}, kTitle));
     // Collected: the card is veiled green with a tick.
     engine::Image& received = makeImage(card, "Received", kSpriteRoundedRect, {0.15f, 0.6f, 0.25f, 0.85f});
     received.raycastTarget = false;
@@ -196,8 +180,8 @@ GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
     reward.DayWiseData.receivedIcon.push_back(&received.gameObject());
   }
 
-  engine::Text& message =
-      label(box, "Message", "Already collected today. Come back tomorrow!", 26, kBottom, {0, 132}, {900, 36}, kTitle);
+  engine::Text& message = makeLabel(box, "Message", "Already collected today. Come back tomorrow!", 26, kBottom,
+                                    {0, 132}, {900, 36}, kTitle);
   message.gameObject().setActive(false);
   reward.messaege = &message;
 
@@ -219,10 +203,10 @@ GameObject& buildControlsPanel(GameObject& parent, MainScript_ZR& menu) {
   GameObject& panel = makePanel(parent, "ControlsPanel");
   GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
   place(box, kCenter, {0, -30}, {900, 560});
-  label(box, "Title", "CONTROLS", 48, kTop, {0, -24}, {600, 60}, kTitle).bold = true;
+  bold(makeLabel(box, "Title", "CONTROLS", 48, kTop, {0, -24}, {600, 60}, kTitle));
   showOnClick(closeButton(box, "CloseButton"), panel, false, menu);
-  label(box, "KeysHeading", "KEYBOARD", 24, kTop, {40, -96}, {300, 36}, kTitle).bold = true;
-  label(box, "PadHeading", "GAMEPAD", 24, kTop, {290, -96}, {260, 36}, kTitle).bold = true;
+  bold(makeLabel(box, "KeysHeading", "KEYBOARD", 24, kTop, {40, -96}, {300, 36}, kTitle));
+  bold(makeLabel(box, "PadHeading", "GAMEPAD", 24, kTop, {290, -96}, {260, 36}, kTitle));
   float y = -136;
   int row = 0;
   for (const engine::InputBinding& b : engine::inputBindings()) {
@@ -230,10 +214,10 @@ GameObject& buildControlsPanel(GameObject& parent, MainScript_ZR& menu) {
     for (const std::string& k : b.keys) keys += (keys.empty() ? "" : ", ") + k;
     for (engine::PadControl c : b.pad) pad += (pad.empty() ? "" : ", ") + std::string(engine::padControlName(c));
     std::string n = std::to_string(row++);
-    engine::Text& action = label(box, "Action" + n, b.label, 22, kTop, {-290, y}, {280, 32});
+    engine::Text& action = makeLabel(box, "Action" + n, b.label, 22, kTop, {-290, y}, {280, 32});
     action.alignment = engine::TextAlign::Left;
-    label(box, "Keys" + n, keys, 22, kTop, {40, y}, {300, 32});
-    label(box, "Pad" + n, pad.empty() ? "-" : pad, 22, kTop, {290, y}, {260, 32});
+    makeLabel(box, "Keys" + n, keys, 22, kTop, {40, y}, {300, 32});
+    makeLabel(box, "Pad" + n, pad.empty() ? "-" : pad, 22, kTop, {290, y}, {260, 32});
     y -= 32;
   }
   panel.setActive(false);
@@ -245,14 +229,14 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
   auto& settings = panel.addComponent<SettingPanel>();
   GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
   dropIn(box, kCenter, {780, 480});
-  label(box, "Title", "SETTINGS", 52, kTop, {0, -28}, {600, 64}, kTitle).bold = true;
+  bold(makeLabel(box, "Title", "SETTINGS", 52, kTop, {0, -28}, {600, 64}, kTitle));
   showOnClick(closeButton(box, "CloseButton"), panel, false, menu);
 
   // Sound: the lit control shows the current state; pressing it switches.
   engine::Image& speaker = makeImage(box, "SoundIcon", kSpriteSoundOn, Color::white());
   speaker.raycastTarget = false;
   place(speaker, kCenter, {-300, 60}, {56, 56});
-  label(box, "SoundLabel", "SOUND", 34, kCenter, {-180, 60}, {180, 50}).bold = true;
+  bold(makeLabel(box, "SoundLabel", "SOUND", 34, kCenter, {-180, 60}, {180, 50}));
   engine::Button& on = makeButton(box, "SoundOn", "ON", settings, "Soundfun");
   place(on, kCenter, {40, 60}, {180, 76});
   engine::Button& off = makeButton(box, "SoundOff", "OFF", settings, "Soundfun");
@@ -262,7 +246,7 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
   settings.soundOFF = &off.gameObject();
 
   // Quality: the marker stands behind the level in use.
-  label(box, "QualityLabel", "QUALITY", 34, kCenter, {0, -40}, {300, 50}).bold = true;
+  bold(makeLabel(box, "QualityLabel", "QUALITY", 34, kCenter, {0, -40}, {300, 50}));
   auto* device = world.system<engine::Device>();
   engine::Image& marker = makeImage(box, "Selected", kSpriteRoundedRect, Color::white());
   marker.raycastTarget = false;
@@ -295,11 +279,10 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
 void buildCoinBar(GameObject& canvas, MainScript_ZR& menu) {
   GameObject& bar = makeImage(canvas, "CoinBar", kSpritePill, {0, 0, 0, 0.45f}).gameObject();
   place(bar, kTopRight, {-24, -24}, {260, 72});
-  engine::Image& coin = makeImage(bar, "Coin", kSpriteCoin, kGold);
+  engine::Image& coin = makeImage(bar, "Coin", kSpriteCoin, kCoinGold);
   coin.raycastTarget = false;
   place(coin, kLeft, {10, 0}, {56, 56});
-  engine::Text& coins = label(bar, "Coins", "0", 38, kRight, {-24, 0}, {170, 60}, kTitle);
-  coins.bold = true;
+  engine::Text& coins = bold(makeLabel(bar, "Coins", "0", 38, kRight, {-24, 0}, {170, 60}, kTitle));
   coins.alignment = engine::TextAlign::Right;
   menu.scoretext = &coins;
 }
@@ -308,8 +291,8 @@ GameObject& buildExitDialog(GameObject& canvas, MainScript_ZR& menu) {
   GameObject& dialog = makePanel(canvas, "ExitDialog");
   GameObject& box = makeImage(dialog, "Box", kSpriteRoundedRect, kBox).gameObject();
   dropIn(box, kCenter, {620, 330});
-  label(box, "Question", "QUIT THE GAME?", 46, kTop, {0, -40}, {560, 60}, kTitle).bold = true;
-  label(box, "Hint", "Your coins and animals are saved.", 26, kTop, {0, -112}, {560, 36}, kHint);
+  bold(makeLabel(box, "Question", "QUIT THE GAME?", 46, kTop, {0, -40}, {560, 60}, kTitle));
+  makeLabel(box, "Hint", "Your coins and animals are saved.", 26, kTop, {0, -112}, {560, 36}, kHint);
   place(makeButton(box, "YesButton", "YES", menu, "ButtonYes"), kBottom, {-140, 36}, {220, 84});
   place(makeButton(box, "NoButton", "NO", menu, "ButtonNo"), kBottom, {140, 36}, {220, 84});
   dialog.setActive(false);
@@ -318,7 +301,7 @@ GameObject& buildExitDialog(GameObject& canvas, MainScript_ZR& menu) {
 
 GameObject& buildLoadingPanel(GameObject& canvas, Load_Scene& loader) {
   GameObject& overlay = makePanel(canvas, "Loading", {0.08f, 0.1f, 0.16f, 1});
-  label(overlay, "Text", "LOADING...", 52, kCenter, {0, 60}, {600, 70}, kTitle).bold = true;
+  bold(makeLabel(overlay, "Text", "LOADING...", 52, kCenter, {0, 60}, {600, 70}, kTitle));
   engine::Image& back = makeImage(overlay, "BarBack", kSpritePill, {0.25f, 0.25f, 0.3f, 1});
   back.raycastTarget = false;
   place(back, kCenter, {0, -30}, {660, 34});
@@ -335,8 +318,8 @@ void buildPrivacyNotice(GameObject& canvas, MainScript_ZR& menu, GameObject& men
   auto& privacy = notice.addComponent<inapppanel>();
   GameObject& box = makeImage(notice, "Box", kSpriteRoundedRect, kBox).gameObject();
   place(box, kCenter, {0, 0}, {880, 480});
-  label(box, "Title", "PRIVACY POLICY", 48, kTop, {0, -30}, {700, 60}, kTitle).bold = true;
-  label(box, "Body",
+  bold(makeLabel(box, "Title", "PRIVACY POLICY", 48, kTop, {0, -30}, {700, 60}, kTitle));
+  makeLabel(box, "Body",
         "Your progress stays on this device. Read our privacy policy to learn what we collect and why, "
         "then accept it to play.",
         28, kCenter, {0, 40}, {760, 150}, kHint);
@@ -367,8 +350,7 @@ void buildMainMenu(engine::World& world) {
 
   GameObject& canvas = makeCanvas(world);
   buildBackdrop(canvas);
-  engine::Text& title = label(canvas, "Title", "STOMPTOWN", 110, kTop, {0, -40}, {1000, 130}, kTitle);
-  title.bold = true;
+  bold(makeLabel(canvas, "Title", "STOMPTOWN", 110, kTop, {0, -40}, {1000, 130}, kTitle));
   PanelButtons opens = buildMainPanel(canvas, menu, loader, world.activeSceneIndex() + 1);
   GameObject& rewardPanel = buildDailyRewardPanel(canvas, menu);
   GameObject& settingsPanel = buildSettingsPanel(canvas, world, menu);

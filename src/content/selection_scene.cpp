@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "content/animal_catalogue.h"
-#include "content/meshes.h"
 #include "content/scenes.h"
+#include "content/selection_stage.h"
 #include "content/sounds.h"
 #include "content/ui.h"
 #include "menus/ButtonTweening.h"
@@ -18,10 +18,7 @@
 #include "menus/selectionPanels.h"
 #include "menus/tweenButtons.h"
 #include "platform/audio.h"
-#include "platform/camera.h"
 #include "platform/class_info.h"
-#include "platform/light.h"
-#include "platform/mesh_renderer.h"
 #include "state/Load_Scene.h"
 #include "state/saved_keys.h"
 
@@ -44,10 +41,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kWhite = Color::white();
-constexpr Color kShade{0, 0, 0, 0.55f};
 constexpr Color kGlow{1.0f, 0.86f, 0.2f, 1};
-constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 constexpr Color kWarning{1.0f, 0.35f, 0.3f, 1};
 
 // Objects that take the menus' entrance motion and timed panels. Each slot is a full-size group
@@ -124,14 +118,8 @@ const engine::Registration<KindHighlight> kKindHighlightRegistration([] {
   return engine::ClassBuilder<KindHighlight>("KindHighlight").op("refresh", &KindHighlight::refresh).build();
 });
 
-void setShown(GameObject& object, bool shown) { object.setActive(shown); }
-
 engine::Text& makeTitle(GameObject& parent, std::string text) {
-  engine::Text& title = makeText(parent, "Title", std::move(text), 52);
-  title.bold = true;
-  title.color = kWhite;
-  place(title, kTop, {0, -28}, {700, 76});
-  return title;
+  return bold(makeLabel(parent, "Title", std::move(text), 52, kTop, {0, -28}, {700, 76}));
 }
 
 /// A button that shows a sprite instead of a label; round when `round`.
@@ -156,13 +144,11 @@ engine::Text& makeCoinCounter(GameObject& parent) {
   engine::Image& box = makeImage(parent, "Coins", kSpritePill, kShade);
   box.raycastTarget = false;
   place(box, kTopRight, {-24, -30}, {240, 70});
-  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kGold);
+  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kCoinGold);
   coin.raycastTarget = false;
   place(coin, kLeft, {10, 0}, {54, 54});
-  engine::Text& number = makeText(box.gameObject(), "CoinsText", "0", 36);
-  number.bold = true;
+  engine::Text& number = bold(makeLabel(box.gameObject(), "CoinsText", "0", 36, kRight, {-22, 0}, {160, 60}));
   number.alignment = engine::TextAlign::Right;
-  place(number, kRight, {-22, 0}, {160, 60});
   return number;
 }
 
@@ -184,9 +170,7 @@ struct LoadingPanel {
 
 LoadingPanel makeLoadingPanel(GameObject& parent, std::string name, std::string label) {
   GameObject& panel = makePanel(parent, std::move(name), {0.05f, 0.06f, 0.1f, 0.94f});
-  engine::Text& text = makeText(panel, "Text", std::move(label), 56);
-  text.bold = true;
-  place(text, kCenter, {0, 40}, {800, 90});
+  bold(makeLabel(panel, "Text", std::move(label), 56, kCenter, {0, 40}, {800, 90}));
   engine::Image& track = makeImage(panel, "Track", kSpritePill, {1, 1, 1, 0.15f});
   track.raycastTarget = false;
   place(track, kCenter, {0, -60}, {640, 36});
@@ -216,13 +200,10 @@ engine::Text& makePriceBox(GameObject& parent, std::string name) {
   engine::Image& box = makeImage(parent, std::move(name), kSpritePill, kShade);
   box.raycastTarget = false;
   place(box, kBottom, {0, 176}, {300, 70});
-  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kGold);
+  engine::Image& coin = makeImage(box.gameObject(), "Coin", kSpriteCoin, kCoinGold);
   coin.raycastTarget = false;
   place(coin, kLeft, {14, 0}, {52, 52});
-  engine::Text& price = makeText(box.gameObject(), "Price", "0", 38);
-  price.bold = true;
-  place(price, kCenter, {26, 0}, {220, 60});
-  return price;
+  return bold(makeLabel(box.gameObject(), "Price", "0", 38, kCenter, {26, 0}, {220, 60}));
 }
 
 /// The browse arrows at the screen's sides, each on a slot that the entrance motion slides in.
@@ -234,83 +215,6 @@ std::pair<engine::Button*, engine::Button*> makeArrows(GameObject& parent, Entra
   engine::Button& left = makeIconButton(leftSlot, "LeftArrow", kSpriteArrowLeft, kLeft, {36, 0}, 116);
   engine::Button& right = makeIconButton(rightSlot, "RightArrow", kSpriteArrowRight, kRight, {-36, 0}, 116);
   return {&left, &right};
-}
-
-// ---- Stages ----
-
-struct StageLayout {
-  float spacing;         // metres between stands along x
-  float cameraHeight;    // metres
-  float cameraDistance;  // metres in front of the stand
-  float lookHeight;      // metres above the stand the camera aims at
-};
-
-struct Stage {
-  GameObject* root = nullptr;
-  GameObject* camera = nullptr;
-  GameObject* toonCity = nullptr;
-  GameObject* urbanCity = nullptr;
-  std::vector<engine::Ref<GameObject>> models;
-  std::vector<Vec3> pos;
-  std::vector<engine::Quat> rot;  // x, y, z: Euler degrees
-};
-
-/// The round stand an animal is shown on, and the animal's model on it.
-void dressStand(GameObject& stand, GameObject& model, keys::Kind kind, int index) {
-  GameObject& plinth = stand.world().createObject("Plinth", &stand);
-  plinth.transform().localScale = {1.4f, 0.15f, 1.4f};
-  plinth.transform().localPosition = {0, -0.02f, 0};
-  plinth.addComponent<engine::MeshRenderer>(mesh("city.ground.pavement"));
-  switch (kind) {
-    case keys::Kind::Dino: makeDinosaurModel(model, index); break;
-    case keys::Kind::Gorilla: makeGorillaModel(model, index); break;
-    case keys::Kind::Snake: makeSnakeModel(model, index); break;
-  }
-}
-
-/// A stage at `origin`: a stand per animal of the kind in a row along x, the animal's model on
-/// it (named as in the catalogue, for the renderer to dress), the city backdrops behind, and a
-/// camera with a viewpoint in front of each stand. Hidden until its screen shows it.
-Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 origin, StageLayout layout) {
-  Stage stage;
-  stage.root = &world.createObject(std::move(name));
-  stage.root->transform().localPosition = origin;
-  const auto& animals = animalsOf(kind);
-  float width = layout.spacing * static_cast<float>(animals.size() - 1);
-  stage.toonCity = &world.createObject("ToonCity", stage.root);
-  stage.urbanCity = &world.createObject("UrbanCity", stage.root);
-  for (GameObject* backdrop : {stage.toonCity, stage.urbanCity})
-    backdrop->transform().localPosition = {width / 2, 0, 25};
-  stage.urbanCity->setActive(false);
-
-  for (const AnimalEntry& animal : animals) {
-    float x = layout.spacing * static_cast<float>(animal.index);
-    GameObject& stand = world.createObject("Stand" + std::to_string(animal.index), stage.root);
-    stand.transform().localPosition = {x, 0, 0};
-    // Facing the camera, turned a little so the animal shows its side.
-    GameObject& model = world.createObject(std::string(animal.name), &stand);
-    model.transform().localRotation = engine::Quat::euler(0, 200, 0);
-    stage.models.emplace_back(&model);
-    dressStand(stand, model, kind, animal.index);
-
-    Vec3 eye{x, layout.cameraHeight, -layout.cameraDistance};
-    Vec3 target{x, layout.lookHeight, 0};
-    Vec3 euler = engine::Quat::lookRotation(target - eye).eulerAngles();
-    stage.pos.push_back(eye);
-    stage.rot.push_back({euler.x, euler.y, euler.z, 0});
-  }
-  stage.camera = &world.createObject("Camera", stage.root);
-  auto& lens = stage.camera->addComponent<engine::Camera>();
-  lens.fieldOfView = 60;
-  lens.main = true;
-  lens.fogDensity = 0.002f;
-  GameObject& sun = world.createObject("Sun", stage.root);
-  sun.transform().localRotation = engine::Quat::lookRotation(engine::defaultSunDirection());
-  sun.addComponent<engine::Light>();
-  stage.camera->transform().localPosition = stage.pos[0];
-  stage.camera->transform().localRotation = engine::Quat::euler(stage.rot[0].x, stage.rot[0].y, stage.rot[0].z);
-  stage.root->setActive(false);
-  return stage;
 }
 
 /// The loading panel of an animal screen, made last so that it is drawn over everything else on
@@ -342,16 +246,12 @@ void bindBackToKinds(engine::Button& back, engine::Component& screen, std::strin
 }
 
 void addNameLabel(GameObject& panel, GameObject& controls, keys::Kind kind, std::function<int()> shownIndex) {
-  engine::Text& name = makeText(controls, "AnimalName", "", 40);
-  name.bold = true;
-  place(name, kTop, {0, -104}, {600, 56});
+  engine::Text& name = bold(makeLabel(controls, "AnimalName", "", 40, kTop, {0, -104}, {600, 56}));
   auto& label = panel.addComponent<AnimalNameLabel>();
   label.label = &name;
   label.kind = kind;
   label.shownIndex = std::move(shownIndex);
 }
-
-// ---- Screens ----
 
 struct Screens {
   GameObject* canvas = nullptr;
@@ -405,9 +305,7 @@ void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
     engine::Image& ground = makeImage(card.gameObject(), "Picture", kSpriteRoundedRect, city.ground);
     ground.raycastTarget = false;
     place(ground, kBottom, {0, 0}, {470, 120});
-    engine::Text& name = makeText(card.gameObject(), "Name", city.label, 40);
-    name.bold = true;
-    place(name, kBottom, {0, 30}, {440, 60});
+    bold(makeLabel(card.gameObject(), "Name", city.label, 40, kBottom, {0, 30}, {440, 60}));
 
     // Each city's own next control stands under its card.
     engine::Button& next = makeButton(panel, c == 0 ? "Next1" : "Next2", "NEXT", screen, city.next);
@@ -415,8 +313,8 @@ void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
     (c == 0 ? screen.next : screen.next1) = &next.gameObject();
   }
   // The first city is picked when the screen first shows.
-  setShown(*screen.GLOW[1], false);
-  setShown(*screen.next1, false);
+  screen.GLOW[1]->setActive(false);
+  screen.next1->setActive(false);
 }
 
 void buildKindScreen(Screens& s, LoadingPanel loading) {
@@ -464,14 +362,8 @@ void buildKindScreen(Screens& s, LoadingPanel loading) {
     card.addListener([refresh] {
       if (auto* h = refresh.get()) h->refresh();
     });
-    engine::Image& icon = makeImage(card.gameObject(), "Icon", kind.sprite, {0.2f, 0.45f, 0.25f, 1});
-    icon.raycastTarget = false;
-    icon.preserveAspect = true;
-    place(icon, kTop, {0, -24}, {280, 250});
-    engine::Text& name = makeText(card.gameObject(), "Name", kind.label, 40);
-    name.bold = true;
-    name.color = {0.15f, 0.1f, 0.05f, 1};
-    place(name, kBottom, {0, 24}, {320, 60});
+    makeIcon(card.gameObject(), "Icon", kind.sprite, {0.2f, 0.45f, 0.25f, 1}, kTop, {0, -24}, {280, 250});
+    bold(makeLabel(card.gameObject(), "Name", kind.label, 40, kBottom, {0, 24}, {320, 60}, {0.15f, 0.1f, 0.05f, 1}));
   }
   makeBigButton(panel, "NextButton", "NEXT", {0, 40}, s.motion).bind(screen, "nextButton");
 }

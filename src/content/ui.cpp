@@ -41,6 +41,19 @@ engine::Text& makeText(GameObject& parent, std::string name, std::string text, f
   return t;
 }
 
+engine::Text& makeLabel(GameObject& parent, std::string name, std::string text, float fontSize, Vec2 anchor,
+                        Vec2 offset, Vec2 size, Color color) {
+  engine::Text& t = makeText(parent, std::move(name), std::move(text), fontSize);
+  t.color = color;
+  place(t, anchor, offset, size);
+  return t;
+}
+
+engine::Text& bold(engine::Text& text) {
+  text.bold = true;
+  return text;
+}
+
 engine::Image& makeImage(GameObject& parent, std::string name, Color color) {
   auto& img = makeChild(parent, std::move(name)).addComponent<engine::Image>();
   img.color = color;
@@ -50,6 +63,15 @@ engine::Image& makeImage(GameObject& parent, std::string name, Color color) {
 engine::Image& makeImage(GameObject& parent, std::string name, std::string sprite, Color color) {
   engine::Image& img = makeImage(parent, std::move(name), color);
   img.sprite = std::move(sprite);
+  return img;
+}
+
+engine::Image& makeIcon(GameObject& parent, std::string name, std::string sprite, Color color, Vec2 anchor,
+                        Vec2 offset, Vec2 size) {
+  engine::Image& img = makeImage(parent, std::move(name), std::move(sprite), color);
+  img.raycastTarget = false;
+  img.preserveAspect = true;
+  place(img, anchor, offset, size);
   return img;
 }
 

@@ -25,6 +25,10 @@ inline constexpr engine::Vec2 kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{
 inline constexpr engine::Vec2 kLeft{0, 0.5f}, kCenter{0.5f, 0.5f}, kRight{1, 0.5f};
 inline constexpr engine::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1};
 
+// Colours the screens share.
+inline constexpr engine::Color kCoinGold{1.0f, 0.78f, 0.2f, 1};  // coins and the things they buy
+inline constexpr engine::Color kShade{0, 0, 0, 0.55f};           // see-through backing of a counter or banner
+
 /// A new canvas root (a top-level object with a Canvas), named "Canvas" unless told otherwise.
 engine::GameObject& makeCanvas(engine::World& world, int sortOrder = 0, std::string name = "Canvas");
 
@@ -35,8 +39,17 @@ engine::GameObject& makeGroup(engine::GameObject& parent, std::string name);
 engine::GameObject& makePanel(engine::GameObject& parent, std::string name, engine::Color backdrop = {0, 0, 0, 0.6f});
 
 engine::Text& makeText(engine::GameObject& parent, std::string name, std::string text, float fontSize = 28);
+/// Text placed as by `place`, in `color`.
+engine::Text& makeLabel(engine::GameObject& parent, std::string name, std::string text, float fontSize,
+                        engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
+                        engine::Color color = engine::Color::white());
+/// Makes the text bold and hands it back: `bold(makeLabel(...))`.
+engine::Text& bold(engine::Text& text);
 engine::Image& makeImage(engine::GameObject& parent, std::string name, engine::Color color);
 engine::Image& makeImage(engine::GameObject& parent, std::string name, std::string sprite, engine::Color color);
+/// A sprite that keeps its aspect and lets the pointer through, placed as by `place`.
+engine::Image& makeIcon(engine::GameObject& parent, std::string name, std::string sprite, engine::Color color,
+                        engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size);
 /// An image that shows a fill amount (progress and health bars), starting at `fill`.
 engine::Image& makeBar(engine::GameObject& parent, std::string name, engine::Color color, float fill = 0,
                        engine::FillMethod method = engine::FillMethod::Horizontal);
@@ -67,8 +80,7 @@ engine::RectTransform& rectOf(engine::GameObject& object);
 // Procedural sprites. An image whose `sprite` names one of these is drawn by the front end from
 // the description below, tinted with the image's colour (times a Button's tint):
 //
-//   RoundedRect  a filled rectangle; corner radius = `rounding` x the rectangle's smaller side
-//                (ImDrawList::AddRectFilled with that rounding).
+//   RoundedRect  a filled rectangle; corner radius = `rounding` x the rectangle's smaller side.
 //   Ellipse      the ellipse inscribed in the rectangle (a circle when square).
 //   Ring         the inscribed ellipse's outline, `thickness` x the radius wide.
 //   Mesh         `triangles`, in the unit square (0..1 each way, y up) of the rectangle: map a point

@@ -3,17 +3,10 @@
 #include <string>
 
 #include "menus/MainScript_ZR.h"
+#include "menus/shown.h"
 #include "platform/class_info.h"
 #include "platform/world.h"
 #include "state/saved_keys.h"
-
-namespace {
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (auto* o = object.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void Env_Selection_ZR::start() {
   auto& store = world().store();

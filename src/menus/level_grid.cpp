@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menus/MainScript_ZR.h"
+#include "menus/shown.h"
 #include "platform/canvas_controls.h"
 #include "platform/tween.h"
 #include "platform/world.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr int kFreeModeLevel = 10;     // free mode opens once this many levels are open
 constexpr float kCameraFlight = 1.0f;  // seconds
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (engine::GameObject* o = object.get()) o->setActive(shown);
-}
 
 void hideFirstChild(const engine::Ref<engine::GameObject>& object) {
   if (engine::GameObject* o = object.get(); o && !o->children().empty()) o->children().front()->setActive(false);

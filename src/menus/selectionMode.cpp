@@ -3,19 +3,16 @@
 #include <string>
 
 #include "menus/MainScript_ZR.h"
+#include "menus/shown.h"
 #include "platform/class_info.h"
 #include "platform/world.h"
 #include "state/saved_keys.h"
 
 namespace {
 
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (auto* o = object.get()) o->setActive(shown);
-}
-
 // Only the first two objects of each group take part: the kind's panel and its stage.
 void setShown(const std::vector<engine::Ref<engine::GameObject>>& pair, bool shown) {
-  for (size_t i = 0; i < pair.size() && i < 2; ++i) setShown(pair[i], shown);
+  for (size_t i = 0; i < pair.size() && i < 2; ++i) ::setShown(pair[i], shown);
 }
 
 }  // namespace

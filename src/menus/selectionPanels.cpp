@@ -1,16 +1,9 @@
 #include "menus/selectionPanels.h"
 
+#include "menus/shown.h"
 #include "platform/class_info.h"
 #include "platform/world.h"
 #include "state/saved_keys.h"
-
-namespace {
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (auto* o = object.get()) o->setActive(shown);
-}
-
-}  // namespace
 
 void selectionPanels::awake() {
   world().time().setTimeScale(1);
