@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/MainScript_ZR.h"
+#include "menus/shown.h"
 #include "menus/selection_stage.h"
 #include "platform/class_info.h"
 #include "platform/world.h"
@@ -15,14 +16,6 @@ int Dino_Selection_ZR::checkAnimal = 0;
 namespace {
 
 constexpr int kHighestKeyedDino = 11;  // ownership keys exist for dinos 1 to 11
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (auto* o = object.get()) o->setActive(shown);
-}
-
-void setShown(const engine::Ref<engine::Text>& label, bool shown) {
-  if (auto* t = label.get()) t->gameObject().setActive(shown);
-}
 
 void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (auto* t = label.get()) t->text = text;

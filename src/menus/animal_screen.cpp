@@ -1,6 +1,7 @@
 #include "menus/animal_screen.h"
 
 #include "menus/MainScript_ZR.h"
+#include "menus/shown.h"
 #include "menus/selection_stage.h"
 #include "platform/world.h"
 #include "state/saved_keys.h"
@@ -8,14 +9,6 @@
 namespace menus {
 
 namespace {
-
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (auto* o = object.get()) o->setActive(shown);
-}
-
-void setShown(const engine::Ref<engine::Text>& label, bool shown) {
-  if (auto* t = label.get()) t->gameObject().setActive(shown);
-}
 
 void setShownAt(const std::vector<engine::Ref<engine::GameObject>>& list, int i, bool shown) {
   if (i >= 0 && i < static_cast<int>(list.size())) setShown(list[i], shown);

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "platform/component.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
 /// Shows or hides the object a reference names; does nothing once the object is gone.
 inline void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->setActive(shown);
+}
+
+/// Shows or hides the object of a component a reference names (a label, a picture).
+template <class T>
+void setShown(const engine::Ref<T>& component, bool shown) {
+  if (T* c = component.get()) c->gameObject().setActive(shown);
 }
