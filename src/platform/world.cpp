@@ -251,8 +251,9 @@ void World::startPending() {
 template <class Fn>
 void World::forLive(Fn fn) {
   // Over a copy: hooks may add components (they join next frame) or mark them destroyed.
-  std::vector<Component*> snapshot = components_;
-  for (Component* c : snapshot)
+  // The copy's storage is kept between calls, so a frame allocates nothing here.
+  liveSnapshot_.assign(components_.begin(), components_.end());
+  for (Component* c : liveSnapshot_)
     if (c->live_ && c->started_ && !c->destroyPending_) fn(*c);
 }
 

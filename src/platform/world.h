@@ -157,6 +157,7 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // every component, in creation order
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> liveSnapshot_;  // forLive's copy of components_, reused every frame
   std::vector<Component*> buildQueue_;  // made while building a scene; woken at endBuild
   bool destroyQueued_ = false;
   int buildDepth_ = 0;
