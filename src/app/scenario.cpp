@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -55,13 +54,6 @@ std::string unquote(const std::string& s) {
   return s;
 }
 
-/// What a value compares as: a component reference compares by what it shows.
-Value comparable(const Value& v) {
-  if (auto c = std::get_if<engine::Component*>(&v); c && *c)
-    if (auto shown = (*c)->inspect()) return *shown;
-  return v;
-}
-
 template <class T>
 bool applyOp(const std::string& op, T a, T b) {
   if (op == "==") return a == b;
@@ -74,7 +66,7 @@ bool applyOp(const std::string& op, T a, T b) {
 
 /// Compares `actual` with the text `expected`; nothing when they cannot be compared.
 std::optional<bool> compare(const Value& actualRaw, const std::string& op, const std::string& expectedText) {
-  Value actual = comparable(actualRaw);
+  Value actual = engine::shownValue(actualRaw);
   std::string expected = unquote(expectedText);
   if (auto f = std::get_if<float>(&actual)) {
     // Single precision on both sides, so 0.20000003 means exactly that float.
@@ -439,7 +431,8 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
     auto r = compare(v, w[2], expected);
     if (!r) return unreadable(line, "'" + expected + "' cannot be compared with " + what);
     if (!*r)
-      return fail(line, "expected " + what + " " + w[2] + " " + expected + ", got " + engine::formatValue(comparable(v)));
+      return fail(line, "expected " + what + " " + w[2] + " " + expected + ", got " +
+                            engine::formatValue(engine::shownValue(v)));
     return ScenarioResult::Passed;
   }
   if (cmd == "dump") {
@@ -447,55 +440,6 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
     return ScenarioResult::Passed;
   }
   return unreadable(line, "unknown command '" + cmd + "'");
-}
-
-namespace {
-
-nlohmann::json toJson(const Value& raw) {
-  Value v = comparable(raw);
-  if (auto b = std::get_if<bool>(&v)) return *b;
-  if (auto i = std::get_if<int>(&v)) return *i;
-  if (auto f = std::get_if<float>(&v)) return *f;
-  if (auto s = std::get_if<std::string>(&v)) return *s;
-  if (std::holds_alternative<std::monostate>(v)) return nullptr;
-  return engine::formatValue(v);
-}
-
-nlohmann::json objectJson(engine::GameObject& o) {
-  nlohmann::json j;
-  j["name"] = o.name;
-  j["active"] = o.activeSelf();
-  if (o.tag != "Untagged") j["tag"] = o.tag;
-  nlohmann::json comps = nlohmann::json::array();
-  for (const auto& c : o.components()) {
-    const ClassInfo* info = ClassRegistry::get().of(*c);
-    nlohmann::json cj;
-    cj["class"] = info ? info->name : std::string("?");
-    if (!c->enabled()) cj["enabled"] = false;
-    if (info)
-      for (const auto& f : info->fields) cj["fields"][f.name] = toJson(f.get(*c));
-    comps.push_back(std::move(cj));
-  }
-  if (!comps.empty()) j["components"] = std::move(comps);
-  for (engine::GameObject* child : o.children()) j["children"].push_back(objectJson(*child));
-  return j;
-}
-
-}  // namespace
-
-std::string dumpState(engine::World& world) {
-  nlohmann::json j;
-  j["keys"] = nlohmann::json::object();
-  for (const auto& [k, v] : world.store().all()) j["keys"][k] = v;
-  j["state"] = nlohmann::json::object();
-  for (const ClassInfo* info : ClassRegistry::get().all())
-    for (const auto& f : info->staticFields) j["state"][info->name][f.name] = toJson(f.get());
-  j["scene"]["index"] = world.activeSceneIndex();
-  j["scene"]["name"] = world.activeSceneName();
-  j["scene"]["timeScale"] = world.time().timeScale();
-  j["scene"]["objects"] = nlohmann::json::array();
-  for (engine::GameObject* root : world.roots()) j["scene"]["objects"].push_back(objectJson(*root));
-  return j.dump(1);
 }
 
 }  // namespace app
