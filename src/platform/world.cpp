@@ -207,13 +207,14 @@ GameObject* World::find(std::string_view path, bool includeHidden) const {
   return nullptr;
 }
 
+void World::walk(GameObject& object, const std::function<void(GameObject&)>& fn) {
+  if (object.destroyPending_) return;
+  fn(object);
+  for (GameObject* child : object.children_) walk(*child, fn);
+}
+
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (o.destroyPending_) return;
-    fn(o);
-    for (GameObject* child : o.children_) walk(*child);
-  };
-  for (GameObject* root : roots_) walk(*root);
+  for (GameObject* root : roots_) walk(*root, fn);
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {

@@ -135,6 +135,7 @@ class World {
   template <class Fn>
   void forLive(Fn fn);
   static void markDestroyed(GameObject& object);
+  static void walk(GameObject& object, const std::function<void(GameObject&)>& fn);
   void flushDestroyed();
   void eraseObject(GameObject* object);
   void pollLoads();
