@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/class_info.h"
 
@@ -295,12 +296,8 @@ void World::frame(float dt) {
   inFrame_ = false;
 
   // Scene changes happen between frames.
-  int next = pendingLoad_;
-  pendingLoad_ = -1;
-  if (next >= 0) {
-    performLoad(next, nullptr);
-    return;
-  }
+  int next = std::exchange(pendingLoad_, -1);
+  if (next >= 0) performLoad(next, nullptr);
 }
 
 void World::pollLoads() {
