@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -49,17 +48,22 @@ std::string join(const std::vector<std::string>& words, size_t from, size_t to) 
   return out;
 }
 
+/// Whether a command line has exactly `n` words after its command.
+bool takes(const std::vector<std::string>& words, size_t n) { return words.size() == n + 1; }
+
+/// Splits "CLASS.MEMBER"; false when there is no dot or no such class.
+bool classAndMember(const std::string& dotted, const ClassInfo*& info, std::string& member) {
+  size_t dot = dotted.find('.');
+  if (dot == std::string::npos) return false;
+  info = ClassRegistry::get().byName(dotted.substr(0, dot));
+  member = dotted.substr(dot + 1);
+  return info != nullptr;
+}
+
 /// A text value as written: surrounding double quotes are taken off.
 std::string unquote(const std::string& s) {
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
   return s;
-}
-
-/// What a value compares as: a component reference compares by what it shows.
-Value comparable(const Value& v) {
-  if (auto c = std::get_if<engine::Component*>(&v); c && *c)
-    if (auto shown = (*c)->inspect()) return *shown;
-  return v;
 }
 
 template <class T>
@@ -74,7 +78,7 @@ bool applyOp(const std::string& op, T a, T b) {
 
 /// Compares `actual` with the text `expected`; nothing when they cannot be compared.
 std::optional<bool> compare(const Value& actualRaw, const std::string& op, const std::string& expectedText) {
-  Value actual = comparable(actualRaw);
+  Value actual = engine::shownValue(actualRaw);
   std::string expected = unquote(expectedText);
   if (auto f = std::get_if<float>(&actual)) {
     // Single precision on both sides, so 0.20000003 means exactly that float.
@@ -184,46 +188,38 @@ void ScenarioDriver::runFrames(int count) {
   }
 }
 
+bool ScenarioDriver::readField(const ClassInfo& info, const std::string& member, Value& out, std::string& error) {
+  if (auto sf = info.staticField(member)) {
+    out = sf->get();
+    return true;
+  }
+  auto f = info.field(member);
+  if (!f) {
+    error = info.name + " has no field '" + member + "'";
+    return false;
+  }
+  engine::Component* c = liveComponent(world_, info.name);
+  if (!c) {
+    error = "no " + info.name + " in the loaded scene";
+    return false;
+  }
+  out = f->get(*c);
+  return true;
+}
+
 ScenarioResult ScenarioDriver::execute(const Line& line) {
   const auto& w = line.words;
   const std::string& cmd = w[0];
-  auto argCount = [&](size_t n) { return w.size() == n + 1; };
-  auto classAndMember = [&](const std::string& dotted, const ClassInfo*& info, std::string& member) {
-    size_t dot = dotted.find('.');
-    if (dot == std::string::npos) return false;
-    info = ClassRegistry::get().byName(dotted.substr(0, dot));
-    member = dotted.substr(dot + 1);
-    return info != nullptr;
-  };
-  // A field's value: a static field of the class, else the field of its live component.
-  auto readField = [&](const ClassInfo& info, const std::string& member, Value& out, std::string& error) {
-    if (auto sf = info.staticField(member)) {
-      out = sf->get();
-      return true;
-    }
-    auto f = info.field(member);
-    if (!f) {
-      error = info.name + " has no field '" + member + "'";
-      return false;
-    }
-    engine::Component* c = liveComponent(world_, info.name);
-    if (!c) {
-      error = "no " + info.name + " in the loaded scene";
-      return false;
-    }
-    out = f->get(*c);
-    return true;
-  };
 
   if (cmd == "load") {
-    if (!argCount(1)) return unreadable(line, "load takes a scene name or build index");
+    if (!takes(w, 1)) return unreadable(line, "load takes a scene name or build index");
     auto index = world_.catalogue().resolve(w[1]);
     if (!index) return unreadable(line, "no scene '" + w[1] + "'");
     world_.loadScene(*index);
     return ScenarioResult::Passed;
   }
   if (cmd == "wait" || cmd == "frames") {
-    if (!argCount(1)) return unreadable(line, cmd + " takes one number");
+    if (!takes(w, 1)) return unreadable(line, cmd + " takes one number");
     auto kind = cmd == "wait" ? engine::ValueKind::Float : engine::ValueKind::Int;
     auto v = engine::parseValue(kind, w[1]);
     double n = v ? *engine::numericValue(*v) : -1;
@@ -268,24 +264,24 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
     return ScenarioResult::Passed;
   }
   if (cmd == "press" || cmd == "release") {
-    if (!argCount(1) || !kButtons.count(w[1])) return unreadable(line, cmd + " takes one of Fire, Jump, Sprint, Up, Down");
+    if (!takes(w, 1) || !kButtons.count(w[1])) return unreadable(line, cmd + " takes one of Fire, Jump, Sprint, Up, Down");
     world_.input().setButton(w[1], cmd == "press");
     return ScenarioResult::Passed;
   }
   if (cmd == "axis") {
-    if (!argCount(2) || !kAxes.count(w[1])) return unreadable(line, "axis takes Horizontal or Vertical and a value");
+    if (!takes(w, 2) || !kAxes.count(w[1])) return unreadable(line, "axis takes Horizontal or Vertical and a value");
     auto v = engine::parseValue(engine::ValueKind::Float, w[2]);
     if (!v) return unreadable(line, "'" + w[2] + "' is not a number");
     world_.input().setAxis(w[1], std::get<float>(*v));
     return ScenarioResult::Passed;
   }
   if (cmd == "key") {
-    if (!argCount(1) || !isKeyName(w[1])) return unreadable(line, "key takes a key name such as Right, Left or Escape");
+    if (!takes(w, 1) || !isKeyName(w[1])) return unreadable(line, "key takes a key name such as Right, Left or Escape");
     world_.input().tapKey(w[1]);
     return ScenarioResult::Passed;
   }
   if (cmd == "date") {
-    if (!argCount(1)) return unreadable(line, "date takes YYYY-MM-DD");
+    if (!takes(w, 1)) return unreadable(line, "date takes YYYY-MM-DD");
     auto date = parseDate(w[1]);
     if (!date) return unreadable(line, "'" + w[1] + "' is not a date as YYYY-MM-DD");
     auto* device = world_.system<engine::Device>();
@@ -294,7 +290,7 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
     return ScenarioResult::Passed;
   }
   if (cmd == "offline") {
-    if (!argCount(1) || (w[1] != "true" && w[1] != "false")) return unreadable(line, "offline takes true or false");
+    if (!takes(w, 1) || (w[1] != "true" && w[1] != "false")) return unreadable(line, "offline takes true or false");
     auto* device = world_.system<engine::Device>();
     if (!device) return unreadable(line, "this run has no device to take offline");
     device->setOffline(w[1] == "true");
@@ -327,120 +323,7 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
   }
   if (cmd == "expect") {
     if (w.size() < 3) return unreadable(line, "expect needs more words");
-    const std::string& what = w[1];
-    if (what == "key") {
-      if (w.size() < 5 || !kOps.count(w[w.size() - 2])) return unreadable(line, "expect key KEY OP VALUE");
-      std::string key = join(w, 2, w.size() - 2);
-      const std::string& op = w[w.size() - 2];
-      int actual = world_.store().getInt(key);
-      auto r = compare(Value{actual}, op, w.back());
-      if (!r) return unreadable(line, "'" + w.back() + "' is not a number");
-      if (!*r) return fail(line, "expected key " + key + " " + op + " " + w.back() + ", got " + std::to_string(actual));
-      return ScenarioResult::Passed;
-    }
-    if (what == "active") {
-      if (w.size() < 4 || (w.back() != "true" && w.back() != "false"))
-        return unreadable(line, "expect active PATH|CLASS.FIELD true|false");
-      bool want = w.back() == "true";
-      std::string target = join(w, 2, w.size() - 1);
-      const ClassInfo* info = nullptr;
-      std::string member;
-      bool actual = false;
-      if (w.size() == 4 && classAndMember(target, info, member)) {
-        Value v;
-        std::string error;
-        if (!readField(*info, member, v, error)) return unreadable(line, error);
-        if (auto o = std::get_if<engine::GameObject*>(&v)) actual = *o && (*o)->activeInHierarchy();
-        else if (auto c = std::get_if<engine::Component*>(&v)) actual = *c && (*c)->isActiveAndEnabled();
-        else return unreadable(line, target + " is not an object reference");
-      } else {
-        engine::GameObject* o = world_.find(target, true);
-        actual = o && o->activeInHierarchy();
-      }
-      if (actual != want)
-        return fail(line, "expected " + target + " to be " + (want ? "active" : "hidden") + ", it is " +
-                              (actual ? "active" : "hidden"));
-      return ScenarioResult::Passed;
-    }
-    if (what == "count") {
-      if (w.size() != 5 || !kOps.count(w[3])) return unreadable(line, "expect count CLASS OP N");
-      const ClassInfo* info = ClassRegistry::get().byName(w[2]);
-      if (!info) return unreadable(line, "no class '" + w[2] + "'");
-      int n = 0;
-      world_.forEachObject([&](engine::GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-          if (std::type_index(typeid(*c)) == info->type && c->enabled()) ++n;
-      });
-      auto r = compare(Value{n}, w[3], w[4]);
-      if (!r) return unreadable(line, "'" + w[4] + "' is not a number");
-      if (!*r) return fail(line, "expected count " + w[2] + " " + w[3] + " " + w[4] + ", got " + std::to_string(n));
-      return ScenarioResult::Passed;
-    }
-    if (what == "links") {
-      if (w.size() != 4 || !kOps.count(w[2])) return unreadable(line, "expect links OP N");
-      auto* device = world_.system<engine::Device>();
-      if (!device) return unreadable(line, "this run has no device that opens links");
-      int n = static_cast<int>(device->requestedLinks().size());
-      auto r = compare(Value{n}, w[2], w[3]);
-      if (!r) return unreadable(line, "'" + w[3] + "' is not a number");
-      if (!*r) return fail(line, "expected links " + w[2] + " " + w[3] + ", got " + std::to_string(n));
-      return ScenarioResult::Passed;
-    }
-    if (what == "muted") {
-      if (!argCount(2) || (w[2] != "true" && w[2] != "false")) return unreadable(line, "expect muted true|false");
-      auto* audio = world_.system<engine::AudioSystem>();
-      if (!audio) return unreadable(line, "this run has no audio");
-      bool want = w[2] == "true";
-      if (audio->muted() != want)
-        return fail(line, std::string("expected the audio ") + (want ? "muted" : "not muted") + ", it is " +
-                              (audio->muted() ? "muted" : "not muted"));
-      return ScenarioResult::Passed;
-    }
-    if (what == "scene") {
-      if (!argCount(2)) return unreadable(line, "expect scene NAME|INDEX");
-      auto index = world_.catalogue().resolve(w[2]);
-      if (!index) return unreadable(line, "no scene '" + w[2] + "'");
-      if (*index != world_.activeSceneIndex())
-        return fail(line, "expected scene " + w[2] + ", got " + std::to_string(world_.activeSceneIndex()) + " '" +
-                              world_.activeSceneName() + "'");
-      return ScenarioResult::Passed;
-    }
-    // expect sound CLIP OP N: how many voices of the clip called CLIP play right now.
-    if (what == "sound") {
-      if (w.size() != 5 || !kOps.count(w[3])) return unreadable(line, "expect sound CLIP OP N");
-      const auto& names = content::soundNames();
-      if (std::find(names.begin(), names.end(), w[2]) == names.end()) return unreadable(line, "no clip '" + w[2] + "'");
-      auto* audio = world_.system<engine::AudioSystem>();
-      if (!audio) return fail(line, "the world has no audio facility");
-      int n = audio->voicesOf(w[2]);
-      auto r = compare(Value{n}, w[3], w[4]);
-      if (!r) return unreadable(line, "'" + w[4] + "' is not a number");
-      if (!*r) return fail(line, "expected sound " + w[2] + " " + w[3] + " " + w[4] + ", got " + std::to_string(n));
-      return ScenarioResult::Passed;
-    }
-    if (what == "log") {
-      std::string text = unquote(join(w, 2, w.size()));
-      if (!world_.log().contains(text)) return fail(line, "expected a log line containing '" + text + "'");
-      return ScenarioResult::Passed;
-    }
-    // expect CLASS.FIELD OP VALUE
-    const ClassInfo* info = nullptr;
-    std::string member;
-    if (!classAndMember(what, info, member)) return unreadable(line, "no class for '" + what + "'");
-    if (w.size() < 4 || !kOps.count(w[2])) return unreadable(line, "expect CLASS.FIELD OP VALUE");
-    Value v;
-    std::string error;
-    if (!readField(*info, member, v, error)) {
-      if (error.rfind("no ", 0) == 0) return fail(line, error);
-      return unreadable(line, error);
-    }
-    std::string expected = join(w, 3, w.size());
-    auto r = compare(v, w[2], expected);
-    if (!r) return unreadable(line, "'" + expected + "' cannot be compared with " + what);
-    if (!*r)
-      return fail(line, "expected " + what + " " + w[2] + " " + expected + ", got " + engine::formatValue(comparable(v)));
-    return ScenarioResult::Passed;
+    return expect(line);
   }
   if (cmd == "dump") {
     out_ << dumpState(world_) << "\n";
@@ -449,53 +332,123 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
   return unreadable(line, "unknown command '" + cmd + "'");
 }
 
-namespace {
-
-nlohmann::json toJson(const Value& raw) {
-  Value v = comparable(raw);
-  if (auto b = std::get_if<bool>(&v)) return *b;
-  if (auto i = std::get_if<int>(&v)) return *i;
-  if (auto f = std::get_if<float>(&v)) return *f;
-  if (auto s = std::get_if<std::string>(&v)) return *s;
-  if (std::holds_alternative<std::monostate>(v)) return nullptr;
-  return engine::formatValue(v);
-}
-
-nlohmann::json objectJson(engine::GameObject& o) {
-  nlohmann::json j;
-  j["name"] = o.name;
-  j["active"] = o.activeSelf();
-  if (o.tag != "Untagged") j["tag"] = o.tag;
-  nlohmann::json comps = nlohmann::json::array();
-  for (const auto& c : o.components()) {
-    const ClassInfo* info = ClassRegistry::get().of(*c);
-    nlohmann::json cj;
-    cj["class"] = info ? info->name : std::string("?");
-    if (!c->enabled()) cj["enabled"] = false;
-    if (info)
-      for (const auto& f : info->fields) cj["fields"][f.name] = toJson(f.get(*c));
-    comps.push_back(std::move(cj));
+ScenarioResult ScenarioDriver::expect(const Line& line) {
+  const auto& w = line.words;
+  const std::string& what = w[1];
+  if (what == "key") {
+    if (w.size() < 5 || !kOps.count(w[w.size() - 2])) return unreadable(line, "expect key KEY OP VALUE");
+    std::string key = join(w, 2, w.size() - 2);
+    const std::string& op = w[w.size() - 2];
+    int actual = world_.store().getInt(key);
+    auto r = compare(Value{actual}, op, w.back());
+    if (!r) return unreadable(line, "'" + w.back() + "' is not a number");
+    if (!*r) return fail(line, "expected key " + key + " " + op + " " + w.back() + ", got " + std::to_string(actual));
+    return ScenarioResult::Passed;
   }
-  if (!comps.empty()) j["components"] = std::move(comps);
-  for (engine::GameObject* child : o.children()) j["children"].push_back(objectJson(*child));
-  return j;
-}
-
-}  // namespace
-
-std::string dumpState(engine::World& world) {
-  nlohmann::json j;
-  j["keys"] = nlohmann::json::object();
-  for (const auto& [k, v] : world.store().all()) j["keys"][k] = v;
-  j["state"] = nlohmann::json::object();
-  for (const ClassInfo* info : ClassRegistry::get().all())
-    for (const auto& f : info->staticFields) j["state"][info->name][f.name] = toJson(f.get());
-  j["scene"]["index"] = world.activeSceneIndex();
-  j["scene"]["name"] = world.activeSceneName();
-  j["scene"]["timeScale"] = world.time().timeScale();
-  j["scene"]["objects"] = nlohmann::json::array();
-  for (engine::GameObject* root : world.roots()) j["scene"]["objects"].push_back(objectJson(*root));
-  return j.dump(1);
+  if (what == "active") {
+    if (w.size() < 4 || (w.back() != "true" && w.back() != "false"))
+      return unreadable(line, "expect active PATH|CLASS.FIELD true|false");
+    bool want = w.back() == "true";
+    std::string target = join(w, 2, w.size() - 1);
+    const ClassInfo* info = nullptr;
+    std::string member;
+    bool actual = false;
+    if (w.size() == 4 && classAndMember(target, info, member)) {
+      Value v;
+      std::string error;
+      if (!readField(*info, member, v, error)) return unreadable(line, error);
+      if (auto o = std::get_if<engine::GameObject*>(&v)) actual = *o && (*o)->activeInHierarchy();
+      else if (auto c = std::get_if<engine::Component*>(&v)) actual = *c && (*c)->isActiveAndEnabled();
+      else return unreadable(line, target + " is not an object reference");
+    } else {
+      engine::GameObject* o = world_.find(target, true);
+      actual = o && o->activeInHierarchy();
+    }
+    if (actual != want)
+      return fail(line, "expected " + target + " to be " + (want ? "active" : "hidden") + ", it is " +
+                            (actual ? "active" : "hidden"));
+    return ScenarioResult::Passed;
+  }
+  if (what == "count") {
+    if (w.size() != 5 || !kOps.count(w[3])) return unreadable(line, "expect count CLASS OP N");
+    const ClassInfo* info = ClassRegistry::get().byName(w[2]);
+    if (!info) return unreadable(line, "no class '" + w[2] + "'");
+    int n = 0;
+    world_.forEachObject([&](engine::GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      for (const auto& c : o.components())
+        if (std::type_index(typeid(*c)) == info->type && c->enabled()) ++n;
+    });
+    auto r = compare(Value{n}, w[3], w[4]);
+    if (!r) return unreadable(line, "'" + w[4] + "' is not a number");
+    if (!*r) return fail(line, "expected count " + w[2] + " " + w[3] + " " + w[4] + ", got " + std::to_string(n));
+    return ScenarioResult::Passed;
+  }
+  if (what == "links") {
+    if (w.size() != 4 || !kOps.count(w[2])) return unreadable(line, "expect links OP N");
+    auto* device = world_.system<engine::Device>();
+    if (!device) return unreadable(line, "this run has no device that opens links");
+    int n = static_cast<int>(device->requestedLinks().size());
+    auto r = compare(Value{n}, w[2], w[3]);
+    if (!r) return unreadable(line, "'" + w[3] + "' is not a number");
+    if (!*r) return fail(line, "expected links " + w[2] + " " + w[3] + ", got " + std::to_string(n));
+    return ScenarioResult::Passed;
+  }
+  if (what == "muted") {
+    if (!takes(w, 2) || (w[2] != "true" && w[2] != "false")) return unreadable(line, "expect muted true|false");
+    auto* audio = world_.system<engine::AudioSystem>();
+    if (!audio) return unreadable(line, "this run has no audio");
+    bool want = w[2] == "true";
+    if (audio->muted() != want)
+      return fail(line, std::string("expected the audio ") + (want ? "muted" : "not muted") + ", it is " +
+                            (audio->muted() ? "muted" : "not muted"));
+    return ScenarioResult::Passed;
+  }
+  if (what == "scene") {
+    if (!takes(w, 2)) return unreadable(line, "expect scene NAME|INDEX");
+    auto index = world_.catalogue().resolve(w[2]);
+    if (!index) return unreadable(line, "no scene '" + w[2] + "'");
+    if (*index != world_.activeSceneIndex())
+      return fail(line, "expected scene " + w[2] + ", got " + std::to_string(world_.activeSceneIndex()) + " '" +
+                            world_.activeSceneName() + "'");
+    return ScenarioResult::Passed;
+  }
+  // expect sound CLIP OP N: how many voices of the clip called CLIP play right now.
+  if (what == "sound") {
+    if (w.size() != 5 || !kOps.count(w[3])) return unreadable(line, "expect sound CLIP OP N");
+    const auto& names = content::soundNames();
+    if (std::find(names.begin(), names.end(), w[2]) == names.end()) return unreadable(line, "no clip '" + w[2] + "'");
+    auto* audio = world_.system<engine::AudioSystem>();
+    if (!audio) return fail(line, "the world has no audio facility");
+    int n = audio->voicesOf(w[2]);
+    auto r = compare(Value{n}, w[3], w[4]);
+    if (!r) return unreadable(line, "'" + w[4] + "' is not a number");
+    if (!*r) return fail(line, "expected sound " + w[2] + " " + w[3] + " " + w[4] + ", got " + std::to_string(n));
+    return ScenarioResult::Passed;
+  }
+  if (what == "log") {
+    std::string text = unquote(join(w, 2, w.size()));
+    if (!world_.log().contains(text)) return fail(line, "expected a log line containing '" + text + "'");
+    return ScenarioResult::Passed;
+  }
+  // expect CLASS.FIELD OP VALUE
+  const ClassInfo* info = nullptr;
+  std::string member;
+  if (!classAndMember(what, info, member)) return unreadable(line, "no class for '" + what + "'");
+  if (w.size() < 4 || !kOps.count(w[2])) return unreadable(line, "expect CLASS.FIELD OP VALUE");
+  Value v;
+  std::string error;
+  if (!readField(*info, member, v, error)) {
+    if (error.rfind("no ", 0) == 0) return fail(line, error);
+    return unreadable(line, error);
+  }
+  std::string expected = join(w, 3, w.size());
+  auto r = compare(v, w[2], expected);
+  if (!r) return unreadable(line, "'" + expected + "' cannot be compared with " + what);
+  if (!*r)
+    return fail(line, "expected " + what + " " + w[2] + " " + expected + ", got " +
+                          engine::formatValue(engine::shownValue(v)));
+  return ScenarioResult::Passed;
 }
 
 }  // namespace app

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/value.h"
 #include "platform/world.h"
+
+namespace engine {
+struct ClassInfo;
+}
 
 namespace app {
 
@@ -38,6 +43,10 @@ class ScenarioDriver {
     std::vector<std::string> words;
   };
   ScenarioResult execute(const Line& line);
+  /// The `expect` lines: checks of saved keys, fields, counts, the scene, the log, audio, links.
+  ScenarioResult expect(const Line& line);
+  /// A field's value: a static field of the class, else the field of its live component.
+  bool readField(const engine::ClassInfo& info, const std::string& member, engine::Value& out, std::string& error);
   void runFrames(int count);
   ScenarioResult fail(const Line& line, const std::string& message);
   ScenarioResult unreadable(const Line& line, const std::string& message);

@@ -75,4 +75,10 @@ std::optional<double> numericValue(const Value& value) {
   return std::nullopt;
 }
 
+Value shownValue(const Value& value) {
+  if (auto c = std::get_if<Component*>(&value); c && *c)
+    if (auto shown = (*c)->inspect()) return *shown;
+  return value;
+}
+
 }  // namespace engine

@@ -24,5 +24,8 @@ std::optional<Value> parseValue(ValueKind kind, std::string_view text);
 std::string formatValue(const Value& value);
 /// The value as a number, when it is a bool, int or float.
 std::optional<double> numericValue(const Value& value);
+/// What the value compares and prints as: a component reference by what it shows (a text by
+/// its text, an image by its fill amount), anything else as it is.
+Value shownValue(const Value& value);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/class_info.h"
 
@@ -207,13 +208,14 @@ GameObject* World::find(std::string_view path, bool includeHidden) const {
   return nullptr;
 }
 
+void World::walk(GameObject& object, const std::function<void(GameObject&)>& fn) {
+  if (object.destroyPending_) return;
+  fn(object);
+  for (GameObject* child : object.children_) walk(*child, fn);
+}
+
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (o.destroyPending_) return;
-    fn(o);
-    for (GameObject* child : o.children_) walk(*child);
-  };
-  for (GameObject* root : roots_) walk(*root);
+  for (GameObject* root : roots_) walk(*root, fn);
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
@@ -251,8 +253,9 @@ void World::startPending() {
 template <class Fn>
 void World::forLive(Fn fn) {
   // Over a copy: hooks may add components (they join next frame) or mark them destroyed.
-  std::vector<Component*> snapshot = components_;
-  for (Component* c : snapshot)
+  // The copy's storage is kept between calls, so a frame allocates nothing here.
+  liveSnapshot_.assign(components_.begin(), components_.end());
+  for (Component* c : liveSnapshot_)
     if (c->live_ && c->started_ && !c->destroyPending_) fn(*c);
 }
 
@@ -293,12 +296,8 @@ void World::frame(float dt) {
   inFrame_ = false;
 
   // Scene changes happen between frames.
-  int next = pendingLoad_;
-  pendingLoad_ = -1;
-  if (next >= 0) {
-    performLoad(next, nullptr);
-    return;
-  }
+  int next = std::exchange(pendingLoad_, -1);
+  if (next >= 0) performLoad(next, nullptr);
 }
 
 void World::pollLoads() {

@@ -135,6 +135,7 @@ class World {
   template <class Fn>
   void forLive(Fn fn);
   static void markDestroyed(GameObject& object);
+  static void walk(GameObject& object, const std::function<void(GameObject&)>& fn);
   void flushDestroyed();
   void eraseObject(GameObject* object);
   void pollLoads();
@@ -157,6 +158,7 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // every component, in creation order
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> liveSnapshot_;  // forLive's copy of components_, reused every frame
   std::vector<Component*> buildQueue_;  // made while building a scene; woken at endBuild
   bool destroyQueued_ = false;
   int buildDepth_ = 0;

@@ -109,11 +109,7 @@ bool Renderer::init(GlslDialect dialect, std::string& error) {
 
 void Renderer::shutdown() {
   if (!ready_) return;
-  for (auto& [mesh, gpu] : meshes_) {
-    glDeleteVertexArrays(1, &gpu.vao);
-    glDeleteBuffers(1, &gpu.vertices);
-    glDeleteBuffers(1, &gpu.indices);
-  }
+  for (auto& [mesh, gpu] : meshes_) freeMesh(gpu);
   meshes_.clear();
   freeTarget(scene_);
   freeTarget(resolve_);
@@ -187,14 +183,18 @@ void Renderer::evictUnused() {
   constexpr uint64_t kIdleFrames = 600;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > kIdleFrames) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vertices);
-      glDeleteBuffers(1, &it->second.indices);
+      freeMesh(it->second);
       it = meshes_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+void Renderer::freeMesh(GpuMesh& g) {
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(1, &g.vertices);
+  glDeleteBuffers(1, &g.indices);
 }
 
 void Renderer::freeTarget(Target& t) {
@@ -332,12 +332,9 @@ void Renderer::render(engine::World& world, int width, int height) {
   // One upload of every instance of the frame, the view's and the sun's.
   size_t bytes = batches_.instances.size() * sizeof(InstanceData);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
-  }
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+  // Grows the buffer, or orphans last frame's so the driver need not wait for it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batches_.instances.data());
 
   glDisable(GL_SCISSOR_TEST);

@@ -92,6 +92,7 @@ class Renderer {
   void chooseQuality(engine::World& world);
   GpuMesh& upload(const DrawBatch& batch);
   void evictUnused();
+  static void freeMesh(GpuMesh& g);
   void ensureTarget(Target& t, int width, int height, int samples, bool withDepth);
   void freeTarget(Target& t);
   void ensureShadowMap(int size);
