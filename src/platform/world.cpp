@@ -15,7 +15,13 @@ World::World(std::unique_ptr<KeyValueStore> store, SceneCatalogue catalogue, uin
 }
 
 World::~World() {
-  // Tear down without calling game hooks: the run is over.
+  // The run ends as a scene load ends a scene: every component is disabled and destroyed while
+  // the facilities still exist, so statics such as `instance` let go of what is gone.
+  inFrame_ = false;
+  for (GameObject* root : roots_) markDestroyed(*root);
+  destroyQueued_ = true;
+  flushDestroyed();
+  // Whatever a last hook made is freed without hooks of its own.
   for (Component* c : components_) c->live_ = false;
   roots_.clear();
   components_.clear();

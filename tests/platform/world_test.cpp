@@ -82,6 +82,18 @@ TEST_F(WorldTest, LifecycleRunsCreatedEnabledStartedThenFrames) {
   EXPECT_EQ(journal[journal.size() - 2], "r disable");
 }
 
+TEST_F(WorldTest, EndingTheRunDisablesAndDestroysEverything) {
+  // Components with a static `instance` clear it in onDestroy; the end of a run must reach them.
+  auto& kept = world->createObject("kept").addComponent<Recorder>();
+  kept.label = "kept";
+  kept.gameObject().dontDestroyOnLoad();
+  world->createObject("scene").addComponent<Recorder>().label = "scene";
+  journal.clear();
+  world.reset();
+  std::sort(journal.begin(), journal.end());
+  EXPECT_EQ(journal, (std::vector<std::string>{"kept destroy", "kept disable", "scene destroy", "scene disable"}));
+}
+
 TEST_F(WorldTest, SceneContentWakesOnlyOnceTheWholeSceneIsBuilt) {
   world->beginBuild();
   auto& a = world->createObject("a").addComponent<Recorder>();
