@@ -21,6 +21,13 @@ void Level_Selection_Mode_ZR::awake() {
     if (engine::GameObject* city = toonCity.get()) city->setActive(true);
   if (store.getInt(keys::kEnv2) == 1)
     if (engine::GameObject* city = UrbanCity.get()) city->setActive(true);
+  if (store.getInt(keys::kDinoMode) != 1 && store.getInt(keys::kGorillaMode) != 1 &&
+      store.getInt(keys::kSnakeMode) != 1) {
+    // No kind recorded (the scene was opened directly): without a grid the screen would have no
+    // way on or back, so the dinosaur's grid opens, as the first kind.
+    debugLog("level: no animal kind chosen; showing the dinosaur's levels");
+    store.setInt(keys::kDinoMode, 1);
+  }
   if (store.getInt(keys::kGorillaMode) == 1) showGrid(gorillaLevel_Selection_Dino_ZR);
   if (store.getInt(keys::kDinoMode) == 1) showGrid(dinoLevel_Selection_Dino_ZR);
   if (store.getInt(keys::kSnakeMode) == 1) showGrid(snakeLevel_Selection_Dino_ZR);
