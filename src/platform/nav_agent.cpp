@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/nav_native.h"
 #include "platform/navigation.h"
@@ -182,7 +183,13 @@ void Navigation::moveAgents(float dt) {
       p.obstacleAvoidanceType = 3;
       p.separationWeight = 2;
       a->crowdIndex_ = s.crowd->addAgent(&placed.x, &p);
-      if (a->crowdIndex_ < 0) continue;  // the crowd is full
+      if (a->crowdIndex_ < 0) {
+        if (log_ && !reportedFull_)
+          log_->write("navigation", "the crowd is full (" + std::to_string(settings_.maxAgents) + " agents); '" +
+                                        a->gameObject().path() + "' waits for a place");
+        reportedFull_ = true;
+        continue;
+      }
       a->written_ = t.position();
       a->statusVersion_ = -1;
       if (a->hasDestination_) {

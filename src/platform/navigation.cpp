@@ -57,6 +57,8 @@ Navigation::~Navigation() {
 }
 
 bool Navigation::bake(World& world) {
+  log_ = &world.log();
+  reportedFull_ = false;
   detail::NavGeometry geometry = detail::gatherGeometry(world, settings_);
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
   std::string error;
@@ -98,7 +100,10 @@ void Navigation::step(float dt) {
   moveAgents(dt);
 }
 
-void Navigation::update(World& world) { step(world.time().deltaTime()); }
+void Navigation::update(World& world) {
+  log_ = &world.log();
+  step(world.time().deltaTime());
+}
 
 void Navigation::sceneUnloading(World&) {
   state_->clear();

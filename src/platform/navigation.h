@@ -116,6 +116,8 @@ class Navigation : public System {
   void moveAgents(float dt);
 
   NavSettings settings_;
+  Log* log_ = nullptr;        // the world's, once it has baked or updated
+  bool reportedFull_ = false;  // the crowd-full line is written once a bake
   std::unique_ptr<detail::NavState> state_;
   std::vector<NavAgent*> agents_;
 };

@@ -269,6 +269,24 @@ TEST_F(NavigationTest, AgentsLeaveTheCrowdWhenDisabledOrDestroyed) {
   EXPECT_TRUE(b.isOnNavMesh());
 }
 
+TEST_F(NavigationTest, AgentsBeyondTheCrowdsSizeWaitForAPlace) {
+  engine::NavSettings settings;
+  settings.maxAgents = 1;
+  world = testing_support::makeWorld();
+  Navigation& small = world->addSystem(std::make_unique<Navigation>(settings));
+  ground();
+  NavAgent& first = agent({-5, 0, 0});
+  NavAgent& second = agent({5, 0, 0});
+  ASSERT_TRUE(small.bake(*world));
+  small.step(kDt);
+  EXPECT_TRUE(first.isOnNavMesh());
+  EXPECT_FALSE(second.isOnNavMesh());
+  EXPECT_TRUE(world->log().contains("the crowd is full (1 agents); 'Walker"));
+  first.setEnabled(false);
+  small.step(kDt);
+  EXPECT_TRUE(second.isOnNavMesh());
+}
+
 TEST_F(NavigationTest, ALoadedSceneIsBakedFromItsColliders) {
   NavAgent* walker = nullptr;
   world = testing_support::makeWorld({{"yard", [&](World& w) {
