@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Versions come from one counter, so that a number is never reused by another transform.
-// Atomic because scenes may be prepared on a worker thread.
+// Atomic, so that an object made off the main thread cannot take a number twice.
 std::atomic<uint64_t> nextVersion{1};
 
 uint64_t newVersion() { return nextVersion.fetch_add(1, std::memory_order_relaxed); }

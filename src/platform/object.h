@@ -83,7 +83,7 @@ class Transform {
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
   Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
-  const Mat4& localToWorld() const { return fresh().world_; }
+  Mat4 localToWorld() const { return fresh().world_; }
 
   /// Changes whenever the world pose may have changed: a set on this node or an ancestor, a new
   /// parent. Unique across transforms, so a new object never repeats a number seen before.
@@ -146,8 +146,11 @@ class TransformWatch {
   bool contains(const Transform& t) const;
   /// Replaces `out` with the transforms that moved since the last drain, each once, in the
   /// order they first moved, their world pose up to date. Reuses both vectors' storage.
+  /// Objects destroyed this frame are still listed until the end of the frame frees them; a
+  /// transform moved while `out` is handled is queued for the next drain.
   void drain(std::vector<Transform*>& out);
-  /// How many moved transforms wait (a destroyed one may still count until the next drain).
+  /// How many moved transforms wait, never more than it follows (a freed one may still count
+  /// until the next drain).
   size_t pending() const { return queue_.size(); }
   /// How many transforms it follows.
   size_t size() const { return members_.size(); }

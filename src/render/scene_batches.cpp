@@ -52,7 +52,7 @@ void BatchGatherer::add(GroupMap& groups, uint64_t& order, const std::shared_ptr
 void BatchGatherer::visit(engine::GameObject& object, const Frustum& view, const Frustum* shadow, GatherStats& stats) {
   if (!object.activeInHierarchy() || object.isDestroyed()) return;
   // The transform's cached world matrix: recomputed only where something moved.
-  const Mat4& world = object.transform().localToWorld();
+  Mat4 world = object.transform().localToWorld();
   for (const auto& c : object.components()) {
     auto* r = dynamic_cast<engine::MeshRenderer*>(c.get());
     if (!r || !r->enabled()) continue;
