@@ -190,6 +190,10 @@ TEST(MixerBackend, PlaysConvertedClipsOnChannelsOfTheirOwn) {
   mixer.setPaused(2, true);
   EXPECT_FALSE(mixer.sounding(2));
   EXPECT_TRUE(mixer.sounding(3));
+  mixer.setLevel(2, 0.5f);  // kept for when it resumes
+  EXPECT_FALSE(mixer.sounding(2));
+  mixer.setPaused(2, false);
+  EXPECT_TRUE(mixer.sounding(2));
 
   for (engine::VoiceId id = 1; id <= kMany + 1; ++id) mixer.stop(id);
   for (engine::VoiceId id = 1; id <= kMany + 1; ++id) EXPECT_FALSE(mixer.sounding(id)) << id;
