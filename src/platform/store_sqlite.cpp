@@ -299,8 +299,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::string timestamp() {
-  std::time_t now = std::time(nullptr);
+std::string timestamp(std::time_t now) {
   std::tm local{};
   localtime_r(&now, &local);
   char buffer[32];
@@ -323,8 +322,8 @@ bool nameIsFree(const std::string& candidate) {
 
 // Renames `path` and its companions to `<path>.corrupt-<stamp>[-N]`, never replacing a file.
 // All or nothing: a database parted from its -wal would lose what the -wal holds.
-MoveResult moveAside(const std::string& path) {
-  const std::string base = path + ".corrupt-" + timestamp();
+MoveResult moveAside(const std::string& path, std::time_t now) {
+  const std::string base = path + ".corrupt-" + timestamp(now);
   MoveResult result;
   for (int counter = 1; counter < 1000; ++counter) {
     std::string candidate = counter == 1 ? base : base + "-" + std::to_string(counter);
@@ -385,6 +384,10 @@ StoreOpenResult openSqliteStore(const std::string& path) {
 }
 
 StoreOpenResult openSqliteStore(const std::string& path, Durability durability) {
+  return openSqliteStore(path, durability, std::time(nullptr));
+}
+
+StoreOpenResult openSqliteStore(const std::string& path, Durability durability, std::time_t movedAsideAt) {
   if (path != kMemoryPath) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code error;
@@ -422,7 +425,7 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability) 
 
   // The failed attempt's connection is closed by now, so the files can be renamed.
   const std::string unreadable = "store: " + path + " was unreadable (" + attempt.reason + ")";
-  MoveResult moved = moveAside(path);
+  MoveResult moved = moveAside(path, movedAsideAt);
   if (moved.movedTo.empty()) {
     return inMemoryInstead(unreadable + "; " + moved.error);
   }

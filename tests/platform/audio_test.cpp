@@ -183,7 +183,7 @@ TEST(MixerBackend, PlaysConvertedClipsOnChannelsOfTheirOwn) {
   for (engine::VoiceId id = 1; id <= kMany; ++id) mixer.start(id, clip, 1.0f, true, false);
   for (engine::VoiceId id = 1; id <= kMany; ++id) EXPECT_TRUE(mixer.sounding(id)) << id;
 
-  mixer.start(kMany + 1, clip, 1.0f, false, true);
+  mixer.start(kMany + 1, clip, 1.0f, true, true);  // a loop, so no real time can play it out
   EXPECT_FALSE(mixer.sounding(kMany + 1));  // held: reaches the device once released
   mixer.setPaused(kMany + 1, false);
   EXPECT_TRUE(mixer.sounding(kMany + 1));

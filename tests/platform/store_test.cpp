@@ -482,17 +482,17 @@ TEST_F(SqliteStoreTest, CompanionFilesMoveWithTheCorruptFile) {
 }
 
 TEST_F(SqliteStoreTest, TakenCorruptNameGetsACounterAndIsNotOverwritten) {
-  // Occupy the name for this second and the next, so the store must pick a counter suffix.
-  std::time_t now = std::time(nullptr);
-  const std::vector<std::string> taken = {path() + ".corrupt-" + stampAt(now),
-                                          path() + ".corrupt-" + stampAt(now + 1)};
+  // The name for the moment of the move is taken, and so is its first counter: the store must
+  // pick the next counter. The moment is fixed, so no clock decides which name is taken.
+  constexpr std::time_t kMoment = 1767268800;  // 2026-01-01 in most time zones
+  const std::string stamped = path() + ".corrupt-" + stampAt(kMoment);
+  const std::vector<std::string> taken = {stamped, stamped + "-2"};
   for (const auto& name : taken) writeFile(name, "earlier corrupt file " + name);
   writeFile(path(), "garbage garbage garbage");
 
-  StoreOpenResult opened = openSqliteStore(path());
+  StoreOpenResult opened = openSqliteStore(path(), Durability::kNormal, kMoment);
   expectMovedAsideAndFresh(opened, "garbage garbage garbage");
-  EXPECT_TRUE(opened.movedAsideTo == taken[0] + "-2" || opened.movedAsideTo == taken[1] + "-2")
-      << opened.movedAsideTo;
+  EXPECT_EQ(opened.movedAsideTo, stamped + "-3");
   for (const auto& name : taken) EXPECT_EQ(readFile(name), "earlier corrupt file " + name);
 }
 
