@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "content/scenes.h"
 #include "menus/Level_Selection_Dino_ZR.h"
 #include "menus/MainScript_ZR.h"
@@ -45,9 +47,9 @@ class LevelGridTest : public ::testing::Test {
 
   static void expectAt(const LevelGrid& grid, size_t card) {
     const engine::Transform& camera = grid.mCam->transform();
-    expectNear(camera.localPosition, grid.pos[card]);
+    expectNear(camera.localPosition(), grid.pos[card]);
     engine::Quat want = engine::Quat::euler(grid.rot[card].x, grid.rot[card].y, grid.rot[card].z);
-    EXPECT_LT(engine::angleBetween(camera.localRotation, want), 0.05f);
+    EXPECT_LT(engine::angleBetween(camera.localRotation(), want), 0.05f);
   }
 };
 
@@ -56,9 +58,9 @@ TEST_F(LevelGridTest, TheCameraFliesToTheCardOnShowInOneSecond) {
   ASSERT_TRUE(grid.mCam);
   ASSERT_EQ(grid.pos.size(), 10u);
   ASSERT_EQ(grid.rot.size(), 10u);
-  engine::Vec3 from = grid.mCam->transform().localPosition;
+  engine::Vec3 from = grid.mCam->transform().localPosition();
   testing_support::runSeconds(*world, 0.5f);
-  expectNear(grid.mCam->transform().localPosition, from + (grid.pos[2] - from) * 0.5f);
+  expectNear(grid.mCam->transform().localPosition(), from + (grid.pos[2] - from) * 0.5f);
   testing_support::runSeconds(*world, 0.5f);
   expectAt(grid, 2);
 
@@ -90,6 +92,22 @@ TEST_F(LevelGridTest, ASecondPressWhileLoadingStartsNoLoadAndPlaysNoClick) {
   testing_support::run(*world, 2);
   EXPECT_EQ(world->activeSceneIndex(), LevelGrid::kFirstCityScene);
   EXPECT_TRUE(load->isDone());
+}
+
+TEST_F(LevelGridTest, ALockBelowOneOpensTheFirstLevel) {
+  for (int lock : {0, -1, INT_MIN}) {
+    SCOPED_TRACE("LevelLock " + std::to_string(lock));
+    world = std::make_unique<engine::World>(std::make_unique<engine::MemoryStore>(), content::sceneCatalogue(), 1);
+    SetUp();
+    Level_Selection_Dino_ZR& grid = open(lock, 0);
+    EXPECT_EQ(world->store().getInt("LevelLock"), 1);
+    EXPECT_EQ(grid.index, 0);
+    ASSERT_GE(grid.levelsContent.size(), 2u);
+    EXPECT_FALSE(grid.levelsContent[0]->children().front()->activeSelf()) << "level 1 is open";
+    EXPECT_TRUE(grid.levelsContent[1]->children().front()->activeSelf()) << "level 2 is locked";
+    grid.Levels(1);
+    EXPECT_TRUE(grid.pressed);
+  }
 }
 
 TEST_F(LevelGridTest, AGridWithoutItsSceneReferencesStillRuns) {
