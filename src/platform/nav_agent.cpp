@@ -163,7 +163,7 @@ void Navigation::moveAgents(float dt) {
   for (NavAgent* a : agents_) {
     Transform& t = a->transform();
     // Game code moved the object since the crowd last did: put the agent down where it is now.
-    if (a->crowdIndex_ >= 0 && t.position() != a->written_) {
+    if (a->crowdIndex_ >= 0 && t.version() != a->seenVersion_) {
       s.crowd->removeAgent(a->crowdIndex_);
       a->crowdIndex_ = -1;
     }
@@ -191,6 +191,7 @@ void Navigation::moveAgents(float dt) {
         continue;
       }
       a->written_ = t.position();
+      a->seenVersion_ = t.version();
       a->statusVersion_ = -1;
       if (a->hasDestination_) {
         Vec3 target = a->destination_;
@@ -210,7 +211,8 @@ void Navigation::moveAgents(float dt) {
     t.setPosition(position);
     Vec3 heading{ca->vel[0], 0, ca->vel[2]};
     if (a->updateRotation && heading.length() > 0.1f) t.setRotation(Quat::lookRotation(heading));
-    a->written_ = t.position();
+    a->written_ = position;
+    a->seenVersion_ = t.version();
   }
 }
 

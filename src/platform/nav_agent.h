@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -79,6 +81,7 @@ class NavAgent : public Component {
   bool stopped_ = false;
   NavPathStatus status_ = NavPathStatus::None;
   Vec3 written_;               // the world position last written into the transform
+  uint64_t seenVersion_ = 0;   // the transform's version after the crowd last placed it
   int statusVersion_ = -1;     // navmesh version the status was worked out for
 };
 

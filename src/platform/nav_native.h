@@ -66,8 +66,7 @@ struct ObstacleEntry {
   NavObstacle* owner = nullptr;
   dtObstacleRef ref = 0;  // 0 while not carved
   bool dirty = true;      // carve (again) at the next step
-  Vec3 position, scale;   // the pose it was carved for
-  Quat rotation;
+  uint64_t version = 0;   // the transform's version it was carved for
 };
 
 struct NavState {

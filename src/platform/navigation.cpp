@@ -159,19 +159,15 @@ void Navigation::carveObstacles() {
   std::vector<detail::ObstacleEntry*> added;
   for (auto& e : s.obstacles) {
     const Transform& t = e->owner->transform();
-    Vec3 position = t.position(), lossy = t.lossyScale();
-    Quat rotation = t.rotation();
-    if (!e->dirty && e->ref && position == e->position && lossy == e->scale && rotation == e->rotation) continue;
+    if (!e->dirty && e->ref && t.version() == e->version) continue;
     if (e->ref) {
       if (const dtTileCacheObstacle* o = s.cache->getObstacleByRef(e->ref)) s.tileRebuilds += o->ntouched;
       while (s.cache->removeObstacle(e->ref) & DT_BUFFER_TOO_SMALL) s.rebuildTouchedTiles();
       e->ref = 0;
     }
     e->dirty = false;
-    e->position = position;
-    e->scale = lossy;
-    e->rotation = rotation;
-    Vec3 size = scale(e->owner->size(), lossy);
+    e->version = t.version();
+    Vec3 size = scale(e->owner->size(), t.lossyScale());
     Vec3 half{std::fabs(size.x) * 0.5f + settings_.agentRadius, std::fabs(size.y) * 0.5f,
               std::fabs(size.z) * 0.5f + settings_.agentRadius};
     Vec3 center = t.transformPoint(e->owner->center());

@@ -137,6 +137,12 @@ TEST_F(Corridor, ADoorAddedAtRunTimeClosesItAndRemovedOpensIt) {
   obstacle.setEnabled(true);
   world->frame(kDt);
   EXPECT_FALSE(nav.pathExists(west, east));
+  door.transform().setPosition({0, 1, 8});  // pushed aside, onto the north wall
+  world->frame(kDt);
+  EXPECT_TRUE(nav.pathExists(west, east));
+  door.transform().setPosition({0, 1, 0});
+  world->frame(kDt);
+  EXPECT_FALSE(nav.pathExists(west, east));
   world->destroy(door);
   world->frame(kDt);
   world->frame(kDt);
