@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "content/ui.h"
 #include "platform/canvas.h"
+#include "platform/sprite.h"
 
 namespace render {
 
@@ -201,7 +201,8 @@ void CanvasDrawer::drawImage(ImDrawList& dl, const CanvasElement& e) {
   const engine::Image& image = *e.image;
   Color color = image.color * e.tint;
   if (color.a <= 0.001f) return;
-  const content::Sprite* sprite = image.sprite.empty() ? nullptr : content::findSprite(image.sprite);
+  std::shared_ptr<const engine::Sprite> sprite =
+      image.sprite.empty() ? nullptr : engine::SpriteLibrary::global().get(image.sprite);
 
   UnitMap map{e.rect, e.toScreen};
   if (sprite && image.preserveAspect && sprite->aspect > 0 && e.rect.width > 0 && e.rect.height > 0) {
@@ -226,7 +227,7 @@ void CanvasDrawer::drawImage(ImDrawList& dl, const CanvasElement& e) {
     }
   };
 
-  if (!sprite || sprite->kind == content::SpriteKind::RoundedRect) {
+  if (!sprite || sprite->kind == engine::SpriteKind::RoundedRect) {
     float rounding = sprite ? sprite->rounding * std::min(widthPx, heightPx) : 0;
     if (whole && !e.rotated()) {
       engine::Rect b = e.bounds();
@@ -241,7 +242,7 @@ void CanvasDrawer::drawImage(ImDrawList& dl, const CanvasElement& e) {
     return;
   }
   switch (sprite->kind) {
-    case content::SpriteKind::Ellipse:
+    case engine::SpriteKind::Ellipse:
       if (whole && !e.rotated() && std::fabs(widthPx - heightPx) < 0.5f) {
         ImVec2 c = map({0.5f, 0.5f});
         dl.AddCircleFilled(c, widthPx * 0.5f, col, 48);
@@ -249,7 +250,7 @@ void CanvasDrawer::drawImage(ImDrawList& dl, const CanvasElement& e) {
         fillClipped(ellipseOutline(48), col);
       }
       break;
-    case content::SpriteKind::Ring: {
+    case engine::SpriteKind::Ring: {
       // The outline of the inscribed ellipse; a radial fill draws only the arc up to the fill.
       float thickness = std::max(1.0f, sprite->thickness * std::min(widthPx, heightPx) * 0.5f);
       float inset = thickness * 0.5f;
@@ -267,11 +268,11 @@ void CanvasDrawer::drawImage(ImDrawList& dl, const CanvasElement& e) {
       dl.AddPolyline(pts.data(), static_cast<int>(pts.size()), col, closed ? ImDrawFlags_Closed : ImDrawFlags_None, thickness);
       break;
     }
-    case content::SpriteKind::Mesh: {
+    case engine::SpriteKind::Mesh: {
       // Shared edges of the sprite's triangles must not show, so no anti-aliased fringes here.
       ImDrawListFlags saved = dl.Flags;
       dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
-      for (const content::SpriteTriangle& t : sprite->triangles) {
+      for (const engine::SpriteTriangle& t : sprite->triangles) {
         Poly tri = {t.a, t.b, t.c};
         if (cross(t.b - t.a, t.c - t.a) < 0) std::swap(tri[1], tri[2]);
         Color shaded{std::clamp(color.r * t.shade, 0.0f, 1.0f), std::clamp(color.g * t.shade, 0.0f, 1.0f),
@@ -281,7 +282,7 @@ void CanvasDrawer::drawImage(ImDrawList& dl, const CanvasElement& e) {
       dl.Flags = saved;
       break;
     }
-    case content::SpriteKind::RoundedRect:
+    case engine::SpriteKind::RoundedRect:
       break;
   }
 }
