@@ -24,7 +24,7 @@ class Drop {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(statics))));
     for (int i = 0; i < statics; ++i) {
       engine::GameObject& slab = world_.createObject("Slab", &city);
-      slab.transform().localPosition = {(i % side - side / 2) * 2.0f, -0.25f, (i / side - side / 2) * 2.0f};
+      slab.transform().setLocalPosition({(i % side - side / 2) * 2.0f, -0.25f, (i / side - side / 2) * 2.0f});
       slab.addComponent<engine::BoxCollider>().setSize({2, 0.5f, 2});
     }
     for (int i = 0; i < bodies; ++i) {
@@ -42,7 +42,7 @@ class Drop {
   void throwAll() {
     auto& random = world_.random();
     for (engine::Rigidbody* body : bodies_) {
-      body->transform().localPosition = {random.range(-8.0f, 8.0f), random.range(1.0f, 6.0f), random.range(-8.0f, 8.0f)};
+      body->transform().setLocalPosition({random.range(-8.0f, 8.0f), random.range(1.0f, 6.0f), random.range(-8.0f, 8.0f)});
       body->setVelocity({random.range(-3.0f, 3.0f), 0, random.range(-3.0f, 3.0f)});
     }
   }
