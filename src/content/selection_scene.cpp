@@ -8,17 +8,18 @@
 #include "content/selection_stage.h"
 #include "content/sounds.h"
 #include "content/ui.h"
+#include "menus/AnimalNameLabel.h"
 #include "menus/ButtonTweening.h"
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Env_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
+#include "menus/KindHighlight.h"
 #include "menus/Snake_Selection_ZR.h"
 #include "menus/panelDelay.h"
 #include "menus/selectionMode.h"
 #include "menus/selectionPanels.h"
 #include "menus/tweenButtons.h"
 #include "platform/audio.h"
-#include "platform/class_info.h"
 #include "state/Load_Scene.h"
 #include "state/saved_keys.h"
 
@@ -76,49 +77,6 @@ void addEntranceMotion(const EntranceMotion& motion) {
     delay.TimeDelay = motion.timedPanelSeconds;
   }
 }
-
-// Shows the catalogue name of the animal on show, following the animal screen's index.
-class AnimalNameLabel : public engine::Component {
- public:
-  engine::Ref<engine::Text> label;
-  keys::Kind kind = keys::Kind::Dino;
-  std::function<int()> shownIndex;  // the screen's index of the animal on show
-
-  void onEnable() override { refresh(); }
-  void lateUpdate() override { refresh(); }
-
- private:
-  void refresh() {
-    engine::Text* text = label.get();
-    if (!text || !shownIndex) return;
-    const auto& animals = animalsOf(kind);
-    int i = shownIndex();
-    std::string name = i >= 0 && i < static_cast<int>(animals.size()) ? std::string(animals[i].name) : "";
-    if (text->text != name) text->text = std::move(name);
-  }
-};
-
-// Highlights the card of the kind whose flag is 1. The kind panel's opening and its kind buttons
-// change the flags; the buttons refresh the highlight after their operation ran.
-class KindHighlight : public engine::Component {
- public:
-  std::array<engine::Ref<GameObject>, 3> glows;  // dinosaur, gorilla, snake
-
-  void onEnable() override { refresh(); }
-  void refresh() {
-    auto& store = world().store();
-    const keys::Kind kinds[] = {keys::Kind::Dino, keys::Kind::Gorilla, keys::Kind::Snake};
-    for (int k = 0; k < 3; ++k)
-      if (auto* glow = glows[k].get()) glow->setActive(store.getInt(keys::modeFlag(kinds[k])) == 1);
-  }
-};
-
-const engine::Registration<AnimalNameLabel> kNameLabelRegistration([] {
-  return engine::ClassBuilder<AnimalNameLabel>("AnimalNameLabel").field("label", &AnimalNameLabel::label).build();
-});
-const engine::Registration<KindHighlight> kKindHighlightRegistration([] {
-  return engine::ClassBuilder<KindHighlight>("KindHighlight").op("refresh", &KindHighlight::refresh).build();
-});
 
 engine::Text& makeTitle(GameObject& parent, std::string text) {
   return bold(makeLabel(parent, "Title", std::move(text), 52, kTop, {0, -28}, {700, 76}));
@@ -251,7 +209,7 @@ void addNameLabel(GameObject& panel, GameObject& controls, keys::Kind kind, std:
   engine::Text& name = bold(makeLabel(controls, "AnimalName", "", 40, kTop, {0, -104}, {600, 56}));
   auto& label = panel.addComponent<AnimalNameLabel>();
   label.label = &name;
-  label.kind = kind;
+  for (const AnimalEntry& animal : animalsOf(kind)) label.names.emplace_back(animal.name);
   label.shownIndex = std::move(shownIndex);
 }
 
