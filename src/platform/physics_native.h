@@ -227,6 +227,12 @@ struct PhysicsState {
   std::vector<ContactEvent> events;
 };
 
+inline BodySettings settingsOf(const Rigidbody& rb) {
+  return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints};
+}
+
+inline btTransform shifted(const btVector3& offset) { return btTransform(btQuaternion::getIdentity(), offset); }
+
 /// Builds a collider's frame in world space: its object's pose, moved by its centre (scaled).
 btTransform colliderFrame(const Collider& c, Vec3 scale);
 btTransform objectFrame(const GameObject& o);
