@@ -38,6 +38,7 @@ class Drop {
 
   engine::PhysicsWorld& physics() { return physics_; }
   engine::World& world() { return world_; }
+  engine::GameObject& slab(int i) { return *world_.find("City")->children()[i]; }
 
   void throwAll() {
     auto& random = world_.random();
@@ -111,6 +112,27 @@ void BM_PhysicsTransformWatch(benchmark::State& state) {
   drop.report(state);
 }
 BENCHMARK(BM_PhysicsTransformWatch)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A city at rest where game code moves one static slab a little every step (a door, a lift):
+// the step should cost what the one slab costs, not what watching all of them costs.
+void BM_PhysicsOneStaticMoves(benchmark::State& state) {
+  Drop drop(static_cast<int>(state.range(0)), 0);
+  for (int i = 0; i < 25; ++i) drop.physics().fixedStep(drop.world(), kStep);
+  engine::Transform& moving = drop.slab(0).transform();
+  const engine::Vec3 home = moving.localPosition;
+  int n = 0;
+  for (auto _ : state) {
+    moving.localPosition = home + engine::Vec3{0, 0.01f * static_cast<float>(++n % 2), 0};
+    drop.physics().fixedStep(drop.world(), kStep);
+  }
+  drop.report(state);
+}
+BENCHMARK(BM_PhysicsOneStaticMoves)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
