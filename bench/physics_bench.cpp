@@ -24,7 +24,7 @@ class Drop {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(statics))));
     for (int i = 0; i < statics; ++i) {
       engine::GameObject& slab = world_.createObject("Slab", &city);
-      slab.transform().localPosition = {(i % side - side / 2) * 2.0f, -0.25f, (i / side - side / 2) * 2.0f};
+      slab.transform().setLocalPosition({(i % side - side / 2) * 2.0f, -0.25f, (i / side - side / 2) * 2.0f});
       slab.addComponent<engine::BoxCollider>().setSize({2, 0.5f, 2});
     }
     for (int i = 0; i < bodies; ++i) {
@@ -43,7 +43,7 @@ class Drop {
   void throwAll() {
     auto& random = world_.random();
     for (engine::Rigidbody* body : bodies_) {
-      body->transform().localPosition = {random.range(-8.0f, 8.0f), random.range(1.0f, 6.0f), random.range(-8.0f, 8.0f)};
+      body->transform().setLocalPosition({random.range(-8.0f, 8.0f), random.range(1.0f, 6.0f), random.range(-8.0f, 8.0f)});
       body->setVelocity({random.range(-3.0f, 3.0f), 0, random.range(-3.0f, 3.0f)});
     }
   }
@@ -124,10 +124,10 @@ void BM_PhysicsOneStaticMoves(benchmark::State& state) {
   Drop drop(static_cast<int>(state.range(0)), 0);
   for (int i = 0; i < 25; ++i) drop.physics().fixedStep(drop.world(), kStep);
   engine::Transform& moving = drop.slab(0).transform();
-  const engine::Vec3 home = moving.localPosition;
+  const engine::Vec3 home = moving.localPosition();
   int n = 0;
   for (auto _ : state) {
-    moving.localPosition = home + engine::Vec3{0, 0.01f * static_cast<float>(++n % 2), 0};
+    moving.setLocalPosition(home + engine::Vec3{0, 0.01f * static_cast<float>(++n % 2), 0});
     drop.physics().fixedStep(drop.world(), kStep);
   }
   drop.report(state);

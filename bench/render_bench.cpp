@@ -70,18 +70,18 @@ void fillField(engine::World& world, bool meshEach, bool cubes = false) {
   engine::GameObject& field = world.createObject("Field");
   for (int i = 0; i < 5000; ++i) {
     engine::GameObject& o = world.createObject("Prop", &field);
-    o.transform().localPosition = {static_cast<float>(i % 71) * 1.6f - 56, 0, static_cast<float>(i / 71) * 1.6f - 56};
-    o.transform().localRotation = engine::Quat::angleAxis(static_cast<float>(i * 37 % 360), engine::Vec3::up());
+    o.transform().setLocalPosition({static_cast<float>(i % 71) * 1.6f - 56, 0, static_cast<float>(i / 71) * 1.6f - 56});
+    o.transform().setLocalRotation(engine::Quat::angleAxis(static_cast<float>(i * 37 % 360), engine::Vec3::up()));
     static const auto cube = engine::MeshBuilder("cube").box({0, 0.5f, 0}, {1, 1, 1}, engine::rgb(0xd2a868)).share();
     auto mesh = cubes ? cube : content::mesh(kinds[i % 10]);
     if (meshEach) mesh = std::make_shared<const engine::Mesh>(*mesh);  // a copy: a batch of its own
     o.addComponent<engine::MeshRenderer>(mesh);
   }
   engine::GameObject& sun = world.createObject("Sun");
-  sun.transform().localRotation = engine::Quat::lookRotation(engine::defaultSunDirection());
+  sun.transform().setLocalRotation(engine::Quat::lookRotation(engine::defaultSunDirection()));
   sun.addComponent<engine::Light>();
   engine::GameObject& cam = world.createObject("Camera");
-  cam.transform().localPosition = {0, 50, -95};
+  cam.transform().setLocalPosition({0, 50, -95});
   cam.transform().lookAt({0, 0, 0});
   auto& camera = cam.addComponent<engine::Camera>();
   camera.farClip = 1000;

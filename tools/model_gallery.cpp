@@ -44,14 +44,14 @@ void drawTile(render::Renderer& renderer, SDL_Window* window, const Sheet& sheet
   for (int x = -1; x <= 1; ++x)
     for (int z = -1; z <= 1; ++z) {
       engine::GameObject& tile = world.createObject("Ground", &stage);
-      tile.transform().localPosition = {x * 10.0f, 0, z * 10.0f};
+      tile.transform().setLocalPosition({x * 10.0f, 0, z * 10.0f});
       tile.addComponent<engine::MeshRenderer>(content::mesh("city.ground.pavement"));
     }
   engine::GameObject& holder = world.createObject("Model", &stage);
-  holder.transform().localRotation = engine::Quat::angleAxis(145, engine::Vec3::up());
+  holder.transform().setLocalRotation(engine::Quat::angleAxis(145, engine::Vec3::up()));
   sheet.models[index](world, holder);
   engine::GameObject& sun = world.createObject("Sun");
-  sun.transform().localRotation = engine::Quat::lookRotation(engine::defaultSunDirection());
+  sun.transform().setLocalRotation(engine::Quat::lookRotation(engine::defaultSunDirection()));
   sun.addComponent<engine::Light>();
   // Far enough into a pose that it shows: a stride under way, a jaw open, a body tipped over.
   for (int i = 0; i < 40; ++i) world.frame(1.0f / 60);
@@ -74,7 +74,7 @@ void drawTile(render::Renderer& renderer, SDL_Window* window, const Sheet& sheet
   float radius = std::max((hi - lo).length() * 0.5f, 0.5f);
   float distance = radius / std::sin(25 * engine::kDegToRad);
   engine::GameObject& cam = world.createObject("Camera");
-  cam.transform().localPosition = centre + engine::Vec3{-0.45f, 0.35f, -0.82f}.normalized() * distance;
+  cam.transform().setLocalPosition(centre + engine::Vec3{-0.45f, 0.35f, -0.82f}.normalized() * distance);
   cam.transform().lookAt(centre);
   auto& camera = cam.addComponent<engine::Camera>();
   camera.fogDensity = 0;
@@ -133,7 +133,7 @@ void drawSpriteTile(render::CanvasDrawer& drawer, SDL_Window* window, const cont
       img.fillMethod = engine::FillMethod::Radial;
       img.setFillAmount(0.7f);
     }
-    if (v == 3) img.transform().localRotation = engine::Quat::angleAxis(20, engine::Vec3::forward());
+    if (v == 3) img.transform().setLocalRotation(engine::Quat::angleAxis(20, engine::Vec3::forward()));
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, kTileW, kTileH);

@@ -13,8 +13,8 @@ namespace {
 
 engine::GameObject& prop(engine::GameObject& parent, const std::string& meshName, engine::Vec3 at, float yaw = 0) {
   engine::GameObject& o = parent.world().createObject(meshName, &parent);
-  o.transform().localPosition = at;
-  o.transform().localRotation = engine::Quat::angleAxis(yaw, engine::Vec3::up());
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalRotation(engine::Quat::angleAxis(yaw, engine::Vec3::up()));
   auto& r = o.addComponent<engine::MeshRenderer>(mesh(meshName));
   r.meshName = meshName;
   return o;
@@ -24,8 +24,8 @@ engine::GameObject& animal(engine::GameObject& parent, const std::string& name, 
                            engine::GameObject& (*make)(engine::GameObject&, int), int index, float forward,
                            const char* state = "Idle") {
   engine::GameObject& root = parent.world().createObject(name, &parent);
-  root.transform().localPosition = at;
-  root.transform().localRotation = engine::Quat::angleAxis(yaw, engine::Vec3::up());
+  root.transform().setLocalPosition(at);
+  root.transform().setLocalRotation(engine::Quat::angleAxis(yaw, engine::Vec3::up()));
   engine::GameObject& model = make(root, index);
   auto* pose = model.getComponent<engine::AnimalPose>();
   pose->forward = forward;
@@ -99,8 +99,8 @@ engine::GameObject& buildDemoStreet(engine::World& world) {
   for (int i = 0; i < 8; ++i) {
     engine::GameObject& who = world.createObject(i % 2 ? "Female" : "Male", &street);
     who.tag = i % 2 ? "Female" : "Male";
-    who.transform().localPosition = {(i % 4 < 2 ? -1 : 1) * (8.0f + (i % 3) * 0.6f), 0, -30.0f + i * 8.0f};
-    who.transform().localRotation = engine::Quat::angleAxis(i * 47.0f, Vec3::up());
+    who.transform().setLocalPosition({(i % 4 < 2 ? -1 : 1) * (8.0f + (i % 3) * 0.6f), 0, -30.0f + i * 8.0f});
+    who.transform().setLocalRotation(engine::Quat::angleAxis(i * 47.0f, Vec3::up()));
     engine::GameObject& model = makePedestrianModel(who, i % 2 == 1, i / 2);
     model.getComponent<engine::AnimalPose>()->forward = i % 3 ? 0.6f : 0.0f;
   }
@@ -116,12 +116,12 @@ engine::GameObject& buildDemoStreet(engine::World& world) {
     animal(zoo, "Snake" + std::to_string(i), {14.0f, 0, 24.0f - i * 8.0f}, -70, makeSnakeModel, i, 0.7f);
 
   engine::GameObject& sun = world.createObject("Sun");
-  sun.transform().localRotation = engine::Quat::lookRotation(engine::defaultSunDirection());
+  sun.transform().setLocalRotation(engine::Quat::lookRotation(engine::defaultSunDirection()));
   sun.addComponent<engine::Light>();
 
   engine::GameObject& cameraObject = world.createObject("Main Camera");
   cameraObject.tag = "MainCamera";
-  cameraObject.transform().localPosition = {9, 9, 44};
+  cameraObject.transform().setLocalPosition({9, 9, 44});
   cameraObject.transform().lookAt({-1, 1.5f, 18});
   auto& camera = cameraObject.addComponent<engine::Camera>();
   camera.fieldOfView = 55;

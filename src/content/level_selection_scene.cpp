@@ -172,9 +172,9 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
   imageOf(right).sprite = kSpriteArrowRight;
   imageOf(right).color = Color::white();
   // The arrows slide in from further out to their places each time the panel shows.
-  left.transform().localPosition.x = -490;
+  left.transform().setLocalPosition({-490, left.transform().localPosition().y, left.transform().localPosition().z});
   left.gameObject().addComponent<ButtonTweening>().value = -290;
-  right.transform().localPosition.x = 490;
+  right.transform().setLocalPosition({490, right.transform().localPosition().y, right.transform().localPosition().z});
   right.gameObject().addComponent<ButtonTweening>().value = 290;
 
   // The controls of an open level (shown at first: the card shown first is always open) ...
@@ -292,7 +292,7 @@ void buildLevelSelection(engine::World& world) {
   GameObject& rig = world.createObject("CameraRig", &root);
   shared.camera = &world.createObject("LevelCamera", &rig);
   // It waits over level 1; the grid flies it to the current level as it opens.
-  shared.camera->transform().localPosition = viewpoint(0).position;
+  shared.camera->transform().setLocalPosition(viewpoint(0).position);
   shared.camera->transform().setLocalEulerAngles(viewpoint(0).angles);
 
   GameObject& canvas = makeCanvas(world);

@@ -43,7 +43,7 @@ void dropIn(GameObject& o, Vec2 anchor, Vec2 size, float x = 0) {
   rt.anchorMin = rt.anchorMax = anchor;
   rt.pivot = {0.5f, 0.5f};
   rt.sizeDelta = size;
-  o.transform().localPosition = {x, tweenButtons::kStartY, 0};
+  o.transform().setLocalPosition({x, tweenButtons::kStartY, 0});
   o.addComponent<tweenButtons>();
 }
 
@@ -261,7 +261,11 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
     setLabelSize(b, 30);
     place(b, kCenter, {kQualityX[level], -130}, {200, 80});
     b.addListener([marker = engine::Ref<GameObject>(&marker.gameObject()), x = kQualityX[level]] {
-      if (GameObject* m = marker.get()) m->transform().localPosition.x = x;
+      if (GameObject* m = marker.get()) {
+        engine::Vec3 p = m->transform().localPosition();
+        p.x = x;
+        m->transform().setLocalPosition(p);
+      }
     });
   }
 

@@ -42,7 +42,7 @@ namespace detail {
 engine::GameObject& part(engine::GameObject& parent, const std::string& name, Vec3 position,
                          const std::string& meshName) {
   engine::GameObject& o = parent.world().createObject(name, &parent);
-  o.transform().localPosition = position;
+  o.transform().setLocalPosition(position);
   if (!meshName.empty()) {
     auto& r = o.addComponent<engine::MeshRenderer>(content::mesh(meshName));
     r.meshName = meshName;

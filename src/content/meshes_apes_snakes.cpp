@@ -312,8 +312,8 @@ engine::GameObject& makeGorillaModel(engine::GameObject& parent, int index) {
   pose.legs = {&part(body, "LegLeft", r.legs[0], name("leg")), &part(body, "LegRight", r.legs[1], name("leg"))};
   pose.arms = {&part(body, "ArmLeft", r.arms[0], name("arm")), &part(body, "ArmRight", r.arms[1], name("arm"))};
   // The arms lean out from the shoulders; the pose swings them from there.
-  pose.arms[0]->transform().localRotation = engine::Quat::angleAxis(r.armSplay, engine::Vec3::forward());
-  pose.arms[1]->transform().localRotation = engine::Quat::angleAxis(-r.armSplay, engine::Vec3::forward());
+  pose.arms[0]->transform().setLocalRotation(engine::Quat::angleAxis(r.armSplay, engine::Vec3::forward()));
+  pose.arms[1]->transform().setLocalRotation(engine::Quat::angleAxis(-r.armSplay, engine::Vec3::forward()));
   pose.stride = 26;
   pose.stepsPerSecond = 1.6f;
   pose.jawOpen = 28;
@@ -343,8 +343,8 @@ engine::GameObject& makeSnakeModel(engine::GameObject& parent, int index) {
     pose.segments.push_back(at);
     if (k.features & detail::kHood) {
       // The cobra rears: head and hood held up, the first segments sloping down to the ground.
-      if (s == 0) at->transform().localRotation = engine::Quat::angleAxis(-40, engine::Vec3::right());
-      if (s == 2) at->transform().localRotation = engine::Quat::angleAxis(40, engine::Vec3::right());
+      if (s == 0) at->transform().setLocalRotation(engine::Quat::angleAxis(-40, engine::Vec3::right()));
+      if (s == 2) at->transform().setLocalRotation(engine::Quat::angleAxis(40, engine::Vec3::right()));
     }
   }
   pose.stepsPerSecond = 1.2f;

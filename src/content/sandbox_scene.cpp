@@ -138,8 +138,8 @@ KindData kindData(AnimalKind kind) {
 GameObject& meshObject(engine::World& world, const std::string& name, GameObject* parent,
                        std::shared_ptr<const engine::Mesh> shape, Vec3 at, Quat rotation = {}) {
   GameObject& o = world.createObject(name, parent);
-  o.transform().localPosition = at;
-  o.transform().localRotation = rotation;
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalRotation(rotation);
   o.addComponent<engine::MeshRenderer>(std::move(shape));
   return o;
 }
@@ -156,13 +156,13 @@ std::shared_ptr<const engine::Mesh> shape(const char* name, Vec3 size, engine::C
 
 void buildYard(engine::World& world) {
   GameObject& sun = world.createObject("Sun");
-  sun.transform().localRotation = Quat::lookRotation(engine::defaultSunDirection());
+  sun.transform().setLocalRotation(Quat::lookRotation(engine::defaultSunDirection()));
   sun.addComponent<engine::Light>();
 
   GameObject& ground = world.createObject("Ground");
   ground.tag = "Ground";
   ground.layer = kGroundLayer;
-  ground.transform().localPosition = {0, -0.5f, 0};
+  ground.transform().setLocalPosition({0, -0.5f, 0});
   ground.addComponent<engine::BoxCollider>().setSize({kYard, 1, kYard});
   constexpr float kTile = 10;
   for (float x = -kYard / 2 + kTile / 2; x < kYard / 2; x += kTile)
@@ -238,7 +238,7 @@ GameObject& boxPart(engine::World& world, GameObject& parent, const char* name, 
   GameObject& o = world.createObject(name, &parent);
   o.tag = tag;
   o.layer = kPlayerLayer;
-  o.transform().localPosition = at;
+  o.transform().setLocalPosition(at);
   o.addComponent<engine::BoxCollider>().setSize(size);
   return o;
 }
@@ -271,13 +271,13 @@ DinoController& buildAnimal(engine::World& world, AnimalKind kind, const KindDat
   head.getComponent<engine::BoxCollider>()->setEnabled(false);
   boxPart(world, animal, "Tail", "Tail", {0, radius, lo.z}, {radius, radius, radius * 2});
   GameObject& mouth = world.createObject("Mouth", &animal);
-  mouth.transform().localPosition = {0, size.y * 0.6f, hi.z};
+  mouth.transform().setLocalPosition({0, size.y * 0.6f, hi.z});
   GameObject& fists = world.createObject("Fists", &animal);
-  fists.transform().localPosition = {0, 0, hi.z + 1};
+  fists.transform().setLocalPosition({0, 0, hi.z + 1});
   GameObject& fireFx = world.createObject("FireFx", &animal);
-  fireFx.transform().localPosition = mouth.transform().localPosition;
+  fireFx.transform().setLocalPosition(mouth.transform().localPosition());
 
-  animal.transform().localPosition = {0, 0.01f - kFeetSink, 0};  // the collider just clear of the ground
+  animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
   auto& body = animal.addComponent<engine::Rigidbody>();
   body.mass = data.mass;
   animal.addComponent<engine::Animator>(animalController(kind));
@@ -298,7 +298,7 @@ DinoController& buildAnimal(engine::World& world, AnimalKind kind, const KindDat
 void buildCamera(engine::World& world, GameObject& target) {
   GameObject& o = world.createObject("Main Camera");
   o.tag = "MainCamera";
-  o.transform().localPosition = {0, 9, -15};
+  o.transform().setLocalPosition({0, 9, -15});
   o.transform().setRotation(Quat::euler(22, 0, 0));
   o.addComponent<engine::Camera>().fieldOfView = 55;
   o.addComponent<CameraFollow>().target = &target;

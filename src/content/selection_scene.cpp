@@ -58,14 +58,16 @@ struct EntranceMotion {
 
 void addEntranceMotion(const EntranceMotion& motion) {
   for (GameObject* o : motion.slideDown) {
-    o->transform().localPosition.y = tweenButtons::kStartY;
+    engine::Vec3 p = o->transform().localPosition();
+    o->transform().setLocalPosition({p.x, tweenButtons::kStartY, p.z});
     o->addComponent<tweenButtons>();
   }
   // The arrows come in from beyond their own side of the screen.
   constexpr float kSlideFrom = 240;  // reference pixels
   for (GameObject* o : motion.slideSideways) {
     bool left = o->name.rfind("Left", 0) == 0;
-    o->transform().localPosition.x = left ? -kSlideFrom : kSlideFrom;
+    engine::Vec3 p = o->transform().localPosition();
+    o->transform().setLocalPosition({left ? -kSlideFrom : kSlideFrom, p.y, p.z});
     o->addComponent<ButtonTweening>().value = 0;
   }
   for (auto [panel, bar] : motion.timedPanels) {

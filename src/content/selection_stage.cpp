@@ -16,8 +16,8 @@ namespace {
 /// The round stand an animal is shown on, and the animal's model on it.
 void dressStand(GameObject& stand, GameObject& model, keys::Kind kind, int index) {
   GameObject& plinth = stand.world().createObject("Plinth", &stand);
-  plinth.transform().localScale = {1.4f, 0.15f, 1.4f};
-  plinth.transform().localPosition = {0, -0.02f, 0};
+  plinth.transform().setLocalScale({1.4f, 0.15f, 1.4f});
+  plinth.transform().setLocalPosition({0, -0.02f, 0});
   plinth.addComponent<engine::MeshRenderer>(mesh("city.ground.pavement"));
   switch (kind) {
     case keys::Kind::Dino: makeDinosaurModel(model, index); break;
@@ -34,22 +34,22 @@ void dressStand(GameObject& stand, GameObject& model, keys::Kind kind, int index
 Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 origin, StageLayout layout) {
   Stage stage;
   stage.root = &world.createObject(std::move(name));
-  stage.root->transform().localPosition = origin;
+  stage.root->transform().setLocalPosition(origin);
   const auto& animals = animalsOf(kind);
   float width = layout.spacing * static_cast<float>(animals.size() - 1);
   stage.toonCity = &world.createObject("ToonCity", stage.root);
   stage.urbanCity = &world.createObject("UrbanCity", stage.root);
   for (GameObject* backdrop : {stage.toonCity, stage.urbanCity})
-    backdrop->transform().localPosition = {width / 2, 0, 25};
+    backdrop->transform().setLocalPosition({width / 2, 0, 25});
   stage.urbanCity->setActive(false);
 
   for (const AnimalEntry& animal : animals) {
     float x = layout.spacing * static_cast<float>(animal.index);
     GameObject& stand = world.createObject("Stand" + std::to_string(animal.index), stage.root);
-    stand.transform().localPosition = {x, 0, 0};
+    stand.transform().setLocalPosition({x, 0, 0});
     // Facing the camera, turned a little so the animal shows its side.
     GameObject& model = world.createObject(std::string(animal.name), &stand);
-    model.transform().localRotation = engine::Quat::euler(0, 200, 0);
+    model.transform().setLocalRotation(engine::Quat::euler(0, 200, 0));
     stage.models.emplace_back(&model);
     dressStand(stand, model, kind, animal.index);
 
@@ -65,10 +65,10 @@ Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 or
   lens.main = true;
   lens.fogDensity = 0.002f;
   GameObject& sun = world.createObject("Sun", stage.root);
-  sun.transform().localRotation = engine::Quat::lookRotation(engine::defaultSunDirection());
+  sun.transform().setLocalRotation(engine::Quat::lookRotation(engine::defaultSunDirection()));
   sun.addComponent<engine::Light>();
-  stage.camera->transform().localPosition = stage.pos[0];
-  stage.camera->transform().localRotation = engine::Quat::euler(stage.rot[0].x, stage.rot[0].y, stage.rot[0].z);
+  stage.camera->transform().setLocalPosition(stage.pos[0]);
+  stage.camera->transform().setLocalRotation(engine::Quat::euler(stage.rot[0].x, stage.rot[0].y, stage.rot[0].z));
   stage.root->setActive(false);
   return stage;
 }

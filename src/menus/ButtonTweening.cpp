@@ -6,8 +6,8 @@
 void ButtonTweening::onEnable() {
   if (auto* tweens = world().system<engine::TweenSystem>())
     tweens->moveLocalX(gameObject(), value, kSeconds, engine::Ease::OutElastic);
-  else
-    transform().localPosition.x = value;  // nothing to animate with: stand in place
+  else  // nothing to animate with: stand in place
+    transform().setLocalPosition({value, transform().localPosition().y, transform().localPosition().z});
 }
 
 namespace {

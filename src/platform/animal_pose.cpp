@@ -21,7 +21,7 @@ void AnimalPose::start() {
 
 void AnimalPose::capture(const Ref<GameObject>& part) {
   if (!part || rest(part.get())) return;
-  rests_.push_back({part, part->transform().localPosition, part->transform().localRotation});
+  rests_.push_back({part, part->transform().localPosition(), part->transform().localRotation()});
 }
 
 const AnimalPose::Rest* AnimalPose::rest(const GameObject* part) const {
@@ -35,8 +35,8 @@ void AnimalPose::pose(const Ref<GameObject>& part, Quat turn, Vec3 offset) {
   const Rest* r = rest(part.get());
   if (!r) return;
   Transform& t = part->transform();
-  t.localRotation = (r->rotation * turn).normalized();
-  t.localPosition = r->position + offset;
+  t.setLocalRotation((r->rotation * turn).normalized());
+  t.setLocalPosition(r->position + offset);
 }
 
 const Animator* AnimalPose::controller() const {

@@ -21,14 +21,15 @@ float Canvas::scaleFactor(float screenWidth, float screenHeight) const {
 }
 
 Vec2 RectTransform::anchoredPosition() const {
-  Vec3 p = transform().localPosition;
+  Vec3 p = transform().localPosition();
   return {p.x, p.y};
 }
 
 void RectTransform::setAnchoredPosition(Vec2 position) {
-  Vec3& p = transform().localPosition;
+  Vec3 p = transform().localPosition();
   p.x = position.x;
   p.y = position.y;
+  transform().setLocalPosition(p);
 }
 
 void RectTransform::place(Vec2 anchor, Vec2 offset, Vec2 size) {

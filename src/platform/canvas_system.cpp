@@ -79,13 +79,13 @@ Frame placeIn(const GameObject& o, const Frame& parent) {
   Vec2 hi{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
   Vec2 span = hi - lo;
   Vec2 size = span + sizeDelta;
-  Vec2 pivot{lo.x + span.x * pivotAt.x + t.localPosition.x, lo.y + span.y * pivotAt.y + t.localPosition.y};
+  Vec2 pivot{lo.x + span.x * pivotAt.x + t.localPosition().x, lo.y + span.y * pivotAt.y + t.localPosition().y};
   Frame f;
   f.rect = {pivot.x - size.x * pivotAt.x, pivot.y - size.y * pivotAt.y, size.x, size.y};
 
   Affine2 local;
-  Vec3 ax = t.localRotation * Vec3{t.localScale.x, 0, 0};
-  Vec3 ay = t.localRotation * Vec3{0, t.localScale.y, 0};
+  Vec3 ax = t.localRotation() * Vec3{t.localScale().x, 0, 0};
+  Vec3 ay = t.localRotation() * Vec3{0, t.localScale().y, 0};
   local.a = ax.x;
   local.b = ax.y;
   local.c = ay.x;

@@ -18,39 +18,39 @@ Mat4 Transform::localToWorld() const {
 }
 
 Vec3 Transform::position() const {
-  if (Transform* p = parent()) return p->localToWorld().transformPoint(localPosition);
-  return localPosition;
+  if (Transform* p = parent()) return p->localToWorld().transformPoint(localPosition_);
+  return localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
-  if (Transform* p = parent()) localPosition = p->localToWorld().inverse().transformPoint(world);
-  else localPosition = world;
+  if (Transform* p = parent()) setLocalPosition(p->localToWorld().inverse().transformPoint(world));
+  else setLocalPosition(world);
 }
 
 Quat Transform::rotation() const {
-  if (Transform* p = parent()) return (p->rotation() * localRotation).normalized();
-  return localRotation;
+  if (Transform* p = parent()) return (p->rotation() * localRotation_).normalized();
+  return localRotation_;
 }
 
 void Transform::setRotation(Quat world) {
-  if (Transform* p = parent()) localRotation = (p->rotation().inverse() * world).normalized();
-  else localRotation = world.normalized();
+  if (Transform* p = parent()) setLocalRotation((p->rotation().inverse() * world).normalized());
+  else setLocalRotation(world.normalized());
 }
 
 Vec3 Transform::lossyScale() const {
-  if (Transform* p = parent()) return scale(p->lossyScale(), localScale);
-  return localScale;
+  if (Transform* p = parent()) return scale(p->lossyScale(), localScale_);
+  return localScale_;
 }
 
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
   Quat r = Quat::euler(eulerDegrees);
-  if (space == Space::Self) localRotation = (localRotation * r).normalized();
+  if (space == Space::Self) setLocalRotation((localRotation_ * r).normalized());
   else setRotation(r * rotation());
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
   Quat r = Quat::angleAxis(degrees, axis);
-  if (space == Space::Self) localRotation = (localRotation * r).normalized();
+  if (space == Space::Self) setLocalRotation((localRotation_ * r).normalized());
   else setRotation(r * rotation());
 }
 
@@ -112,7 +112,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     transform_.setRotation(rot);
     Vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    transform_.localScale = {div(lossy.x, parentScale.x), div(lossy.y, parentScale.y), div(lossy.z, parentScale.z)};
+    transform_.setLocalScale({div(lossy.x, parentScale.x), div(lossy.y, parentScale.y), div(lossy.z, parentScale.z)});
   }
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }

@@ -19,9 +19,12 @@ enum class Space { Self, World };
 /// Position, rotation and scale of an object, local to its parent.
 class Transform {
  public:
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale = Vec3::one();
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 local) { localPosition_ = local; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat local) { localRotation_ = local; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 local) { localScale_ = local; }
 
   GameObject& gameObject() const { return *object_; }
   Transform* parent() const;
@@ -33,8 +36,8 @@ class Transform {
   /// World rotation as Euler angles in degrees.
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
-  Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::euler(degrees); }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
   Vec3 lossyScale() const;
 
   /// The object's own axes in world space.
@@ -57,12 +60,15 @@ class Transform {
   /// A world direction in the object's own frame.
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
-  Mat4 localMatrix() const { return Mat4::trs(localPosition, localRotation, localScale); }
+  Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
   Mat4 localToWorld() const;
 
  private:
   friend class GameObject;
   GameObject* object_ = nullptr;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::one();
 };
 
 /// A scene object: a name, a tag, a layer, an active flag, a place in the hierarchy,

@@ -10,7 +10,7 @@ void PoseWatch::watch(const GameObject& from, const GameObject* stop) {
   chain_.clear();
   for (const GameObject* o = &from; o && o != stop; o = o->parent()) {
     const Transform& t = o->transform();
-    chain_.push_back({o, o->parent(), t.localPosition, t.localRotation, t.localScale});
+    chain_.push_back({o, o->parent(), t.localPosition(), t.localRotation(), t.localScale()});
   }
 }
 
@@ -22,8 +22,10 @@ bool PoseWatch::moved(const Snap* chain, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const Snap& s = chain[i];
     const Transform& t = s.object->transform();
-    if (s.object->parent() != s.parent || std::memcmp(&t.localPosition, &s.position, 12) != 0 ||
-        std::memcmp(&t.localRotation, &s.rotation, 16) != 0 || std::memcmp(&t.localScale, &s.scale, 12) != 0)
+    Vec3 position = t.localPosition(), scale = t.localScale();
+    Quat rotation = t.localRotation();
+    if (s.object->parent() != s.parent || std::memcmp(&position, &s.position, 12) != 0 ||
+        std::memcmp(&rotation, &s.rotation, 16) != 0 || std::memcmp(&scale, &s.scale, 12) != 0)
       return true;
   }
   return false;
@@ -31,8 +33,8 @@ bool PoseWatch::moved(const Snap* chain, size_t count) {
 void PoseWatch::refreshFirst() {
   if (chain_.empty()) return;
   const Transform& t = chain_[0].object->transform();
-  chain_[0].position = t.localPosition;
-  chain_[0].rotation = t.localRotation;
+  chain_[0].position = t.localPosition();
+  chain_[0].rotation = t.localRotation();
 }
 void PhysicsState::rebuildStaticRows() {
   staticRows.clear();

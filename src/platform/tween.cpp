@@ -45,8 +45,8 @@ TweenId TweenSystem::add(GameObject& object, Property property, unsigned axes, f
   t.ease = ease;
   t.startFrame = object.world().time().frameCount();
   const Transform& tr = object.transform();
-  t.from = t.to = property == Property::Scale ? tr.localScale : tr.localPosition;
-  t.fromRotation = t.toRotation = tr.localRotation;
+  t.from = t.to = property == Property::Scale ? tr.localScale() : tr.localPosition();
+  t.fromRotation = t.toRotation = tr.localRotation();
   tweens_.push_back(std::move(t));
   return tweens_.back().id;
 }
@@ -101,15 +101,18 @@ bool TweenSystem::isTweening(const GameObject& object) const {
 void TweenSystem::apply(Tween& t, float fraction) {
   Transform& tr = t.object->transform();
   switch (t.property) {
-    case Property::Position:
+    case Property::Position: {
+      Vec3 p = tr.localPosition();
       for (int axis = 0; axis < 3; ++axis)
         if (t.axes & (1u << axis)) {
           float a = coordinate(t.from, axis), b = coordinate(t.to, axis);
-          coordinate(tr.localPosition, axis) = a + (b - a) * fraction;
+          coordinate(p, axis) = a + (b - a) * fraction;
         }
+      tr.setLocalPosition(p);
       break;
+    }
     case Property::Scale:
-      tr.localScale = lerp(t.from, t.to, fraction);
+      tr.setLocalScale(lerp(t.from, t.to, fraction));
       break;
     case Property::Rotation: {
       // Along the shortest arc; the fraction may leave 0..1 with an overshooting ease.
@@ -118,12 +121,12 @@ void TweenSystem::apply(Tween& t, float fraction) {
       float half = std::acos(std::clamp(d.w, -1.0f, 1.0f));
       float s = std::sin(half);
       if (s < 1e-6f) {
-        tr.localRotation = t.toRotation;
+        tr.setLocalRotation(t.toRotation);
         break;
       }
       Vec3 axis{d.x / s, d.y / s, d.z / s};
-      tr.localRotation = (Quat::angleAxis(2 * half * kRadToDeg * fraction, axis) * t.fromRotation).normalized();
-      if (fraction == 1) tr.localRotation = t.toRotation;
+      tr.setLocalRotation((Quat::angleAxis(2 * half * kRadToDeg * fraction, axis) * t.fromRotation).normalized());
+      if (fraction == 1) tr.setLocalRotation(t.toRotation);
       break;
     }
   }

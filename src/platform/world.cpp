@@ -47,9 +47,9 @@ GameObject& World::copySubtree(const GameObject& original, GameObject* parent, s
   map[const_cast<GameObject*>(&original)] = &copy;
   copy.tag = original.tag;
   copy.layer = original.layer;
-  copy.transform_.localPosition = original.transform_.localPosition;
-  copy.transform_.localRotation = original.transform_.localRotation;
-  copy.transform_.localScale = original.transform_.localScale;
+  copy.transform_.setLocalPosition(original.transform_.localPosition());
+  copy.transform_.setLocalRotation(original.transform_.localRotation());
+  copy.transform_.setLocalScale(original.transform_.localScale());
   copy.activeSelf_ = original.activeSelf_;
   copy.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
   for (const auto& c : original.components_) {
@@ -84,9 +84,9 @@ GameObject& World::spawn(const GameObject& original, GameObject* parent, Vec3 po
   GameObject& copy = copySubtree(original, parent, map, made);
   if (!parent) {
     // A top-level copy stands where it was asked to, before anything of it wakes.
-    copy.transform_.localPosition = position;
-    copy.transform_.localRotation = rotation;
-    copy.transform_.localScale = original.transform().lossyScale();
+    copy.transform_.setLocalPosition(position);
+    copy.transform_.setLocalRotation(rotation);
+    copy.transform_.setLocalScale(original.transform().lossyScale());
   }
   RefRemap remap = [&map](void* p) -> void* {
     auto it = map.find(p);

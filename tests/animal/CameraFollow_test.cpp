@@ -17,8 +17,8 @@ struct Rig {
   CameraFollow& follow = camera.addComponent<CameraFollow>();
 
   Rig() {
-    target.transform().localPosition = {2, 0, 5};
-    camera.transform().localPosition = {2, 8, -5};
+    target.transform().setLocalPosition({2, 0, 5});
+    camera.transform().setLocalPosition({2, 8, -5});
     camera.transform().setEulerAngles({30, 0, 0});
     follow.target = &target;
     run(*world, 1);  // start takes the offsets
@@ -34,7 +34,7 @@ TEST(CameraFollow, TakesTheHorizontalOffsetsAtStart) {
 TEST(CameraFollow, CoversAThirdOfTheGapInAFrameOfOneSixtieth) {
   Rig rig;
   engine::Quat rotation = rig.camera.transform().rotation();
-  rig.target.transform().localPosition = {3, 4, 5};  // one metre right, and up (the height is the camera's own)
+  rig.target.transform().setLocalPosition({3, 4, 5});  // one metre right, and up (the height is the camera's own)
   run(*rig.world, 1, 1.0f / 60);
   Vec3 p = rig.camera.transform().position();
   EXPECT_NEAR(p.x, 2 + 1.0f / 3, 1e-5f);
@@ -46,7 +46,7 @@ TEST(CameraFollow, CoversAThirdOfTheGapInAFrameOfOneSixtieth) {
 TEST(CameraFollow, LandsOnTheGoalAtTwentyFramesASecondOrFewer) {
   for (float dt : {1.0f / 20, 0.08f}) {
     Rig rig;
-    rig.target.transform().localPosition = {-4, 0, 9};
+    rig.target.transform().setLocalPosition({-4, 0, 9});
     run(*rig.world, 1, dt);
     Vec3 p = rig.camera.transform().position();
     EXPECT_FLOAT_EQ(p.x, -4) << dt;
@@ -57,7 +57,7 @@ TEST(CameraFollow, LandsOnTheGoalAtTwentyFramesASecondOrFewer) {
 TEST(CameraFollow, StandsStillWhileTimeIsStopped) {
   Rig rig;
   rig.world->time().setTimeScale(0);
-  rig.target.transform().localPosition = {10, 0, 10};
+  rig.target.transform().setLocalPosition({10, 0, 10});
   run(*rig.world, 30);
   EXPECT_EQ(rig.camera.transform().position(), (Vec3{2, 8, -5}));
 }
@@ -65,7 +65,7 @@ TEST(CameraFollow, StandsStillWhileTimeIsStopped) {
 TEST(CameraFollow, WithoutATargetDoesNothing) {
   auto world = makeWorld();
   auto& camera = world->createObject("Camera");
-  camera.transform().localPosition = {1, 2, 3};
+  camera.transform().setLocalPosition({1, 2, 3});
   camera.addComponent<CameraFollow>();
   run(*world, 5);
   EXPECT_EQ(camera.transform().position(), (Vec3{1, 2, 3}));

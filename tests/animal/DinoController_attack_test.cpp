@@ -44,13 +44,13 @@ struct AttackRig : AnimalRig {
     Dino_Selection_ZR::playerSelectionIndex = Gorilla_Selection_ZR::playerSelectionIndex =
         Snake_Selection_ZR::playerSelectionIndex = selected;
     hit.tag = "Head";
-    hit.transform().localPosition = {0, 1, 1.5f};
+    hit.transform().setLocalPosition({0, 1, 1.5f});
     hitBox.setEnabled(false);
     templates.setActive(false);
-    mouth.transform().localPosition = {0, 1.5f, 1};
-    mouth.transform().localRotation = engine::Quat::euler(10, 0, 0);
-    fists.transform().localPosition = {0, 0, 2};
-    hammer.transform().localRotation = engine::Quat::euler(0, 90, 0);
+    mouth.transform().setLocalPosition({0, 1.5f, 1});
+    mouth.transform().setLocalRotation(engine::Quat::euler(10, 0, 0));
+    fists.transform().setLocalPosition({0, 0, 2});
+    hammer.transform().setLocalRotation(engine::Quat::euler(0, 90, 0));
     message.setActive(false);
     addHolder<ScriptHolder>(0, selected);
     addHolder<ScriptHolder_Two>(1, selected);

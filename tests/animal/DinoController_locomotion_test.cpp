@@ -219,7 +219,9 @@ TEST(DinoLocomotion, TheGroundFlagHoldsWhileFireIsBreathed) {
   rig.animator.play("breath fire");
   rig.animator.advance(0.5f * rig.animator.controller()->findState("breath fire")->length);
   // Lift the animal off the ground (its height is frozen, so it stays up there).
-  rig.animal.transform().localPosition.y = 3;
+  engine::Vec3 lifted = rig.animal.transform().localPosition();
+  lifted.y = 3;
+  rig.animal.transform().setLocalPosition(lifted);
   rig.steps(1);
   EXPECT_FALSE(rig.controller.m_IsGrounded);
   EXPECT_TRUE(rig.animator.getBool("OnGround"));

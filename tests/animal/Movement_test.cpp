@@ -13,7 +13,7 @@ namespace {
 TEST(Movement, MovesByTheVectorPerSecondOfGameTime) {
   auto world = makeWorld();
   auto& o = world->createObject("Cloud");
-  o.transform().localPosition = {1, 10, 0};
+  o.transform().setLocalPosition({1, 10, 0});
   o.addComponent<Movement>().movementVector = {2, 0, -1};
   run(*world, 60, 1.0f / 60);
   Vec3 p = o.transform().position();

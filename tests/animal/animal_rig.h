@@ -39,15 +39,15 @@ struct AnimalRig {
     if (env == 2) world->store().setInt(keys::kEnv2, 1);
     ground.tag = "Ground";
     ground.layer = kGroundLayer;
-    ground.transform().localPosition = {0, -0.5f, 0};
+    ground.transform().setLocalPosition({0, -0.5f, 0});
     ground.addComponent<engine::BoxCollider>().setSize({400, 1, 400});
     if (withCamera) {
       camera = &world->createObject("Camera");
       camera->tag = "MainCamera";
-      camera->transform().localPosition = {0, 6, -10};
+      camera->transform().setLocalPosition({0, 6, -10});
     }
     animal.tag = "Player";
-    animal.transform().localPosition = {0, height - kFeetSink, 0};
+    animal.transform().setLocalPosition({0, height - kFeetSink, 0});
     auto& capsule = animal.addComponent<engine::CapsuleCollider>();
     capsule.setRadius(0.5f);
     capsule.setHeight(2);

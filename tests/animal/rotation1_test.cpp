@@ -15,7 +15,7 @@ TEST(rotation1, TurnsAboutXThenYThenZOfItsOwnAxesEachFrame) {
   auto world = makeWorld();
   auto& o = world->createObject("Fan");
   Quat start = Quat::euler(0, 40, 0);
-  o.transform().localRotation = start;
+  o.transform().setLocalRotation(start);
   auto& spin = o.addComponent<rotation1>();
   spin.x = spin.y = spin.z = true;
   spin.speed = 450;

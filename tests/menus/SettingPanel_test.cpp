@@ -83,8 +83,8 @@ TEST(SettingPanel, QualityIsLoggedAndSelected) {
   run.click(kPanel + "/Box/QualityLow");
   EXPECT_EQ(run.device().qualityLevel(), 0);
   EXPECT_EQ(run.world->log().lines().back(), "0");
-  EXPECT_EQ(run.object(kPanel + "/Box/Selected").transform().localPosition.x,
-            run.object(kPanel + "/Box/QualityLow").transform().localPosition.x)
+  EXPECT_EQ(run.object(kPanel + "/Box/Selected").transform().localPosition().x,
+            run.object(kPanel + "/Box/QualityLow").transform().localPosition().x)
       << "the marker stands behind the level chosen";
   run.click(kPanel + "/Box/QualityHigh");
   EXPECT_EQ(run.device().qualityLevel(), 2);

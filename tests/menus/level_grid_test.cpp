@@ -45,9 +45,9 @@ class LevelGridTest : public ::testing::Test {
 
   static void expectAt(const LevelGrid& grid, size_t card) {
     const engine::Transform& camera = grid.mCam->transform();
-    expectNear(camera.localPosition, grid.pos[card]);
+    expectNear(camera.localPosition(), grid.pos[card]);
     engine::Quat want = engine::Quat::euler(grid.rot[card].x, grid.rot[card].y, grid.rot[card].z);
-    EXPECT_LT(engine::angleBetween(camera.localRotation, want), 0.05f);
+    EXPECT_LT(engine::angleBetween(camera.localRotation(), want), 0.05f);
   }
 };
 
@@ -56,9 +56,9 @@ TEST_F(LevelGridTest, TheCameraFliesToTheCardOnShowInOneSecond) {
   ASSERT_TRUE(grid.mCam);
   ASSERT_EQ(grid.pos.size(), 10u);
   ASSERT_EQ(grid.rot.size(), 10u);
-  engine::Vec3 from = grid.mCam->transform().localPosition;
+  engine::Vec3 from = grid.mCam->transform().localPosition();
   testing_support::runSeconds(*world, 0.5f);
-  expectNear(grid.mCam->transform().localPosition, from + (grid.pos[2] - from) * 0.5f);
+  expectNear(grid.mCam->transform().localPosition(), from + (grid.pos[2] - from) * 0.5f);
   testing_support::runSeconds(*world, 0.5f);
   expectAt(grid, 2);
 

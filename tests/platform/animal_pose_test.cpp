@@ -21,7 +21,7 @@ class AnimalPoseTest : public ::testing::Test {
     GameObject& model = world->createObject("Model", root);
     pose = &model.addComponent<AnimalPose>();
     body = &world->createObject("Body", &model);
-    body->transform().localPosition = {0, 2, 0};
+    body->transform().setLocalPosition({0, 2, 0});
     head = &world->createObject("Head", body);
     jaw = &world->createObject("Jaw", head);
     pose->body = body;
@@ -34,7 +34,7 @@ class AnimalPoseTest : public ::testing::Test {
   void run(float seconds) { testing_support::runSeconds(*world, seconds); }
   // Signed swing of a part about its own x axis, degrees (positive tips its forward end down).
   static float pitch(GameObject* part) {
-    Vec3 f = part->transform().localRotation * Vec3::forward();
+    Vec3 f = part->transform().localRotation() * Vec3::forward();
     return std::atan2(-f.y, f.z) * engine::kRadToDeg;
   }
 
@@ -76,11 +76,11 @@ TEST_F(AnimalPoseTest, AnAttackOpensTheJawOnceAndClosesIt) {
 TEST_F(AnimalPoseTest, DeathTipsTheBodyOntoTheGroundAndHolds) {
   pose->state = "Dead";
   run(2);
-  Vec3 up = body->transform().localRotation * Vec3::up();
+  Vec3 up = body->transform().localRotation() * Vec3::up();
   EXPECT_NEAR(std::fabs(up.x), 1, 1e-3f);
-  EXPECT_NEAR(body->transform().localPosition.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(body->transform().localPosition().y, 0.5f, 1e-4f);
   run(2);
-  EXPECT_NEAR(body->transform().localPosition.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(body->transform().localPosition().y, 0.5f, 1e-4f);
 }
 
 TEST_F(AnimalPoseTest, StopsWithGameTime) {
@@ -103,7 +103,7 @@ TEST_F(AnimalPoseTest, FollowsTheAnimationControllerOnTheAnimal) {
   animator.setTrigger("Dead");
   run(2);
   EXPECT_EQ(pose->state, "Dead");
-  EXPECT_NEAR(std::fabs((body->transform().localRotation * Vec3::up()).x), 1, 1e-3f);
+  EXPECT_NEAR(std::fabs((body->transform().localRotation() * Vec3::up()).x), 1, 1e-3f);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(LightTest, TheSunShinesAlongItsObjectsForwardAxis) {
   auto world = testing_support::makeWorld();
   EXPECT_EQ(engine::sceneLight(*world), nullptr);
   engine::GameObject& sun = world->createObject("Sun");
-  sun.transform().localRotation = engine::Quat::lookRotation({1, -1, 0});
+  sun.transform().setLocalRotation(engine::Quat::lookRotation({1, -1, 0}));
   auto& light = sun.addComponent<engine::Light>();
   EXPECT_EQ(engine::sceneLight(*world), &light);
   engine::Vec3 d = light.direction();

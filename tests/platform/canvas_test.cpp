@@ -104,9 +104,9 @@ TEST_F(CanvasTest, ChildrenStretchInsideParentsAndTakeTheirScaleAndRotation) {
   expectRect(boundsOf(bare), {100, 320, 400, 300});
 
   // Scale and rotation act about the pivot and carry down to the children.
-  panel.transform().localScale = {2, 2, 1};
+  panel.transform().setLocalScale({2, 2, 1});
   expectRect(boundsOf(panel), {100, 20, 800, 600});  // about its bottom-left pivot
-  panel.transform().localScale = {1, 1, 1};
+  panel.transform().setLocalScale({1, 1, 1});
   GameObject& bar = content::makeGroup(root, "Bar");
   content::place(bar, kCenter, {0, 0}, {200, 100});
   bar.transform().setLocalEulerAngles({0, 0, 90});

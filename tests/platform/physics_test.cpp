@@ -50,7 +50,7 @@ class PhysicsTest : public ::testing::Test {
 
   GameObject& box(const std::string& name, Vec3 position, Vec3 size, bool body = false) {
     GameObject& o = world->createObject(name);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     o.addComponent<BoxCollider>().setSize(size);
     if (body) o.addComponent<Rigidbody>();
     return o;
@@ -249,7 +249,7 @@ TEST_F(PhysicsTest, TriggersReportBodiesThatEnterAndLeave) {
   zone.getComponent<BoxCollider>()->setTrigger(true);
   auto& zoneLog = zone.addComponent<ContactLog>();
   GameObject& ball = world->createObject("Ball");
-  ball.transform().localPosition = {0, 8, 0};
+  ball.transform().setLocalPosition({0, 8, 0});
   ball.addComponent<SphereCollider>().setRadius(0.25f);
   ball.addComponent<Rigidbody>();
   auto& ballLog = ball.addComponent<ContactLog>();
@@ -263,7 +263,7 @@ TEST_F(PhysicsTest, TriggersReportBodiesThatEnterAndLeave) {
   sensor.addComponent<SphereCollider>().setTrigger(true);
   auto& sensorLog = sensor.addComponent<ContactLog>();
   steps(5);
-  lift.transform().localPosition = {0.5f, 5, -1};
+  lift.transform().setLocalPosition({0.5f, 5, -1});
   steps(100);  // the ball falls through the zone and out of it
 
   EXPECT_EQ(zoneLog.calls,
@@ -295,9 +295,9 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheNearestBody) {
   ground();
   // A body whose only collider sits on a child 1 m below its origin: it rests on that collider.
   GameObject& parent = world->createObject("Cart");
-  parent.transform().localPosition = {0, 4, 0};
+  parent.transform().setLocalPosition({0, 4, 0});
   GameObject& wheel = world->createObject("Wheel", &parent);
-  wheel.transform().localPosition = {0, -1, 0};
+  wheel.transform().setLocalPosition({0, -1, 0});
   wheel.addComponent<BoxCollider>().setSize({2, 0.5f, 2});
   parent.addComponent<Rigidbody>();
   steps(200);
@@ -382,14 +382,14 @@ TEST_F(PhysicsTest, GameCodeMovingObjectsIsPushedBeforeTheStep) {
   steps(200);
   ASSERT_TRUE(rb(ball).isSleeping());
   // Moving a static away wakes what rested on it.
-  shelf.transform().localPosition = {50, 2, 0};
+  shelf.transform().setLocalPosition({50, 2, 0});
   steps(20);
   EXPECT_LT(y(ball), 2.0f);
   RaycastHit hit;
   ASSERT_TRUE(physics.raycast({50, 10, 0}, {0, -1, 0}, 20, engine::kAllLayers, hit));
   EXPECT_EQ(&hit.gameObject(), &shelf);
   // A dynamic body put somewhere by game code carries on from there.
-  ball.transform().localPosition = {-20, 30, 0};
+  ball.transform().setLocalPosition({-20, 30, 0});
   steps(1);
   EXPECT_NEAR(ball.transform().position().x, -20, 1e-4f);
   EXPECT_NEAR(y(ball), 30, 0.2f);
@@ -399,7 +399,7 @@ TEST_F(PhysicsTest, MeshCollidersAndTheirBadInput) {
   GameObject& floor = world->createObject("Floor");
   auto& mesh = floor.addComponent<engine::MeshCollider>();
   ASSERT_TRUE(mesh.setMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2}));
-  floor.transform().localScale = {2, 1, 2};
+  floor.transform().setLocalScale({2, 1, 2});
   GameObject& b = box("Box", {15, 3, 15}, Vec3::one(), true);
   steps(150);
   EXPECT_NEAR(y(b), 0.5f, 0.03f) << "scaled: the mesh reaches 20 m out";
@@ -427,14 +427,14 @@ std::vector<uint32_t> tumble() {
   auto world = testing_support::makeWorld({}, 7);
   auto& physics = world->addSystem(std::make_unique<PhysicsWorld>());
   GameObject& g = world->createObject("Ground");
-  g.transform().localPosition = {0, -0.5f, 0};
+  g.transform().setLocalPosition({0, -0.5f, 0});
   g.addComponent<BoxCollider>().setSize({30, 1, 30});
   std::vector<GameObject*> bodies;
   for (int i = 0; i < 40; ++i) {
     GameObject& o = world->createObject("b" + std::to_string(i));
     auto& random = world->random();
-    o.transform().localPosition = {random.range(-3.0f, 3.0f), 1 + i * 0.6f, random.range(-3.0f, 3.0f)};
-    o.transform().localRotation = Quat::euler(random.range(0.0f, 90.0f), random.range(0.0f, 90.0f), 0);
+    o.transform().setLocalPosition({random.range(-3.0f, 3.0f), 1 + i * 0.6f, random.range(-3.0f, 3.0f)});
+    o.transform().setLocalRotation(Quat::euler(random.range(0.0f, 90.0f), random.range(0.0f, 90.0f), 0));
     if (i % 2) o.addComponent<SphereCollider>().setRadius(0.4f);
     else o.addComponent<BoxCollider>().setSize({0.8f, 0.5f, 1.2f});
     o.addComponent<Rigidbody>().mass = 1 + i % 3;
@@ -469,7 +469,7 @@ TEST_F(PhysicsTest, ShortRaysFindTheTopOfALargeGroundExactly) {
     auto fresh = testing_support::makeWorld();
     auto& world = fresh->addSystem(std::make_unique<PhysicsWorld>());
     GameObject& g = fresh->createObject("Ground");
-    g.transform().localPosition = {0, -0.5f, 0};
+    g.transform().setLocalPosition({0, -0.5f, 0});
     g.addComponent<BoxCollider>().setSize({size, 1, size});
     testing_support::run(*fresh, 1, kStep);
     for (float x = -4; x <= 4; x += 0.37f)
@@ -485,11 +485,11 @@ TEST_F(PhysicsTest, ShortRaysFindTheTopOfALargeGroundExactly) {
 TEST(PhysicsScenes, UnloadingASceneClearsItsBodies) {
   auto scene = [](World& w) {
     GameObject& g = w.createObject("Ground");
-    g.transform().localPosition = {0, -0.5f, 0};
+    g.transform().setLocalPosition({0, -0.5f, 0});
     g.addComponent<BoxCollider>().setSize({10, 1, 10});
     g.addComponent<ContactLog>();
     GameObject& b = w.createObject("Box");
-    b.transform().localPosition = {0, 0.4f, 0};  // already touching: a contact in the first step
+    b.transform().setLocalPosition({0, 0.4f, 0});  // already touching: a contact in the first step
     b.addComponent<BoxCollider>();
     b.addComponent<Rigidbody>();
   };

@@ -35,17 +35,17 @@ TEST(Transform, ChildFollowsParent) {
   auto world = testing_support::makeWorld();
   auto& parent = world->createObject("parent");
   auto& child = world->createObject("child", &parent);
-  child.transform().localPosition = {0, 0, 2};
-  parent.transform().localPosition = {1, 0, 0};
+  child.transform().setLocalPosition({0, 0, 2});
+  parent.transform().setLocalPosition({1, 0, 0});
   parent.transform().setEulerAngles({0, 90, 0});
-  parent.transform().localScale = {2, 2, 2};
+  parent.transform().setLocalScale({2, 2, 2});
   expectNear(child.transform().position(), {5, 0, 0});
   child.transform().setPosition({1, 1, 0});
   expectNear(child.transform().position(), {1, 1, 0});
   // Re-parenting keeps the world pose.
   child.setParent(nullptr);
   expectNear(child.transform().position(), {1, 1, 0});
-  expectNear(child.transform().localScale, {2, 2, 2});
+  expectNear(child.transform().localScale(), {2, 2, 2});
 }
 
 TEST(Transform, RotateAboutOwnAndWorldAxesAndAroundAPoint) {
@@ -60,7 +60,7 @@ TEST(Transform, RotateAboutOwnAndWorldAxesAndAroundAPoint) {
   EXPECT_GT(distance(selfTurned, t.forward()), 0.5f) << "own axes and world axes differ once rolled";
 
   auto& orbit = world->createObject("b").transform();
-  orbit.localPosition = {2, 0, 0};
+  orbit.setLocalPosition({2, 0, 0});
   orbit.rotateAround({0, 0, 0}, Vec3::up(), 90);
   expectNear(orbit.position(), {0, 0, -2});
   expectNear(orbit.forward(), Vec3::right());
@@ -69,7 +69,7 @@ TEST(Transform, RotateAboutOwnAndWorldAxesAndAroundAPoint) {
 TEST(Transform, LookAtFacesTheTarget) {
   auto world = testing_support::makeWorld();
   auto& t = world->createObject("a").transform();
-  t.localPosition = {1, 0, 1};
+  t.setLocalPosition({1, 0, 1});
   t.lookAt({1, 0, 5});
   expectNear(t.forward(), Vec3::forward());
   t.lookAt({-3, 0, 1});

@@ -40,35 +40,35 @@ TEST(Ease, EndsMatchAndElasticOvershoots) {
 }
 
 TEST_F(TweenTest, MoveReachesItsTargetInTheGivenTime) {
-  object.transform().localPosition = {0, 155, 0};
+  object.transform().setLocalPosition({0, 155, 0});
   bool done = false;
   tweens.onComplete(tweens.moveLocal(object, {10, 0, 0}, 0.5f), [&] { done = true; });
   runSeconds(*world, 0.25f);
-  expectNear(object.transform().localPosition, {5, 77.5f, 0});
+  expectNear(object.transform().localPosition(), {5, 77.5f, 0});
   EXPECT_FALSE(done);
   runSeconds(*world, 0.25f);
-  expectNear(object.transform().localPosition, {10, 0, 0});
+  expectNear(object.transform().localPosition(), {10, 0, 0});
   EXPECT_TRUE(done);
   EXPECT_EQ(tweens.running(), 0u);
 }
 
 TEST_F(TweenTest, ElasticMoveOvershootsThenSettlesOnTheTarget) {
-  object.transform().localPosition = {0, 155, 0};
+  object.transform().setLocalPosition({0, 155, 0});
   tweens.moveLocalY(object, 0, 0.5f, Ease::OutElastic);
   float lowest = 155;
   for (int i = 0; i < 30; ++i) {
     world->frame(1.0f / 60);
-    lowest = std::min(lowest, object.transform().localPosition.y);
+    lowest = std::min(lowest, object.transform().localPosition().y);
   }
   EXPECT_LT(lowest, -20) << "slides past 0 before settling";
-  EXPECT_EQ(object.transform().localPosition.y, 0);
+  EXPECT_EQ(object.transform().localPosition().y, 0);
 }
 
 TEST_F(TweenTest, CountsUnscaledTime) {
   world->time().setTimeScale(0);
   tweens.moveLocal(object, {1, 0, 0}, 0.5f);
   runSeconds(*world, 0.5f);
-  EXPECT_EQ(object.transform().localPosition.x, 1);
+  EXPECT_EQ(object.transform().localPosition().x, 1);
 }
 
 TEST_F(TweenTest, ANewTweenOfThePropertyReplacesTheRunningOne) {
@@ -78,14 +78,14 @@ TEST_F(TweenTest, ANewTweenOfThePropertyReplacesTheRunningOne) {
   tweens.moveLocal(object, {0, 0, 0}, 1);
   EXPECT_EQ(tweens.running(), 2u);
   runSeconds(*world, 1);
-  expectNear(object.transform().localPosition, {0, 0, 0});
+  expectNear(object.transform().localPosition(), {0, 0, 0});
   expectNear(object.transform().localEulerAngles(), {0, 90, 0}, 1e-2f);
 
   // One coordinate takes over only that coordinate.
   tweens.moveLocal(object, {10, 10, 10}, 1);
   tweens.moveLocalX(object, -5, 1);
   runSeconds(*world, 1);
-  expectNear(object.transform().localPosition, {-5, 10, 10});
+  expectNear(object.transform().localPosition(), {-5, 10, 10});
 }
 
 TEST_F(TweenTest, RotationTakesTheShortWayRound) {
@@ -101,10 +101,10 @@ TEST_F(TweenTest, EndsWhenItsObjectIsHiddenOrDestroyed) {
   runSeconds(*world, 0.5f);
   object.setActive(false);
   run(*world, 1);
-  object.transform().localPosition = {0, 155, 0};  // reset while hidden, as a disabled control does
+  object.transform().setLocalPosition({0, 155, 0});  // reset while hidden, as a disabled control does
   object.setActive(true);
   runSeconds(*world, 1);
-  expectNear(object.transform().localPosition, {0, 155, 0});
+  expectNear(object.transform().localPosition(), {0, 155, 0});
 
   GameObject& doomed = world->createObject("Doomed");
   tweens.scaleLocal(doomed, {2, 2, 2}, 1);

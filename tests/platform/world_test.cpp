@@ -263,7 +263,7 @@ TEST_F(WorldTest, SpawnedCopyIsIndependentAndPointsIntoItself) {
   GameObject& outside = world->createObject("outside");
   GameObject& original = world->createObject("Pedestrian");
   original.tag = "Male";
-  original.transform().localPosition = {1, 2, 3};
+  original.transform().setLocalPosition({1, 2, 3});
   GameObject& child = world->createObject("Head", &original);
   auto& rec = child.addComponent<Recorder>();
   rec.label = "original";

@@ -42,7 +42,7 @@ class BatchTest : public ::testing::Test {
   }
   engine::MeshRenderer& place(std::shared_ptr<const engine::Mesh> mesh, Vec3 at, engine::GameObject* parent = nullptr) {
     engine::GameObject& o = world->createObject("Thing", parent);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     return o.addComponent<engine::MeshRenderer>(std::move(mesh));
   }
   render::FrameBatches gather(bool withShadows = false) {
@@ -94,9 +94,9 @@ TEST_F(BatchTest, SkipsHiddenDisabledCulledAndMeshless) {
 
 TEST_F(BatchTest, ChildrenAreDrawnWhereTheirParentsPutThem) {
   engine::GameObject& parent = world->createObject("Parent");
-  parent.transform().localPosition = {0, 0, 20};
-  parent.transform().localRotation = Quat::angleAxis(90, Vec3::up());
-  parent.transform().localScale = {2, 2, 2};
+  parent.transform().setLocalPosition({0, 0, 20});
+  parent.transform().setLocalRotation(Quat::angleAxis(90, Vec3::up()));
+  parent.transform().setLocalScale({2, 2, 2});
   place(cube, {1, 0, 0}, &parent);  // 2 m along the parent's right, which now points to -z
   render::FrameBatches b = gather();
   ASSERT_EQ(b.instances.size(), 1u);

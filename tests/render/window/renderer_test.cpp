@@ -32,13 +32,13 @@ class RendererTest : public ::testing::Test {
   }
   engine::Camera& camera(Vec3 at, Vec3 lookAt) {
     engine::GameObject& o = world->createObject("Camera");
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     o.transform().lookAt(lookAt);
     return o.addComponent<engine::Camera>();
   }
   engine::MeshRenderer& thing(std::shared_ptr<const engine::Mesh> mesh, Vec3 at) {
     engine::GameObject& o = world->createObject("Thing");
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     return o.addComponent<engine::MeshRenderer>(std::move(mesh));
   }
   void draw(int quality) {
@@ -98,7 +98,7 @@ TEST_F(RendererTest, DrawsFrontFacesLitUnderASkyAndCastsShadows) {
   cam.fogDensity = 0;
   thing(floor, {});
   engine::GameObject& sun = world->createObject("Sun");
-  sun.transform().localRotation = Quat::lookRotation({0, -1, 1});
+  sun.transform().setLocalRotation(Quat::lookRotation({0, -1, 1}));
   sun.addComponent<engine::Light>();
   // The slab hangs on the way from the middle of the floor to the sun, off the camera's middle
   // line, so the middle pixel sees the floor, in the slab's shadow when there are shadows.
