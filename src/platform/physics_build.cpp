@@ -7,17 +7,6 @@ namespace engine::detail {
 
 namespace {
 
-// Collision groups. Statics never pair with statics or kinematic solids; a trigger without a
-// body pairs only with something that has one.
-enum Group : int {
-  kDynamic = 1 << 0,
-  kStatic = 1 << 1,
-  kKinematic = 1 << 2,
-  kBodyTrigger = 1 << 3,
-  kStaticTrigger = 1 << 4,
-  kEverything = (1 << 5) - 1,
-};
-
 int maskOf(int group) {
   switch (group) {
     case kStatic: return kDynamic | kBodyTrigger;
@@ -84,6 +73,7 @@ void PhysicsState::buildStatic(ColliderEntry& e) {
   // A static never moves by itself: asleep, it costs nothing per step.
   obj.forceActivationState(ISLAND_SLEEPING);
   e.inWorld = true;
+  if (e.trigger) ++triggers;
   staticRowsStale = true;
 }
 
@@ -193,6 +183,7 @@ void PhysicsState::rebuildBody(BodyEntry& b) {
     dynamics->addCollisionObject(&obj, followerGroup, maskOf(followerGroup));
     obj.forceActivationState(ACTIVE_TAG);
     e->inWorld = true;
+    if (e->trigger) ++triggers;
   }
 }
 

@@ -50,6 +50,7 @@ void Simulation::calculateSimulationIslands() {
     }
   }
 }
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
       !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
@@ -57,6 +58,21 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   auto* t0 = static_cast<const NativeTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
   auto* t1 = static_cast<const NativeTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
   return !(t0 && t1 && t0->owner && t0->owner == t1->owner);
+}
+
+void PhysicsState::retestTriggers() {
+  if (triggers == 0) return;
+  // Bullet finds contacts before it moves the bodies: bring the bounds and the pairs up to the
+  // new poses (followers were placed already), then run the narrow phase for trigger pairs.
+  dynamics->updateAabbs();
+  broadphase->calculateOverlappingPairs(dispatcher.get());
+  btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  const btDispatcherInfo& info = dynamics->getDispatchInfo();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphasePair& pair = pairs[i];
+    if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kTriggers)
+      filteredNearCallback(pair, *dispatcher, info);
+  }
 }
 
 PhysicsState::PhysicsState() { createSimulation(); }
@@ -76,6 +92,8 @@ void PhysicsState::createSimulation() {
   // Sleeping objects (every static) keep their bounds: only moved ones are updated, by hand.
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
+  dynamics->state = this;
+  dispatcher->setNearCallback(&filteredNearCallback);
 }
 
 void PhysicsState::destroySimulation() {
@@ -142,6 +160,7 @@ void PhysicsWorld::syncFromSimulation() {
     }
     s.placeFollowers(b);
   }
+  s.retestTriggers();
   if (s.movedStatics.empty()) return;
   // Statics that game code moved wake the bodies they now touch, then go back to sleep.
   s.wakeTouching();

@@ -58,6 +58,17 @@ class PhysicsWorld : public System {
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask = kAllLayers,
                                      TriggerHits triggers = TriggerHits::Ignore);
 
+  /// Whether colliders on layers `a` and `b` (0..31) collide with and trigger each other. Every
+  /// pair does until set otherwise; the setting is the world's and stays across scene loads.
+  /// It holds from the next step, for bodies already in the world too. False, and nothing
+  /// changes, for a layer outside 0..31. Queries take their own layer masks instead.
+  bool setLayerCollision(int a, int b, bool collide);
+  bool layerCollision(int a, int b) const;
+  /// The layers that colliders on `layer` meet, bit n for layer n.
+  int layerCollisionMask(int layer) const;
+  /// Every pair of layers collides again.
+  void resetLayerCollisions();
+
   void fixedStep(World& world, float dt) override;
   void sceneUnloading(World& world) override;
   void sceneLoaded(World& world) override;
