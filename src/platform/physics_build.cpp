@@ -58,7 +58,7 @@ void PhysicsState::buildStatic(ColliderEntry& e) {
   if (e.shapeStale || !(lossy == e.builtScale)) buildShape(e, lossy);
   e.role = Role::Static;
   e.trigger = c.isTrigger();
-  e.watch.watch(o, nullptr);
+  staticWatch.add(e.collider->gameObject().transform());
   if (!e.shape) return;  // an empty mesh takes no part
   if (!e.object) e.object = std::make_unique<btCollisionObject>();
   btCollisionObject& obj = *e.object;
@@ -74,7 +74,6 @@ void PhysicsState::buildStatic(ColliderEntry& e) {
   obj.forceActivationState(ISLAND_SLEEPING);
   e.inWorld = true;
   if (e.trigger) ++triggers;
-  staticRowsStale = true;
 }
 
 void PhysicsState::rebuildBody(BodyEntry& b) {

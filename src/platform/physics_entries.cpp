@@ -83,7 +83,6 @@ ColliderEntry* PhysicsState::colliderOf(const btCollisionObject* object, int chi
 
 void PhysicsState::removeObject(ColliderEntry& e) {
   if (!e.inWorld) return;
-  if (e.role == Role::Static) staticRowsStale = true;
   if (e.trigger) --triggers;
   dynamics->removeCollisionObject(e.object.get());
   e.inWorld = false;

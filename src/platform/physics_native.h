@@ -126,7 +126,7 @@ struct ColliderEntry {
   bool movedStatic = false;        // a static moved this step: awake for the step
   Vec3 builtScale;                 // lossy scale the shape was made for
   btTransform local;               // pose in the owner's frame (before the centre-of-mass shift)
-  PoseWatch watch;                 // static: the whole chain; otherwise up to the owner's object
+  PoseWatch watch;                 // with a body: the chain up to the body's object
   NativeTag tag;
   // Destroyed in reverse order: the object before the shape, the shape before its triangles.
   std::unique_ptr<MeshData> mesh;
@@ -253,15 +253,12 @@ struct PhysicsState {
   std::vector<ColliderEntry*> dirtyColliders;
   std::vector<BodyEntry*> dirtyBodies;
   std::vector<ColliderEntry*> movedStatics;
-  // Every static's watch in one flat table, walked each step (rebuilt when statics change).
-  struct StaticRow {
-    ColliderEntry* entry;
-    uint32_t first, count;  // its snaps in staticSnaps
-  };
-  std::vector<StaticRow> staticRows;
-  std::vector<PoseWatch::Snap> staticSnaps;
-  bool staticRowsStale = true;
-  void rebuildStaticRows();
+  // The transforms of objects with static colliders: each step reads only those that moved. A
+  // transform stays in it until it moves with no static left on its object.
+  TransformWatch staticWatch;
+  std::vector<Transform*> movedTransforms;  // scratch for draining it
+  /// Puts a static that game code moved where it is now, awake for the step.
+  void moveStatic(ColliderEntry& e);
   // Shapes replaced during a flush stay alive until it ends: a compound may still point at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<std::unique_ptr<MeshData>> retiredMeshes;

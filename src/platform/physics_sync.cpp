@@ -30,24 +30,32 @@ bool PoseWatch::moved(const Snap* chain, size_t count) {
   }
   return false;
 }
+
 void PoseWatch::refreshFirst() {
   if (chain_.empty()) return;
   const Transform& t = chain_[0].object->transform();
   chain_[0].position = t.localPosition();
   chain_[0].rotation = t.localRotation();
 }
-void PhysicsState::rebuildStaticRows() {
-  staticRows.clear();
-  staticSnaps.clear();
-  for (auto& entry : colliders) {
-    ColliderEntry& e = *entry;
-    if (e.role != Role::Static || !e.collider || !e.inWorld) continue;
-    const auto& chain = e.watch.chain();
-    staticRows.push_back({&e, static_cast<uint32_t>(staticSnaps.size()), static_cast<uint32_t>(chain.size())});
-    staticSnaps.insert(staticSnaps.end(), chain.begin(), chain.end());
+
+void PhysicsState::moveStatic(ColliderEntry& e) {
+  const Collider& c = *e.collider;
+  Vec3 lossy = c.gameObject().transform().lossyScale();
+  if (!(lossy == e.builtScale)) {
+    e.shapeStale = true;
+    markDirty(e);
+    return;
   }
-  staticRowsStale = false;
+  e.object->setWorldTransform(colliderFrame(c, lossy));
+  dynamics->updateSingleAabb(e.object.get());
+  // Awake for this step, so that it meets sleeping bodies; it wakes what it touches after.
+  if (!e.movedStatic) {
+    e.movedStatic = true;
+    e.object->forceActivationState(ACTIVE_TAG);
+    movedStatics.push_back(&e);
+  }
 }
+
 void PhysicsState::placeFollowers(BodyEntry& b) {
   if (b.followers.empty()) return;
   const btTransform frame = b.body->getWorldTransform() * shifted(-b.centerOfMass);
@@ -108,39 +116,16 @@ void PhysicsState::pushMovedTransforms() {
     b.watch.watch(o, nullptr);
     placeFollowers(b);
   }
-  if (staticRowsStale) rebuildStaticRows();
-  // Thousands of statics, each object somewhere in memory: fetch a few rows ahead.
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0, n = staticRows.size(); i < n; ++i) {
-    if (i + kAhead < n) {
-      const GameObject* ahead = staticSnaps[staticRows[i + kAhead].first].object;
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-      __builtin_prefetch(&ahead->transform());
+  staticWatch.drain(movedTransforms);
+  for (Transform* t : movedTransforms) {
+    bool watched = false;
+    for (Collider* c : t->gameObject().getComponents<Collider>()) {
+      ColliderEntry* e = c->entry_;
+      if (!e || e->role != Role::Static) continue;
+      watched = true;
+      if (e->inWorld && !e->dirty) moveStatic(*e);
     }
-    const StaticRow& row = staticRows[i];
-    if (!PoseWatch::moved(&staticSnaps[row.first], row.count)) continue;
-    ColliderEntry& e = *row.entry;
-    if (!e.collider || e.dirty) continue;
-    const Collider& c = *e.collider;
-    Vec3 lossy = c.gameObject().transform().lossyScale();
-    if (!(lossy == e.builtScale)) {
-      e.shapeStale = true;
-      markDirty(e);
-      continue;
-    }
-    e.watch.watch(c.gameObject(), nullptr);
-    const auto& chain = e.watch.chain();
-    if (chain.size() == row.count) std::copy(chain.begin(), chain.end(), staticSnaps.begin() + row.first);
-    else staticRowsStale = true;
-    e.object->setWorldTransform(colliderFrame(c, lossy));
-    dynamics->updateSingleAabb(e.object.get());
-    // Awake for this step, so that it meets sleeping bodies; it wakes what it touches after.
-    if (!e.movedStatic) {
-      e.movedStatic = true;
-      e.object->forceActivationState(ACTIVE_TAG);
-      movedStatics.push_back(&e);
-    }
+    if (!watched) staticWatch.remove(*t);
   }
   // What rested on a moved static wakes now, before the step separates them.
   if (!movedStatics.empty()) wakeTouching();
