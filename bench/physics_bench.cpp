@@ -88,6 +88,25 @@ BENCHMARK(BM_PhysicsStep)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same with a trigger zone over the drop: trigger pairs are tested again at the poses each
+// step ends with.
+void BM_PhysicsStepWithTrigger(benchmark::State& state) {
+  Drop drop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  engine::GameObject& zone = drop.world().createObject("Zone");
+  zone.transform().setLocalPosition({0, 2, 0});
+  auto& box = zone.addComponent<engine::BoxCollider>();
+  box.setSize({16, 4, 16});
+  box.setTrigger(true);
+  for (int i = 0; i < 25; ++i) drop.physics().fixedStep(drop.world(), kStep);
+  for (auto _ : state) drop.step(state);
+  drop.report(state);
+}
+BENCHMARK(BM_PhysicsStepWithTrigger)
+    ->Args({10000, 100})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Contact starts and ends found by diffing the manifolds against the last step's pairs, alone.
 // The bodies rest on the slabs, so every manifold is a touching pair.
 void BM_PhysicsContactDiff(benchmark::State& state) {
@@ -103,8 +122,8 @@ BENCHMARK(BM_PhysicsContactDiff)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Looking for objects that game code moved (nothing did) and pushing forces: the cost of
-// watching transforms without a change hook, which grows with the number of colliders.
+// Looking for objects that game code moved (nothing did) and pushing forces: statics cost
+// nothing here, bodies are still looked at one by one.
 void BM_PhysicsTransformWatch(benchmark::State& state) {
   Drop drop(static_cast<int>(state.range(0)), 100);
   for (int i = 0; i < 25; ++i) drop.physics().fixedStep(drop.world(), kStep);

@@ -52,6 +52,12 @@ void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
   auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const ColliderEntry* c0 = soleCollider(o0);
   const ColliderEntry* c1 = soleCollider(o1);
+  // Trigger pairs are tested once a step, after the bodies moved (retestTriggers); a trigger is
+  // always an object of its own, so one side leads to the state.
+  if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kTriggers) {
+    const ColliderEntry* trigger = c0 && c0->trigger ? c0 : c1;
+    if (trigger && !trigger->state->retesting) return;
+  }
   if (c0 && c1 && !c0->state->layersMeet(*c0, *c1)) {
     if (pair.m_algorithm) {
       wake(o0);

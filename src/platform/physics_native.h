@@ -246,6 +246,7 @@ struct PhysicsState {
   PairFilter filter;
   LayerMatrix layers;
   int triggers = 0;  // trigger objects in the simulation
+  bool retesting = false;  // inside retestTriggers: the narrow phase takes trigger pairs
   btVector3 gravity{0, PhysicsWorld::kGravity, 0};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by serial

@@ -63,16 +63,19 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 void PhysicsState::retestTriggers() {
   if (triggers == 0) return;
   // Bullet finds contacts before it moves the bodies: bring the bounds and the pairs up to the
-  // new poses (followers were placed already), then run the narrow phase for trigger pairs.
+  // new poses (followers were placed already), then run the narrow phase for trigger pairs,
+  // which the step's own narrow phase leaves out.
   dynamics->updateAabbs();
   broadphase->calculateOverlappingPairs(dispatcher.get());
   btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   const btDispatcherInfo& info = dynamics->getDispatchInfo();
+  retesting = true;
   for (int i = 0; i < pairs.size(); ++i) {
     btBroadphasePair& pair = pairs[i];
     if ((pair.m_pProxy0->m_collisionFilterGroup | pair.m_pProxy1->m_collisionFilterGroup) & kTriggers)
       filteredNearCallback(pair, *dispatcher, info);
   }
+  retesting = false;
 }
 
 PhysicsState::PhysicsState() { createSimulation(); }
