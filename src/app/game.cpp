@@ -20,7 +20,8 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   uint64_t seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::random_device{}());
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
   world->log().setEcho(options.verbose);
-  world->setBackgroundLoading(!options.headless);
+  // A script steps a fixed clock, so its loads finish on the frame they would on any machine.
+  world->setBackgroundLoading(!options.headless && options.script.empty());
   world->addSystem(std::make_unique<engine::PhysicsWorld>());
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
