@@ -551,6 +551,23 @@ TEST(SceneLoading, ALoadAskedForInAFrameLetsThatFrameFinishOnLiveObjects) {
   EXPECT_NE(world->find("in second"), nullptr);
 }
 
+TEST(FrameCostsTest, FramesAndNamedFacilitiesAreReported) {
+  struct Named : engine::System {
+    std::string_view costName() const override { return "probe"; }
+  };
+  auto world = makeWorld();
+  world->addSystem(std::make_unique<engine::System>());
+  world->addSystem(std::make_unique<Named>());
+  run(*world, 3);
+  const engine::FrameCosts& costs = world->frameCosts();
+  EXPECT_EQ(costs.frames, 3u);
+  ASSERT_EQ(costs.systems.size(), 1u) << "only facilities with a name report a share";
+  EXPECT_EQ(costs.systems[0].name, "probe");
+  EXPECT_GE(costs.frame.total, costs.frame.last);
+  std::string line = costs.summary();
+  for (const char* part : {"3 frames", "physics", "destroy", "probe"}) EXPECT_NE(line.find(part), std::string::npos) << part;
+}
+
 TEST(SceneLoading, ObjectsGoUnlessKeptAndLoadsHappenBetweenFrames) {
   int built = 0;
   auto world = makeWorld({{"first", [&](World& w) { w.createObject("in first"); ++built; }},
