@@ -13,7 +13,7 @@ void BM_SynthesiseAllSounds(benchmark::State& state) {
     for (std::string_view name : content::soundNames()) {
       engine::ClipRef clip = content::synthesise(name);
       seconds += clip->length();
-      benchmark::DoNotOptimize(clip);
+      benchmark::DoNotOptimize(clip->samples().data());
     }
   }
   state.counters["clips"] = static_cast<double>(content::soundNames().size());

@@ -7,6 +7,7 @@
 #include "platform/device.h"
 #include "platform/physics_world.h"
 #include "platform/store.h"
+#include "platform/store_cached.h"
 #include "platform/tween.h"
 #include "state/Globalscript.h"
 
@@ -14,12 +15,13 @@ namespace app {
 
 std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& notice) {
   std::string path = options.savePath.empty() ? engine::defaultStorePath() : options.savePath;
-  engine::StoreOpenResult opened = engine::openSqliteStore(path);
+  engine::StoreOpenResult opened = engine::openCachedSqliteStore(path);
   notice = opened.message;
   uint64_t seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::random_device{}());
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
   world->log().setEcho(options.verbose);
-  world->setBackgroundLoading(!options.headless);
+  // A script steps a fixed clock, so its loads finish on the frame they would on any machine.
+  world->setBackgroundLoading(!options.headless && options.script.empty());
   world->addSystem(std::make_unique<engine::PhysicsWorld>());
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));

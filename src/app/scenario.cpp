@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <set>
@@ -19,6 +20,9 @@ namespace {
 using engine::ClassInfo;
 using engine::ClassRegistry;
 using engine::Value;
+
+// About 4.6 hours of game time at 60 frames a second: far beyond any scenario, and well inside an int.
+constexpr int kMostFramesPerLine = 1'000'000;
 
 const std::set<std::string, std::less<>> kButtons = {"Fire", "Jump", "Sprint", "Up", "Down"};
 const std::set<std::string, std::less<>> kAxes = {"Horizontal", "Vertical"};
@@ -139,13 +143,20 @@ ScenarioDriver::ScenarioDriver(engine::World& world, float dt, std::ostream& out
     : world_(world), dt_(dt), out_(out) {}
 
 ScenarioResult ScenarioDriver::runFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    out_ << path << ": cannot open the scenario file\n";
+  // A folder or a device opens as a stream too, and its empty read would pass as a script.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    out_ << path << ": cannot open the scenario file (" << (error ? error.message() : "not a regular file")
+         << ")\n";
     return ScenarioResult::Unreadable;
   }
+  std::ifstream in(path);
   std::stringstream text;
-  text << in.rdbuf();
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    out_ << path << ": cannot read the scenario file\n";
+    return ScenarioResult::Unreadable;
+  }
   return runText(text.str(), path);
 }
 
@@ -224,7 +235,11 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
     auto v = engine::parseValue(kind, w[1]);
     double n = v ? *engine::numericValue(*v) : -1;
     if (!v || n < 0 || !std::isfinite(n)) return unreadable(line, "'" + w[1] + "' is not a non-negative number");
-    runFrames(cmd == "wait" ? static_cast<int>(std::lround(n / dt_)) : static_cast<int>(n));
+    double frames = cmd == "wait" ? std::round(n / dt_) : n;
+    if (frames > kMostFramesPerLine)
+      return unreadable(line, cmd + " " + w[1] + " is more than " + std::to_string(kMostFramesPerLine) +
+                                  " frames on one line");
+    runFrames(static_cast<int>(frames));
     return ScenarioResult::Passed;
   }
   if (cmd == "click") {

@@ -4,7 +4,9 @@
 // envelopes at the clips' sample rate. Everything is deterministic.
 
 #include <cmath>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/audio.h"
@@ -116,6 +118,50 @@ inline float glide(float from, float to, float t, float seconds) {
 inline void addWrapped(std::vector<float>& out, long index, float sample) {
   long n = static_cast<long>(out.size());
   out[static_cast<size_t>(((index % n) + n) % n)] += sample;
+}
+
+/// Seconds at sample `i`.
+inline float at(int i) { return static_cast<float>(i) / kRate; }
+
+/// Struck resonances (frequency, decay in seconds, amplitude) summed from sample `start` on.
+inline void addModes(std::vector<float>& out, int start, std::initializer_list<std::array<float, 3>> modes, float gain = 1) {
+  for (const auto& [hz, decay, amplitude] : modes) {
+    Mode m(hz, decay, amplitude * gain);
+    int end = std::min(static_cast<int>(out.size()), start + samplesFor(decay * 7));
+    for (int i = std::max(start, 0); i < end; ++i) out[static_cast<size_t>(i)] += m.next();
+  }
+}
+
+/// A burst of filtered noise from `start`: attack, then exponential decay.
+inline void addBurst(std::vector<float>& out, Noise& noise, int start, Biquad filter, float attack, float decay, float gain) {
+  int end = std::min(static_cast<int>(out.size()), start + samplesFor(attack + decay * 7));
+  for (int i = std::max(start, 0); i < end; ++i)
+    out[static_cast<size_t>(i)] += filter(noise.next()) * strike(at(i - start), attack, decay) * gain;
+}
+
+/// Many small bursts at random times, thinning out: debris, crumbling, splinters.
+inline void addGrains(std::vector<float>& out, Noise& noise, int count, float from, float spread, float lowHz, float highHz,
+               float gain) {
+  for (int g = 0; g < count; ++g) {
+    float u = noise.range(0.001f, 1.0f);
+    float t = from - std::log(u) * spread;  // denser at first
+    float hz = noise.range(lowHz, highHz);
+    float size = noise.range(0.3f, 1.0f) * gain * std::exp(-(t - from) / (spread * 3));
+    addBurst(out, noise, samplesFor(t), Biquad(Biquad::Kind::BandPass, hz, 2.5f), 0.001f, noise.range(0.004f, 0.02f), size);
+  }
+}
+
+/// Short high pings: glass and small metal bits.
+inline void addTinkles(std::vector<float>& out, Noise& noise, int count, float from, float until, float gain) {
+  for (int g = 0; g < count; ++g) {
+    float t = noise.range(from, until);
+    addModes(out, samplesFor(t), {{noise.range(2500, 7500), noise.range(0.01f, 0.04f), noise.range(0.3f, 1.0f)}},
+             gain);
+  }
+}
+
+inline void saturate(std::vector<float>& s, float drive) {
+  for (float& x : s) x = std::tanh(x * drive);
 }
 
 }  // namespace content::synth

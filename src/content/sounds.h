@@ -13,11 +13,13 @@ namespace content {
 /// "buttonClick", "MetalFenceClip", ...), in the catalogue's order.
 const std::vector<std::string_view>& soundNames();
 
-/// The clip called `name`, synthesised on first use and kept for the run; null for a name that
-/// is not in soundNames(). Safe to call from a scene's preparation thread.
+/// The clip called `name`, kept for the run; null for a name that is not in soundNames(). Its
+/// length is known at once; its samples are synthesised the first time they are read (a voice
+/// on a real device reads them; a silent one never does). Safe from any thread.
 engine::ClipRef sound(std::string_view name);
 
-/// Makes the clip afresh, without the cache (for measuring); null for an unknown name.
+/// A fresh clip, without the cache (for measuring and tests), not made until its samples are
+/// read; null for an unknown name.
 engine::ClipRef synthesise(std::string_view name);
 
 /// A scene's sound catalogue: an object "AudioHandler" under `parent` carrying the catalogue

@@ -10,8 +10,27 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate) {
+    : name_(std::move(name)), sampleCount_(samples.size()), sampleRate_(sampleRate), samples_(std::move(samples)),
+      made_(true) {
   assert(sampleRate_ > 0);
+}
+
+AudioClip::AudioClip(std::string name, size_t sampleCount, Maker make, int sampleRate)
+    : name_(std::move(name)), sampleCount_(sampleCount), sampleRate_(sampleRate), make_(std::move(make)) {
+  assert(sampleRate_ > 0 && make_);
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (made()) return samples_;
+  std::call_once(making_, [this] {
+    samples_ = make_();
+    make_ = nullptr;
+    // The length was promised before the samples existed; voices end by it.
+    assert(samples_.size() == sampleCount_);
+    samples_.resize(sampleCount_);
+    made_.store(true, std::memory_order_release);
+  });
+  return samples_;
 }
 
 AudioSource::AudioSource(const AudioSource& other)

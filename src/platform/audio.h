@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,23 +16,36 @@
 namespace engine {
 
 /// A mono sound: float samples in -1..1 at a fixed rate. Immutable once made and shared by
-/// every source that plays it.
+/// every source that plays it. A clip may be made lazily: its length is known from the start,
+/// its samples are made the first time someone asks for them.
 class AudioClip {
  public:
   static constexpr int kSampleRate = 22050;  // samples per second of every clip the game makes
+  using Maker = std::function<std::vector<float>()>;
 
   AudioClip(std::string name, std::vector<float> samples, int sampleRate = kSampleRate);
+  /// A clip whose samples `make` returns on first use; it must return `sampleCount` of them.
+  AudioClip(std::string name, size_t sampleCount, Maker make, int sampleRate = kSampleRate);
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& name() const { return name_; }
-  const std::vector<float>& samples() const { return samples_; }
+  /// Makes the samples when they are not made yet; safe from any thread, and made once.
+  const std::vector<float>& samples() const;
+  /// Whether the samples exist yet (they always do for a clip given its samples).
+  bool made() const { return made_.load(std::memory_order_acquire); }
   int sampleRate() const { return sampleRate_; }
-  /// Seconds.
-  float length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+  /// Seconds, known without making the samples.
+  float length() const { return static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_); }
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  size_t sampleCount_;
   int sampleRate_;
+  mutable std::once_flag making_;
+  mutable Maker make_;                  // emptied once used
+  mutable std::vector<float> samples_;  // written once, under making_
+  mutable std::atomic<bool> made_{false};
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;

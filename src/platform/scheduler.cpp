@@ -1,6 +1,8 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/class_info.h"
 #include "platform/component.h"
@@ -95,6 +97,42 @@ void Scheduler::fire(Call& call) {
   op->call(*owner, Value{});
 }
 
+TimerId Scheduler::afterUnscaled(double seconds, std::function<void()> callback) {
+  TimerId id = nextTimer_++;
+  timers_.push_back({id, time_.unscaledTime() + std::max(seconds, 0.0), std::move(callback)});
+  return id;
+}
+
+bool Scheduler::cancelUnscaled(TimerId id) {
+  for (auto& t : timers_)
+    if (t.id == id && !t.cancelled) {
+      t.cancelled = true;
+      return true;
+    }
+  return false;
+}
+
+void Scheduler::fireUnscaled() {
+  if (timers_.empty()) return;
+  double now = time_.unscaledTime();
+  // Earliest first, ties in the order they were asked for; callbacks scheduled while firing
+  // wait for the next service.
+  std::vector<std::pair<double, TimerId>> due;  // ids grow in the order asked for
+  for (const auto& t : timers_)
+    if (!t.cancelled && t.due <= now) due.emplace_back(t.due, t.id);
+  std::sort(due.begin(), due.end());
+  for (const auto& entry : due) {
+    TimerId id = entry.second;
+    // Found afresh each time: a callback may schedule more and grow the vector.
+    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == id; });
+    if (it->cancelled) continue;  // cancelled by an earlier callback in this service
+    it->cancelled = true;
+    std::function<void()> callback = std::move(it->callback);
+    callback();
+  }
+  std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
 void Scheduler::service() {
   double now = time_.time();
   // Delayed calls due now, earliest first; calls made while firing wait for the next service.
@@ -113,6 +151,8 @@ void Scheduler::service() {
     fire(call);
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner; });
+
+  fireUnscaled();
 
   // Routines due now. Routines started while servicing already ran their first part.
   size_t count = routines_.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,13 @@ class Time;
 
 /// Identifies a started routine, for stopping it.
 using RoutineId = uint64_t;
+/// Identifies a callback waiting on unscaled time, for cancelling it; 0 is none.
+using TimerId = uint64_t;
 
 /// Delayed calls by name and resumable routines, serviced at one point of the frame.
 /// Delayed calls count game time, fire even while their object is hidden and die with their
-/// component. Routines stop when their object is hidden or destroyed.
+/// component. Routines stop when their object is hidden or destroyed. Platform services also
+/// wait here on unscaled time, which a pause at time scale 0 does not hold.
 class Scheduler {
  public:
   Scheduler(const Time& time, Log& log) : time_(time), log_(log) {}
@@ -39,7 +43,14 @@ class Scheduler {
   void stopAllUnder(const GameObject& object);
   size_t runningRoutines() const;
 
-  /// Fires the delayed calls that are due, then resumes the routines that are due.
+  /// Calls `callback` once `seconds` of unscaled time have passed, at the servicing point of
+  /// the frame; for platform services (a simulated network's latency), not game code.
+  TimerId afterUnscaled(double seconds, std::function<void()> callback);
+  /// Drops a waiting callback; false when it already ran, was cancelled or never was.
+  bool cancelUnscaled(TimerId id);
+
+  /// Fires the delayed calls that are due, then the unscaled callbacks that are due, then
+  /// resumes the routines that are due.
   void service();
 
  private:
@@ -61,16 +72,25 @@ class Scheduler {
     int resumeFrame;  // frame count, for NextFrame waits
     bool stopped = false;
   };
+  struct Timer {
+    TimerId id;
+    double due;  // unscaled seconds
+    std::function<void()> callback;
+    bool cancelled = false;
+  };
   bool advance(Running& r);  // resumes once; false when finished
   void schedule(Running& r);
   void fire(Call& call);
+  void fireUnscaled();
 
   const Time& time_;
   Log& log_;
   std::vector<Call> calls_;
   std::vector<Running> routines_;
+  std::vector<Timer> timers_;
   uint64_t nextOrder_ = 0;
   RoutineId nextRoutine_ = 1;
+  TimerId nextTimer_ = 1;
   bool servicing_ = false;
 };
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "menus/menu_run.h"
+#include "platform/audio.h"
+
 namespace {
 
 TEST(Sounds, EveryClipIsMadeOnceAndStaysInRange) {
@@ -42,6 +45,30 @@ TEST(Sounds, LoopsJoinWithoutAJumpAndOneShotsEndInSilence) {
       EXPECT_EQ(s.back(), 0.0f) << name;
     }
   }
+}
+
+TEST(Sounds, TheLengthIsKnownBeforeTheSamplesAreMade) {
+  for (std::string_view name : content::soundNames()) {
+    engine::ClipRef clip = content::synthesise(name);
+    EXPECT_FALSE(clip->made()) << name;
+    float promised = clip->length();
+    size_t count = clip->samples().size();
+    EXPECT_TRUE(clip->made()) << name;
+    EXPECT_EQ(count, static_cast<size_t>(promised * engine::AudioClip::kSampleRate + 0.5f)) << name;
+    EXPECT_EQ(clip->length(), promised) << name;
+  }
+}
+
+TEST(Sounds, AHeadlessMainMenuPlaysItsMusicWithoutMakingIt) {
+  // The clips are kept for the whole process; only a process that has not made the music yet
+  // can show that the menu does not.
+  if (content::sound("bgMusic")->made()) GTEST_SKIP() << "the music was made earlier in this process";
+  menu_testing::MenuRun run;
+  run.world->frame(1.0f / 60);
+  auto* audio = run.world->system<engine::AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->voicesOf("bgMusic"), 1);
+  EXPECT_FALSE(content::sound("bgMusic")->made());
 }
 
 }  // namespace
