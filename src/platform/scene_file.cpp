@@ -15,49 +15,49 @@ std::string SceneFileError::line() const {
 namespace {
 
 using scene_file::Document;
-using scene_file::ObjectSpec;
+using scene_file::ObjectEntry;
 
-void setPose(GameObject& o, const ObjectSpec& spec) {
-  if (spec.position) o.transform().setLocalPosition(*spec.position);
-  if (spec.rotation) o.transform().setLocalRotation(Quat::euler(*spec.rotation));
-  if (spec.scale) o.transform().setLocalScale(*spec.scale);
+void setPose(GameObject& o, const ObjectEntry& entry) {
+  if (entry.position) o.transform().setLocalPosition(*entry.position);
+  if (entry.rotation) o.transform().setLocalRotation(Quat::euler(*entry.rotation));
+  if (entry.scale) o.transform().setLocalScale(*entry.scale);
 }
 
 /// Makes the object, its components and its children; references are set afterwards.
-GameObject& build(World& world, ObjectSpec& spec, GameObject* parent) {
+GameObject& build(World& world, ObjectEntry& entry, GameObject* parent) {
   GameObject* o;
-  if (spec.copyOf) {
-    o = &world.instantiate(*spec.copyOf->made, parent);
-    o->name = spec.name;
-    o->transform().setLocalPosition(spec.copyOf->made->transform().localPosition());
-    o->transform().setLocalRotation(spec.copyOf->made->transform().localRotation());
-    o->transform().setLocalScale(spec.copyOf->made->transform().localScale());
+  if (entry.copyOf) {
+    o = &world.instantiate(*entry.copyOf->made, parent);
+    o->name = entry.name;
+    o->transform().setLocalPosition(entry.copyOf->made->transform().localPosition());
+    o->transform().setLocalRotation(entry.copyOf->made->transform().localRotation());
+    o->transform().setLocalScale(entry.copyOf->made->transform().localScale());
   } else {
-    o = &world.createObject(spec.name, parent);
-    o->tag = spec.tag;
-    o->layer = spec.layer;
+    o = &world.createObject(entry.name, parent);
+    o->tag = entry.tag;
+    o->layer = entry.layer;
   }
-  spec.made = o;
-  setPose(*o, spec);
-  for (auto& c : spec.components) {
+  entry.made = o;
+  setPose(*o, entry);
+  for (auto& c : entry.components) {
     Component& attached = o->attach(std::move(c.made));
     attached.setEnabled(c.enabled);
     c.attached = &attached;
   }
-  for (ObjectSpec& child : spec.children) build(world, child, o);
-  if (!spec.active) o->setActive(false);
+  for (ObjectEntry& child : entry.children) build(world, child, o);
+  if (!entry.active) o->setActive(false);
   return *o;
 }
 
-void link(ObjectSpec& spec) {
-  for (auto& c : spec.components) {
+void link(ObjectEntry& entry) {
+  for (auto& c : entry.components) {
     for (const auto& r : c.objectRefs) r.field->set(*c.attached, Value(r.target ? r.target->made : nullptr));
     if (!c.onClick.empty()) {
       auto& button = static_cast<Button&>(*c.attached);
       for (const auto& b : c.onClick) button.bind(*b.target->components[b.component].attached, b.operation, b.argument);
     }
   }
-  for (ObjectSpec& child : spec.children) link(child);
+  for (ObjectEntry& child : entry.children) link(child);
 }
 
 SceneFileLoad fail(World& world, SceneFileError error) {
@@ -78,14 +78,14 @@ SceneFileLoad loadSceneText(World& world, std::string_view text, const std::stri
     GameObject& root = world.createObject("Templates");
     root.setActive(false);
     load.roots.push_back(&root);
-    for (ObjectSpec& t : doc.templates) build(world, t, &root);
+    for (ObjectEntry& t : doc.templates) build(world, t, &root);
     // Linked before the objects are built: the file's copies of a template copy its references.
-    for (ObjectSpec& t : doc.templates) link(t);
+    for (ObjectEntry& t : doc.templates) link(t);
   }
-  for (ObjectSpec& o : doc.objects) load.roots.push_back(&build(world, o, nullptr));
-  for (ObjectSpec& o : doc.objects) link(o);
+  for (ObjectEntry& o : doc.objects) load.roots.push_back(&build(world, o, nullptr));
+  for (ObjectEntry& o : doc.objects) link(o);
   SceneTemplates& templates = sceneTemplates(world);
-  for (ObjectSpec& t : doc.templates) templates.add(t.name, *t.made);
+  for (ObjectEntry& t : doc.templates) templates.add(t.name, *t.made);
   world.endBuild();
   return load;
 }

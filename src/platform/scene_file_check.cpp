@@ -126,7 +126,7 @@ class Checker {
 
  private:
   struct PendingRef {
-    ComponentSpec* owner;
+    ComponentEntry* owner;
     const FieldInfo* field;
     std::string path;       // an object of the file, or a template's name when `isTemplate`
     std::string component;  // a component reference: the class on the object
@@ -135,20 +135,20 @@ class Checker {
     std::string at;
   };
   struct PendingBinding {
-    ComponentSpec* owner;
+    ComponentEntry* owner;
     std::string path, className, operation;
     const Json* argument;
     bool fromTemplate;
     std::string at;
   };
 
-  void readList(const Json& list, const std::string& at, std::vector<ObjectSpec>& out, bool templates) {
+  void readList(const Json& list, const std::string& at, std::vector<ObjectEntry>& out, bool templates) {
     expect(list.is_array(), list, at, "a list of objects");
-    out.reserve(list.size());  // specs are pointed at once read: no reallocation
+    out.reserve(list.size());  // entries are pointed at once read: no reallocation
     for (size_t i = 0; i < list.size(); ++i) readObject(list[i], at + "/" + std::to_string(i), out.emplace_back(), templates);
   }
 
-  void readObject(const Json& j, const std::string& at, ObjectSpec& o, bool inTemplate) {
+  void readObject(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate) {
     expect(j.is_object(), j, at, "an object");
     onlyKeys(j, at, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
                      "template"});
@@ -186,7 +186,7 @@ class Checker {
     if (auto it = j.find("children"); it != j.end()) readList(*it, at + "/children", o.children, inTemplate);
   }
 
-  void readComponent(const Json& j, const std::string& at, ComponentSpec& c, bool inTemplate) {
+  void readComponent(const Json& j, const std::string& at, ComponentEntry& c, bool inTemplate) {
     expect(j.is_object(), j, at, "a component");
     onlyKeys(j, at, {"class", "enabled", "fields", "onClick"});
     std::string className = readString(need(j, at, "class"), at + "/class");
@@ -211,7 +211,7 @@ class Checker {
     }
   }
 
-  void readField(const ClassInfo& info, ComponentSpec& c, const std::string& name, const Json& j, const std::string& at,
+  void readField(const ClassInfo& info, ComponentEntry& c, const std::string& name, const Json& j, const std::string& at,
                  bool inTemplate) {
     const FieldInfo* field = info.field(name);
     if (!field) fail(at, "unknown field " + inQuotes(name) + " of class " + inQuotes(info.name));
@@ -245,7 +245,7 @@ class Checker {
     refs_.push_back(std::move(ref));
   }
 
-  void readBinding(const Json& j, const std::string& at, ComponentSpec& c, bool inTemplate) {
+  void readBinding(const Json& j, const std::string& at, ComponentEntry& c, bool inTemplate) {
     expect(j.is_object(), j, at, "a binding");
     onlyKeys(j, at, {"target", "class", "operation", "argument"});
     PendingBinding b{&c, readString(need(j, at, "target"), at + "/target"), readString(need(j, at, "class"), at + "/class"),
@@ -254,26 +254,26 @@ class Checker {
     bindings_.push_back(std::move(b));
   }
 
-  const ObjectSpec* findTemplate(std::string_view name) const {
-    for (const ObjectSpec& t : doc_.templates)
+  const ObjectEntry* findTemplate(std::string_view name) const {
+    for (const ObjectEntry& t : doc_.templates)
       if (t.name == name) return &t;
     return nullptr;
   }
 
   /// The object at `path`; "Templates/Name/..." reaches into a template, as in the world.
-  const ObjectSpec* findObject(std::string_view path) const {
-    const std::vector<ObjectSpec>* level = &doc_.objects;
+  const ObjectEntry* findObject(std::string_view path) const {
+    const std::vector<ObjectEntry>* level = &doc_.objects;
     constexpr std::string_view kTemplates = "Templates/";
     if (!doc_.templates.empty() && path.starts_with(kTemplates)) {
       level = &doc_.templates;
       path.remove_prefix(kTemplates.size());
     }
-    const ObjectSpec* at = nullptr;
+    const ObjectEntry* at = nullptr;
     while (true) {
       size_t slash = path.find('/');
       std::string_view part = path.substr(0, slash);
       at = nullptr;
-      for (const ObjectSpec& o : *level)
+      for (const ObjectEntry& o : *level)
         if (o.name == part) {
           at = &o;
           break;
@@ -285,7 +285,7 @@ class Checker {
   }
 
   /// The index of the first component of class `className` on `o`.
-  static std::optional<size_t> componentOf(const ObjectSpec& o, std::string_view className) {
+  static std::optional<size_t> componentOf(const ObjectEntry& o, std::string_view className) {
     for (size_t i = 0; i < o.components.size(); ++i)
       if (const ClassInfo* info = ClassRegistry::get().of(*o.components[i].made); info && info->name == className) return i;
     return std::nullopt;
@@ -293,8 +293,8 @@ class Checker {
 
   /// A template stands on its own (its copies are made before the scene's objects exist), so
   /// what it refers to must be part of a template too.
-  const ObjectSpec& target(const std::string& path, const std::string& at, bool fromTemplate) const {
-    const ObjectSpec* o = findObject(path);
+  const ObjectEntry& target(const std::string& path, const std::string& at, bool fromTemplate) const {
+    const ObjectEntry* o = findObject(path);
     if (!o) fail(at, "unknown reference: no object " + inQuotes(path) + " in this file");
     if (fromTemplate && !path.starts_with("Templates/"))
       fail(at, "a template may refer only to templates, not to " + inQuotes(path));
@@ -304,12 +304,12 @@ class Checker {
   void resolve() {
     for (PendingRef& r : refs_) {
       if (r.isTemplate) {
-        const ObjectSpec* t = findTemplate(r.path);
+        const ObjectEntry* t = findTemplate(r.path);
         if (!t) fail(r.at + "/template", "unknown template " + inQuotes(r.path));
         r.owner->objectRefs.push_back({r.field, t});
         continue;
       }
-      const ObjectSpec& o = target(r.path, r.at + "/object", r.fromTemplate);
+      const ObjectEntry& o = target(r.path, r.at + "/object", r.fromTemplate);
       if (r.component.empty()) {
         r.owner->objectRefs.push_back({r.field, &o});
         continue;
@@ -320,7 +320,7 @@ class Checker {
         fail(r.at, "a " + r.component + " does not fit field " + inQuotes(r.field->name));
     }
     for (PendingBinding& b : bindings_) {
-      const ObjectSpec& o = target(b.path, b.at + "/target", b.fromTemplate);
+      const ObjectEntry& o = target(b.path, b.at + "/target", b.fromTemplate);
       auto index = componentOf(o, b.className);
       if (!index) fail(b.at + "/class", "unknown reference: " + inQuotes(b.path) + " has no " + b.className);
       const OperationInfo* op = ClassRegistry::get().byName(b.className)->operation(b.operation);

@@ -12,44 +12,44 @@
 // The checked content of a scene file, between reading it and building it (scene_file*.cpp only).
 namespace engine::scene_file {
 
-struct ObjectSpec;
+struct ObjectEntry;
 
 /// A reference field set once the objects exist.
-struct ObjectRefSpec {
+struct ObjectRefEntry {
   const FieldInfo* field = nullptr;
-  const ObjectSpec* target = nullptr;  // null: the field is cleared
+  const ObjectEntry* target = nullptr;  // null: the field is cleared
 };
 
-struct BindingSpec {
-  const ObjectSpec* target = nullptr;
+struct BindingEntry {
+  const ObjectEntry* target = nullptr;
   size_t component = 0;  // index into the target's components
   std::string operation;
   Value argument;
 };
 
-struct ComponentSpec {
+struct ComponentEntry {
   std::unique_ptr<Component> made;  // fields already set, not yet on any object
   Component* attached = nullptr;    // `made`, once building moved it onto its object
   bool enabled = true;
-  std::vector<ObjectRefSpec> objectRefs;
-  std::vector<BindingSpec> onClick;
+  std::vector<ObjectRefEntry> objectRefs;
+  std::vector<BindingEntry> onClick;
 };
 
-struct ObjectSpec {
+struct ObjectEntry {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
   bool active = true;
   std::optional<Vec3> position, rotation, scale;  // rotation in Euler degrees; unset: the default (or the template's)
-  std::vector<ComponentSpec> components;
-  std::vector<ObjectSpec> children;
-  const ObjectSpec* copyOf = nullptr;  // a copy of this template
+  std::vector<ComponentEntry> components;
+  std::vector<ObjectEntry> children;
+  const ObjectEntry* copyOf = nullptr;  // a copy of this template
   mutable GameObject* made = nullptr;  // set while building
 };
 
 struct Document {
-  std::vector<ObjectSpec> templates;
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectEntry> templates;
+  std::vector<ObjectEntry> objects;
 };
 
 /// Reads and checks a whole file; the error names the first fault found.
