@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
+#include "platform/navigation.h"
 #include "platform/physics_world.h"
 #include "platform/store.h"
 #include "platform/store_cached.h"
@@ -26,6 +27,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
+  world->addSystem(std::make_unique<engine::Navigation>());
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links
   // instead of opening them, and headless ones take the network as reachable, so that every
