@@ -38,6 +38,7 @@ class Drop {
 
   engine::PhysicsWorld& physics() { return physics_; }
   engine::World& world() { return world_; }
+  engine::GameObject& slab(int i) { return *world_.find("City")->children()[i]; }
 
   void throwAll() {
     auto& random = world_.random();
@@ -87,6 +88,25 @@ BENCHMARK(BM_PhysicsStep)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same with a trigger zone over the drop: trigger pairs are tested again at the poses each
+// step ends with.
+void BM_PhysicsStepWithTrigger(benchmark::State& state) {
+  Drop drop(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  engine::GameObject& zone = drop.world().createObject("Zone");
+  zone.transform().setLocalPosition({0, 2, 0});
+  auto& box = zone.addComponent<engine::BoxCollider>();
+  box.setSize({16, 4, 16});
+  box.setTrigger(true);
+  for (int i = 0; i < 25; ++i) drop.physics().fixedStep(drop.world(), kStep);
+  for (auto _ : state) drop.step(state);
+  drop.report(state);
+}
+BENCHMARK(BM_PhysicsStepWithTrigger)
+    ->Args({10000, 100})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // Contact starts and ends found by diffing the manifolds against the last step's pairs, alone.
 // The bodies rest on the slabs, so every manifold is a touching pair.
 void BM_PhysicsContactDiff(benchmark::State& state) {
@@ -102,8 +122,8 @@ BENCHMARK(BM_PhysicsContactDiff)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Looking for objects that game code moved (nothing did) and pushing forces: the cost of
-// watching transforms without a change hook, which grows with the number of colliders.
+// Looking for objects that game code moved (nothing did) and pushing forces: statics cost
+// nothing here, bodies are still looked at one by one.
 void BM_PhysicsTransformWatch(benchmark::State& state) {
   Drop drop(static_cast<int>(state.range(0)), 100);
   for (int i = 0; i < 25; ++i) drop.physics().fixedStep(drop.world(), kStep);
@@ -111,6 +131,27 @@ void BM_PhysicsTransformWatch(benchmark::State& state) {
   drop.report(state);
 }
 BENCHMARK(BM_PhysicsTransformWatch)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A city at rest where game code moves one static slab a little every step (a door, a lift):
+// the step should cost what the one slab costs, not what watching all of them costs.
+void BM_PhysicsOneStaticMoves(benchmark::State& state) {
+  Drop drop(static_cast<int>(state.range(0)), 0);
+  for (int i = 0; i < 25; ++i) drop.physics().fixedStep(drop.world(), kStep);
+  engine::Transform& moving = drop.slab(0).transform();
+  const engine::Vec3 home = moving.localPosition();
+  int n = 0;
+  for (auto _ : state) {
+    moving.setLocalPosition(home + engine::Vec3{0, 0.01f * static_cast<float>(++n % 2), 0});
+    drop.physics().fixedStep(drop.world(), kStep);
+  }
+  drop.report(state);
+}
+BENCHMARK(BM_PhysicsOneStaticMoves)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)

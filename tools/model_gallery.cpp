@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/canvas_system.h"
 #include "platform/light.h"
 #include "platform/mesh_renderer.h"
+#include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "render/canvas_draw.h"
@@ -115,7 +117,7 @@ std::function<void(engine::World&, engine::GameObject&)> prop(std::string name) 
 
 /// One sprite per tile, drawn whole, filled 60 % from the left, filled 70 % of a turn, and
 /// turned by 20 degrees, each over a grey square that shows its rectangle.
-void drawSpriteTile(render::CanvasDrawer& drawer, SDL_Window* window, const content::Sprite& sprite, size_t index,
+void drawSpriteTile(render::CanvasDrawer& drawer, SDL_Window* window, const engine::Sprite& sprite, size_t index,
                     int columns, std::vector<unsigned char>& pixels, int sheetW) {
   engine::World world(std::make_unique<engine::MemoryStore>(), engine::SceneCatalogue{}, 1);
   world.addSystem(std::make_unique<engine::CanvasSystem>(world));
@@ -231,12 +233,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stomptown_gallery: %s\n", error.c_str());
     return 2;
   }
-  const auto& sprites = content::allSprites();
+  std::vector<std::shared_ptr<const engine::Sprite>> sprites;
+  for (const std::string& name : engine::SpriteLibrary::global().names())
+    sprites.push_back(engine::SpriteLibrary::global().get(name));
   constexpr int kColumns = 4;
   int rows = static_cast<int>((sprites.size() + kColumns - 1) / kColumns);
   int w = kColumns * kTileW, h = rows * kTileH;
   std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3, 255);
-  for (size_t i = 0; i < sprites.size(); ++i) drawSpriteTile(drawer, window, sprites[i], i, kColumns, pixels, w);
+  for (size_t i = 0; i < sprites.size(); ++i) drawSpriteTile(drawer, window, *sprites[i], i, kColumns, pixels, w);
   std::string path = out + "/sprites.png";
   if (!stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3)) {
     std::fprintf(stderr, "stomptown_gallery: cannot write %s\n", path.c_str());

@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -7,6 +9,11 @@
 namespace app {
 
 namespace {
+
+// The headless frame step: at most a thousand frames a second, so that a scenario's wait still
+// runs frames, and no longer than the longest frame the game's clock takes.
+constexpr float kShortestDt = 0.001f;
+constexpr float kLongestDt = 0.1f;
 
 bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -37,11 +44,11 @@ std::string usageText() {
          "\n"
          "  --headless          run without a window or audio, at a fixed frame step\n"
          "  --save PATH         progress database (default $XDG_DATA_HOME/stomptown/progress.db);\n"
-         "                      ':memory:' keeps nothing\n"
+         "                      ':memory:' keeps nothing; an existing PATH must be a regular file\n"
          "  --scene NAME|INDEX  start in that scene instead of the splash\n"
          "  --script FILE       run a scenario; exit 0 when every expectation held, 1 when one failed,\n"
          "                      2 when a line cannot be read\n"
-         "  --dt SECONDS        headless frame step, above 0 and at most 0.1 (default 1/60)\n"
+         "  --dt SECONDS        headless frame step, from 0.001 to 0.1 (default 1/60)\n"
          "  --seed N            fix every random draw\n"
          "  --date YYYY-MM-DD   the device's local date\n"
          "  --offline           the network is unreachable\n"
@@ -72,13 +79,18 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
       std::string& target = arg == "--save" ? o.savePath : arg == "--scene" ? o.scene
                           : arg == "--script" ? o.script : o.screenshot;
       target = std::string(*v);
+      // Progress goes in a file of its own: a device, pipe or folder would swallow it or block.
+      struct stat info;
+      if (arg == "--save" && target != ":memory:" && stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return CliError{"--save: '" + target + "' is not a regular file"};
     } else if (arg == "--dt") {
       auto v = value(arg);
       if (!v) return missing(arg);
       float dt = 0;
       auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), dt);
-      if (ec != std::errc{} || end != v->data() + v->size() || !std::isfinite(dt) || dt <= 0 || dt > 0.1f)
-        return CliError{"--dt: '" + std::string(*v) + "' is not a frame step in seconds above 0 and at most 0.1"};
+      if (ec != std::errc{} || end != v->data() + v->size() || !std::isfinite(dt) || dt < kShortestDt ||
+          dt > kLongestDt)
+        return CliError{"--dt: '" + std::string(*v) + "' is not a frame step in seconds from 0.001 to 0.1"};
       o.dt = dt;
     } else if (arg == "--seed") {
       auto v = value(arg);

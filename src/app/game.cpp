@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
+#include "platform/navigation.h"
 #include "platform/physics_world.h"
 #include "platform/store.h"
 #include "platform/store_cached.h"
@@ -20,11 +21,13 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   uint64_t seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::random_device{}());
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
   world->log().setEcho(options.verbose);
-  world->setBackgroundLoading(!options.headless);
+  // A script steps a fixed clock, so its loads finish on the frame they would on any machine.
+  world->setBackgroundLoading(!options.headless && options.script.empty());
   world->addSystem(std::make_unique<engine::PhysicsWorld>());
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
+  world->addSystem(std::make_unique<engine::Navigation>());
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links
   // instead of opening them, and headless ones take the network as reachable, so that every

@@ -7,7 +7,7 @@
 #include "app/scenario.h"
 
 #ifdef STOMPTOWN_HAVE_RENDER
-#include "render/windowed.h"
+#include "app/windowed.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   if (options.headless) return app::runHeadless(*world, options);
 #ifdef STOMPTOWN_HAVE_RENDER
-  return render::runWindowed(*world, options);
+  return app::runWindowed(*world, options);
 #else
   std::fprintf(stderr, "stomptown: this build has no window front end; playing headless\n");
   return app::runHeadless(*world, options);

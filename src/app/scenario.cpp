@@ -1,7 +1,8 @@
 #include "app/scenario.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -170,13 +171,20 @@ ScenarioDriver::ScenarioDriver(engine::World& world, float dt, std::ostream& out
     : world_(world), dt_(dt), out_(out) {}
 
 ScenarioResult ScenarioDriver::runFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    out_ << path << ": cannot open the scenario file\n";
+  // A folder or a device opens as a stream too, and its empty read would pass as a script.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    out_ << path << ": cannot open the scenario file (" << (error ? error.message() : "not a regular file")
+         << ")\n";
     return ScenarioResult::Unreadable;
   }
+  std::ifstream in(path);
   std::stringstream text;
-  text << in.rdbuf();
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    out_ << path << ": cannot read the scenario file\n";
+    return ScenarioResult::Unreadable;
+  }
   return runText(text.str(), path);
 }
 

@@ -60,18 +60,25 @@ ScenarioResult load(const Step& s) {
   return ScenarioResult::Passed;
 }
 
-// `wait` and `frames`: a count of frames that is a whole, non-negative number.
-ScenarioResult advance(const Step& s, bool seconds) {
+// About 4.6 hours of game time at 60 frames a second: far beyond any scenario, and well inside an int.
+constexpr int kMostFramesPerLine = 1'000'000;
+
+// `wait` and `frames`: a whole, non-negative count of frames, at most kMostFramesPerLine.
+ScenarioResult advance(const Step& s, const char* command, bool seconds) {
   const std::string& text = s.args[0];
   auto v = engine::parseValue(seconds ? engine::ValueKind::Float : engine::ValueKind::Int, text);
   double n = v ? *engine::numericValue(*v) : -1;
   if (!v || n < 0 || !std::isfinite(n)) return s.unreadable("'" + text + "' is not a non-negative number");
-  s.runFrames(seconds ? static_cast<int>(std::lround(n / s.dt())) : static_cast<int>(n));
+  double frames = seconds ? std::round(n / s.dt()) : n;
+  if (frames > kMostFramesPerLine)
+    return s.unreadable(std::string(command) + " " + text + " is more than " + std::to_string(kMostFramesPerLine) +
+                        " frames on one line");
+  s.runFrames(static_cast<int>(frames));
   return ScenarioResult::Passed;
 }
 
-ScenarioResult wait(const Step& s) { return advance(s, true); }
-ScenarioResult frames(const Step& s) { return advance(s, false); }
+ScenarioResult wait(const Step& s) { return advance(s, "wait", true); }
+ScenarioResult frames(const Step& s) { return advance(s, "frames", false); }
 
 // A click is a press and release at the centre of the control on screen, given to whatever
 // the canvas's hit test finds there, as a finger would: a control under a panel takes none.

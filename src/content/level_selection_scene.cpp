@@ -10,9 +10,9 @@
 #include "menus/Level_Selection_Gorrila_ZR.h"
 #include "menus/Level_Selection_Mode_ZR.h"
 #include "menus/Level_Selection_Snake_ZR.h"
+#include "menus/LevelStripLocks.h"
 #include "menus/tweenButtons.h"
 #include "platform/audio.h"
-#include "platform/class_info.h"
 
 // The level-selection scene: the chosen city under a flying camera, and per animal kind a mode
 // panel (challenge, or free mode once all ten levels are open) and a level panel (the level
@@ -52,26 +52,6 @@ struct Shared {
   engine::Image* fill = nullptr;
   GameObject* message = nullptr;
 };
-
-// Keeps the strip's lock icons in step with the lock badges of the level cards, which the grid
-// hides for the open levels when it opens.
-class LevelStripLocks : public engine::Component {
- public:
-  std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> locks;  // card badge, strip lock
-
-  void onEnable() override { sync(); }
-  void lateUpdate() override { sync(); }
-
- private:
-  void sync() {
-    for (auto& [badge, lock] : locks)
-      if (badge && lock) lock->setActive(badge->activeSelf());
-  }
-};
-
-const engine::Registration<LevelStripLocks> kStripLocks([] {
-  return engine::ClassBuilder<LevelStripLocks>("LevelStripLocks").build();
-});
 
 engine::Image& imageOf(engine::Component& control) { return *control.gameObject().getComponent<engine::Image>(); }
 

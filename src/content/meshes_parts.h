@@ -41,7 +41,9 @@ inline constexpr Color kMetal = rgb(0x8e98a3);
 inline constexpr Color kLamp = rgb(0xfff1a8);
 }  // namespace palette
 
+/// The city's props, and through defineStreetMeshes its vehicles, buildings and ground tiles.
 void defineCityMeshes(engine::MeshLibrary& library);
+void defineStreetMeshes(engine::MeshLibrary& library);
 void defineDinosaurMeshes(engine::MeshLibrary& library);
 void defineApeAndSnakeMeshes(engine::MeshLibrary& library);
 void definePeopleMeshes(engine::MeshLibrary& library);

@@ -77,38 +77,8 @@ engine::RectTransform& stretch(engine::GameObject& object, float inset = 0);
 /// The object's RectTransform, added when it has none.
 engine::RectTransform& rectOf(engine::GameObject& object);
 
-// Procedural sprites. An image whose `sprite` names one of these is drawn by the front end from
-// the description below, tinted with the image's colour (times a Button's tint):
-//
-//   RoundedRect  a filled rectangle; corner radius = `rounding` x the rectangle's smaller side.
-//   Ellipse      the ellipse inscribed in the rectangle (a circle when square).
-//   Ring         the inscribed ellipse's outline, `thickness` x the radius wide.
-//   Mesh         `triangles`, in the unit square (0..1 each way, y up) of the rectangle: map a point
-//                (u, v) to layout space as rect.x + u * width, rect.y + v * height, then through
-//                the element's toScreen; each triangle's colour is the image's with r, g and b times
-//                `shade` (1 = the image colour, below 1 darker, above 1 lighter, clamped).
-//
-// With preserveAspect the sprite is drawn in the largest centred rectangle of width/height
-// `aspect` inside the image's rectangle. A horizontal or vertical fill clips the drawing to that
-// fraction of the rectangle from the left or the bottom; a radial fill draws only the sector
-// clockwise from twelve o'clock. A name not listed here draws as a plain rectangle.
-enum class SpriteKind { RoundedRect, Ellipse, Ring, Mesh };
-
-struct SpriteTriangle {
-  engine::Vec2 a, b, c;  // unit square, y up
-  float shade = 1;
-};
-
-struct Sprite {
-  std::string name;
-  SpriteKind kind = SpriteKind::Mesh;
-  float rounding = 0;   // RoundedRect
-  float thickness = 0;  // Ring
-  float aspect = 1;     // width over height, for preserveAspect
-  std::vector<SpriteTriangle> triangles;  // Mesh
-};
-
-// Sprite names.
+// Names of the procedural sprites that content defines in engine::SpriteLibrary::global() (see
+// platform/sprite.h for how each kind is drawn).
 inline constexpr const char* kSpriteRoundedRect = "rounded_rect";
 inline constexpr const char* kSpritePill = "pill";
 inline constexpr const char* kSpriteCircle = "circle";
@@ -129,10 +99,5 @@ inline constexpr const char* kSpriteSoundOff = "sound_off";
 inline constexpr const char* kSpriteDino = "dino";
 inline constexpr const char* kSpriteGorilla = "gorilla";
 inline constexpr const char* kSpriteSnake = "snake";
-
-/// The sprite of that name, or null.
-const Sprite* findSprite(std::string_view name);
-/// Every procedural sprite, made once.
-const std::vector<Sprite>& allSprites();
 
 }  // namespace content

@@ -1,14 +1,22 @@
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/ui.h"
+#include "platform/sprite.h"
 
-// The procedural sprites: shapes described as data (see ui.h) that the front end draws.
-// Meshes are made in the unit square, y up.
+// The procedural sprites: shapes described as data (see platform/sprite.h) that the front end
+// draws, defined in the engine's sprite library under the names in ui.h. Meshes are made in the
+// unit square, y up.
 namespace content {
 
 namespace {
 
+using engine::Sprite;
+using engine::SpriteKind;
+using engine::SpriteTriangle;
 using engine::Vec2;
 using Polygon = std::vector<Vec2>;
 using Mesh = std::vector<SpriteTriangle>;
@@ -260,42 +268,33 @@ Mesh snake() {
   return m;
 }
 
-std::vector<Sprite> makeSprites() {
-  std::vector<Sprite> out;
-  out.push_back(primitive(kSpriteRoundedRect, SpriteKind::RoundedRect, 0.2f));
-  out.push_back(primitive(kSpritePill, SpriteKind::RoundedRect, 0.5f));
-  out.push_back(primitive(kSpriteCircle, SpriteKind::Ellipse));
-  out.push_back(primitive(kSpriteRing, SpriteKind::Ring, 0, 0.12f));
-  out.push_back(mesh(kSpriteStar, star()));
-  out.push_back(mesh(kSpriteCoin, coin()));
-  out.push_back(mesh(kSpriteLock, lock(), 0.8f));
-  out.push_back(mesh(kSpriteArrowRight, arrow(0)));
-  out.push_back(mesh(kSpriteArrowUp, arrow(1)));
-  out.push_back(mesh(kSpriteArrowLeft, arrow(2)));
-  out.push_back(mesh(kSpriteArrowDown, arrow(3)));
-  out.push_back(mesh(kSpriteCheck, check()));
-  out.push_back(mesh(kSpriteCross, cross()));
-  out.push_back(mesh(kSpritePause, pause()));
-  out.push_back(mesh(kSpritePlay, play()));
-  out.push_back(mesh(kSpriteSoundOn, soundOn()));
-  out.push_back(mesh(kSpriteSoundOff, soundOff()));
-  out.push_back(mesh(kSpriteDino, dino(), 1.3f));
-  out.push_back(mesh(kSpriteGorilla, gorilla()));
-  out.push_back(mesh(kSpriteSnake, snake(), 1.4f));
-  return out;
+// Every sprite of ui.h, each made when first drawn.
+void defineSprites(engine::SpriteLibrary& library) {
+  library.define(kSpriteRoundedRect, [] { return primitive(kSpriteRoundedRect, SpriteKind::RoundedRect, 0.2f); });
+  library.define(kSpritePill, [] { return primitive(kSpritePill, SpriteKind::RoundedRect, 0.5f); });
+  library.define(kSpriteCircle, [] { return primitive(kSpriteCircle, SpriteKind::Ellipse); });
+  library.define(kSpriteRing, [] { return primitive(kSpriteRing, SpriteKind::Ring, 0, 0.12f); });
+  library.define(kSpriteStar, [] { return mesh(kSpriteStar, star()); });
+  library.define(kSpriteCoin, [] { return mesh(kSpriteCoin, coin()); });
+  library.define(kSpriteLock, [] { return mesh(kSpriteLock, lock(), 0.8f); });
+  library.define(kSpriteArrowRight, [] { return mesh(kSpriteArrowRight, arrow(0)); });
+  library.define(kSpriteArrowUp, [] { return mesh(kSpriteArrowUp, arrow(1)); });
+  library.define(kSpriteArrowLeft, [] { return mesh(kSpriteArrowLeft, arrow(2)); });
+  library.define(kSpriteArrowDown, [] { return mesh(kSpriteArrowDown, arrow(3)); });
+  library.define(kSpriteCheck, [] { return mesh(kSpriteCheck, check()); });
+  library.define(kSpriteCross, [] { return mesh(kSpriteCross, cross()); });
+  library.define(kSpritePause, [] { return mesh(kSpritePause, pause()); });
+  library.define(kSpritePlay, [] { return mesh(kSpritePlay, play()); });
+  library.define(kSpriteSoundOn, [] { return mesh(kSpriteSoundOn, soundOn()); });
+  library.define(kSpriteSoundOff, [] { return mesh(kSpriteSoundOff, soundOff()); });
+  library.define(kSpriteDino, [] { return mesh(kSpriteDino, dino(), 1.3f); });
+  library.define(kSpriteGorilla, [] { return mesh(kSpriteGorilla, gorilla()); });
+  library.define(kSpriteSnake, [] { return mesh(kSpriteSnake, snake(), 1.4f); });
 }
+
+// Defined before main() runs, like the component classes, so whatever draws an image finds them.
+[[maybe_unused]] const bool kSpritesDefined = (defineSprites(engine::SpriteLibrary::global()), true);
 
 }  // namespace
-
-const std::vector<Sprite>& allSprites() {
-  static const std::vector<Sprite> sprites = makeSprites();
-  return sprites;
-}
-
-const Sprite* findSprite(std::string_view name) {
-  for (const Sprite& s : allSprites())
-    if (s.name == name) return &s;
-  return nullptr;
-}
 
 }  // namespace content

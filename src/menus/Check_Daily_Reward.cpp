@@ -1,5 +1,7 @@
 #include "menus/Check_Daily_Reward.h"
 
+#include <limits>
+
 #include "menus/MainScript_ZR.h"
 #include "platform/class_info.h"
 #include "platform/device.h"
@@ -63,7 +65,8 @@ void Check_Daily_Reward::ClaimReward() {
   DayWiseData.showMark(RewardDayNo);
   engine::KeyValueStore& store = world().store();
   store.setInt(keys::kMyDailyReward, CurrentDayNo);
-  store.setInt(keys::kDayNo, RewardDayNo + 1);
+  // An edited save may hold the largest count already; it stays there rather than wrap.
+  store.setInt(keys::kDayNo, RewardDayNo < std::numeric_limits<int>::max() ? RewardDayNo + 1 : RewardDayNo);
   int coins = coinsFor(RewardDayNo);
   if (coins > 0 && MainScript_ZR::instance) MainScript_ZR::instance->dailyRewardAddCoins(coins);
 }

@@ -20,12 +20,14 @@ void hideFirstChild(const engine::Ref<engine::GameObject>& object) {
 
 }  // namespace
 
-int LevelGrid::levelLock() const { return world().store().getInt(kind_->levelLock); }
+// Level 1 is always open, whatever an edited save holds.
+int LevelGrid::levelLock() const { return std::max(world().store().getInt(kind_->levelLock), 1); }
 
 void LevelGrid::awake() {
   auto& store = world().store();
   const int cards = static_cast<int>(levelsContent.size());
-  int lock = levelLock();
+  // Below 1 (absent, or negative in an edited save) is a first visit, which opens level 1.
+  int lock = std::max(store.getInt(kind_->levelLock), 0);
 
   if (lock >= kFreeModeLevel) {
     if (engine::GameObject* control = freemode.get())

@@ -63,7 +63,10 @@ class MixerBackend final : public AudioBackend {
     if (channel < 0) return;
     Mix_Volume(channel, mixVolume(level));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return;
-    if (VoiceId previous = owner_[static_cast<size_t>(channel)]) channelOf_.erase(previous);
+    if (VoiceId previous = owner_[static_cast<size_t>(channel)]) {
+      channelOf_.erase(previous);
+      paused_.erase(previous);
+    }
     owner_[static_cast<size_t>(channel)] = id;
     channelOf_[id] = channel;
   }
@@ -81,6 +84,10 @@ class MixerBackend final : public AudioBackend {
 
   void setLevel(VoiceId id, float level) override {
     if (auto p = pending_.find(id); p != pending_.end()) p->second.level = level;
+    if (auto held = paused_.find(id); held != paused_.end()) {
+      held->second = level;  // heard once resumed
+      return;
+    }
     if (int channel = channelOf(id); channel >= 0) Mix_Volume(channel, mixVolume(level));
   }
 
@@ -94,13 +101,24 @@ class MixerBackend final : public AudioBackend {
     }
     int channel = channelOf(id);
     if (channel < 0) return;
-    if (paused) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    auto held = paused_.find(id);
+    if (paused && held == paused_.end()) {
+      // Muted as well, since a pause SDL_mixer does not take (see sounding) leaves it playing.
+      paused_.emplace(id, static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME);
+      Mix_Pause(channel);
+      Mix_Volume(channel, 0);
+    } else if (!paused && held != paused_.end()) {
+      Mix_Volume(channel, mixVolume(held->second));
+      paused_.erase(held);
+      Mix_Resume(channel);
+    }
   }
 
+  // The voice's own paused flag, not Mix_Paused: SDL_mixer marks a pause with the tick count, so
+  // a pause in the first millisecond after the device opened reads as no pause at all.
   bool sounding(VoiceId id) const override {
     int channel = channelOf(id);
-    return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
+    return channel >= 0 && !paused_.count(id) && Mix_Playing(channel);
   }
 
  private:
@@ -159,6 +177,7 @@ class MixerBackend final : public AudioBackend {
     int channel = channelOf(id);
     if (channel < 0) return -1;
     channelOf_.erase(id);
+    paused_.erase(id);
     owner_[static_cast<size_t>(channel)] = 0;
     return channel;
   }
@@ -171,6 +190,7 @@ class MixerBackend final : public AudioBackend {
   std::vector<VoiceId> owner_;  // by channel: the voice it was last given, 0 once released
   std::unordered_map<VoiceId, int> channelOf_;
   std::unordered_map<VoiceId, Pending> pending_;  // started while held: not on the device yet
+  std::unordered_map<VoiceId, float> paused_;      // on a muted channel, paused: the level to resume at
   std::unordered_map<const AudioClip*, Chunk> chunks_;
 };
 

@@ -1,25 +1,61 @@
 #include "platform/object.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "platform/world.h"
 
 namespace engine {
 
+namespace {
+
+// Versions come from one counter, so that a number is never reused by another transform.
+// Atomic, so that an object made off the main thread cannot take a number twice.
+std::atomic<uint64_t> nextVersion{1};
+
+uint64_t newVersion() { return nextVersion.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+Transform::Transform() : version_(newVersion()) {}
+
+Transform::~Transform() {
+  while (!watches_.empty()) watches_.back().watch->leave(*this, watches_.size() - 1);
+}
+
 Transform* Transform::parent() const {
   GameObject* p = object_->parent();
   return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 local = localMatrix();
-  if (Transform* p = parent()) return p->localToWorld() * local;
-  return local;
+void Transform::moved() {
+  if (stale_) return;  // its subtree is stale already and queued wherever it is watched
+  stale_ = true;
+  version_ = newVersion();
+  for (WatchSlot& slot : watches_)
+    if (slot.queuedAt == kNotQueued) {
+      slot.queuedAt = slot.watch->queue_.size();
+      slot.watch->queue_.push_back(this);
+    }
+  if (object_)
+    for (GameObject* child : object_->children_) child->transform_.moved();
 }
 
-Vec3 Transform::position() const {
-  if (Transform* p = parent()) return p->localToWorld().transformPoint(localPosition_);
-  return localPosition_;
+void Transform::refresh() const {
+  // Same arithmetic as walking the chain each time, so cached and walked poses agree bit for bit.
+  if (const Transform* p = parent()) {
+    const Transform& up = p->fresh();
+    world_ = up.world_ * localMatrix();
+    position_ = up.world_.transformPoint(localPosition_);
+    rotation_ = (up.rotation_ * localRotation_).normalized();
+    lossyScale_ = scale(up.lossyScale_, localScale_);
+  } else {
+    world_ = localMatrix();
+    position_ = localPosition_;
+    rotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  stale_ = false;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -27,19 +63,9 @@ void Transform::setPosition(Vec3 world) {
   else setLocalPosition(world);
 }
 
-Quat Transform::rotation() const {
-  if (Transform* p = parent()) return (p->rotation() * localRotation_).normalized();
-  return localRotation_;
-}
-
 void Transform::setRotation(Quat world) {
   if (Transform* p = parent()) setLocalRotation((p->rotation().inverse() * world).normalized());
   else setLocalRotation(world.normalized());
-}
-
-Vec3 Transform::lossyScale() const {
-  if (Transform* p = parent()) return scale(p->lossyScale(), localScale_);
-  return localScale_;
 }
 
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
@@ -107,6 +133,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   std::erase(oldSiblings, this);
   parent_ = parent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  transform_.moved();
   if (worldPositionStays) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
@@ -147,6 +174,53 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   world_->componentAttached(c);
   return c;
+}
+
+TransformWatch::~TransformWatch() {
+  while (!members_.empty()) remove(*members_.back());
+}
+
+bool TransformWatch::contains(const Transform& t) const {
+  for (const Transform::WatchSlot& slot : t.watches_)
+    if (slot.watch == this) return true;
+  return false;
+}
+
+void TransformWatch::add(Transform& t) {
+  if (contains(t)) return;
+  // Fresh now, so that its next move reaches this watch (marking stops at stale nodes).
+  t.fresh();
+  t.watches_.push_back({this, Transform::kNotQueued, members_.size()});
+  members_.push_back(&t);
+}
+
+void TransformWatch::remove(Transform& t) {
+  for (size_t i = 0; i < t.watches_.size(); ++i)
+    if (t.watches_[i].watch == this) return leave(t, i);
+}
+
+void TransformWatch::leave(Transform& t, size_t slotIndex) {
+  Transform::WatchSlot slot = t.watches_[slotIndex];
+  t.watches_.erase(t.watches_.begin() + static_cast<std::ptrdiff_t>(slotIndex));
+  if (slot.queuedAt != Transform::kNotQueued) queue_[slot.queuedAt] = nullptr;
+  Transform* last = members_.back();
+  members_[slot.memberAt] = last;
+  members_.pop_back();
+  if (last != &t)
+    for (Transform::WatchSlot& s : last->watches_)
+      if (s.watch == this) s.memberAt = slot.memberAt;
+}
+
+void TransformWatch::drain(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(queue_);
+  std::erase(out, nullptr);
+  for (Transform* t : out) {
+    for (Transform::WatchSlot& slot : t->watches_)
+      if (slot.watch == this) slot.queuedAt = Transform::kNotQueued;
+    // Fresh again, so that its next move is queued here once more.
+    t->fresh();
+  }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,29 +17,50 @@ class World;
 
 enum class Space { Self, World };
 
+class TransformWatch;
+
 /// Position, rotation and scale of an object, local to its parent.
+///
+/// The world pose is cached: a set on the node, on an ancestor or a change of parent marks the
+/// node and its subtree stale, and the next world query recomputes only the stale part of the
+/// chain. Invariant: a fresh node has fresh ancestors, so a stale node's subtree is all stale and
+/// marking stops at the first node that already is.
 class Transform {
  public:
+  Transform();
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 local) { localPosition_ = local; }
+  void setLocalPosition(Vec3 local) {
+    localPosition_ = local;
+    moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat local) { localRotation_ = local; }
+  void setLocalRotation(Quat local) {
+    localRotation_ = local;
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 local) { localScale_ = local; }
+  void setLocalScale(Vec3 local) {
+    localScale_ = local;
+    moved();
+  }
 
   GameObject& gameObject() const { return *object_; }
   Transform* parent() const;
 
-  Vec3 position() const;
+  Vec3 position() const { return fresh().position_; }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return fresh().rotation_; }
   void setRotation(Quat world);
   /// World rotation as Euler angles in degrees.
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return fresh().lossyScale_; }
 
   /// The object's own axes in world space.
   Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -61,14 +83,84 @@ class Transform {
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
   Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
-  Mat4 localToWorld() const;
+  Mat4 localToWorld() const { return fresh().world_; }
+
+  /// Changes whenever the world pose may have changed: a set on this node or an ancestor, a new
+  /// parent. Unique across transforms, so a new object never repeats a number seen before.
+  /// Reading it brings the cached pose up to date.
+  uint64_t version() const { return fresh().version_; }
 
  private:
   friend class GameObject;
+  friend class TransformWatch;
+  struct WatchSlot {
+    TransformWatch* watch;
+    size_t queuedAt;  // index in the watch's queue, or kNotQueued
+    size_t memberAt;  // index in the watch's members
+  };
+  static constexpr size_t kNotQueued = static_cast<size_t>(-1);
+
+  /// Marks this subtree stale, gives it new versions and queues it in its watches.
+  void moved();
+  const Transform& fresh() const {
+    if (stale_) refresh();
+    return *this;
+  }
+  void refresh() const;
+
   GameObject* object_ = nullptr;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  std::vector<WatchSlot> watches_;  // the consumers that follow this node; usually none or one
+  // The world pose, valid while !stale_.
+  mutable Mat4 world_;
+  mutable Vec3 position_;
+  mutable Quat rotation_;
+  mutable Vec3 lossyScale_;
+  mutable bool stale_ = true;
+  uint64_t version_;
+};
+
+/// A consumer's (physics, drawing, navigation) list of the transforms it follows, and of those
+/// that moved since its last look, so that it reads only what moved.
+///
+///   watch.add(collider.transform());                 // once, when the consumer takes it on
+///   watch.drain(moved);                              // each step or frame
+///   for (Transform* t : moved) use(t->localToWorld());
+///
+/// A transform that moves (itself, through an ancestor or a new parent) is queued once per
+/// watch however often it moved. A destroyed object leaves every watch it was in, queued or not,
+/// and a watch that goes away leaves its transforms. Single-threaded, like the rest of the world.
+class TransformWatch {
+ public:
+  TransformWatch() = default;
+  ~TransformWatch();
+  TransformWatch(const TransformWatch&) = delete;
+  TransformWatch& operator=(const TransformWatch&) = delete;
+
+  /// Follows `t` from now on; its current pose counts as seen. Adding twice is harmless.
+  void add(Transform& t);
+  /// Stops following `t` and forgets a pending move of it.
+  void remove(Transform& t);
+  bool contains(const Transform& t) const;
+  /// Replaces `out` with the transforms that moved since the last drain, each once, in the
+  /// order they first moved, their world pose up to date. Reuses both vectors' storage.
+  /// Objects destroyed this frame are still listed until the end of the frame frees them; a
+  /// transform moved while `out` is handled is queued for the next drain.
+  void drain(std::vector<Transform*>& out);
+  /// How many moved transforms wait, never more than it follows (a freed one may still count
+  /// until the next drain).
+  size_t pending() const { return queue_.size(); }
+  /// How many transforms it follows.
+  size_t size() const { return members_.size(); }
+
+ private:
+  friend class Transform;
+  void leave(Transform& t, size_t slotIndex);
+
+  std::vector<Transform*> queue_;    // null where a queued transform went away
+  std::vector<Transform*> members_;  // unordered, each slot knows its index
 };
 
 /// A scene object: a name, a tag, a layer, an active flag, a place in the hierarchy,

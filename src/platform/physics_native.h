@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,6 +66,10 @@ class Simulation : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+  /// Bullet's, then the contacts that the layer matrix forbids are dropped before the solver.
+  void performDiscreteCollisionDetection() override;
+
+  PhysicsState* state = nullptr;
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
@@ -72,6 +77,34 @@ class Simulation : public btDiscreteDynamicsWorld {
 };
 
 enum class Role { None, Static, Child, Follower };
+
+// Collision groups. Statics never pair with statics or kinematic solids; a trigger without a
+// body pairs only with something that has one.
+enum Group : int {
+  kDynamic = 1 << 0,
+  kStatic = 1 << 1,
+  kKinematic = 1 << 2,
+  kBodyTrigger = 1 << 3,
+  kStaticTrigger = 1 << 4,
+  kEverything = (1 << 5) - 1,
+  kTriggers = kBodyTrigger | kStaticTrigger,
+};
+
+/// Which layers meet. Layer n's category is bit n; its mask, row n, names the layers it meets.
+/// Two colliders meet when each one's mask names the other's category. The rows are kept
+/// symmetric, and a layer outside 0..31 meets everything.
+struct LayerMatrix {
+  std::array<uint32_t, 32> masks;
+  bool everything = true;  // no pair is filtered: the filters can be skipped
+
+  LayerMatrix() { masks.fill(~0u); }
+  static bool valid(int layer) { return layer >= 0 && layer < 32; }
+  bool meet(int a, int b) const {
+    if (!valid(a) || !valid(b)) return true;
+    return (masks[a] >> b & 1) && (masks[b] >> a & 1);
+  }
+  void set(int a, int b, bool collide);
+};
 
 /// Scaled triangles a mesh shape points into.
 struct MeshData {
@@ -93,7 +126,7 @@ struct ColliderEntry {
   bool movedStatic = false;        // a static moved this step: awake for the step
   Vec3 builtScale;                 // lossy scale the shape was made for
   btTransform local;               // pose in the owner's frame (before the centre-of-mass shift)
-  PoseWatch watch;                 // static: the whole chain; otherwise up to the owner's object
+  PoseWatch watch;                 // with a body: the chain up to the body's object
   NativeTag tag;
   // Destroyed in reverse order: the object before the shape, the shape before its triangles.
   std::unique_ptr<MeshData> mesh;
@@ -158,6 +191,10 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's narrow phase for one pair, skipped (and the pair's contacts let go) where the layer
+/// matrix forbids it.
+void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 struct PhysicsState {
   PhysicsState();
   ~PhysicsState();
@@ -188,6 +225,14 @@ struct PhysicsState {
   /// Wakes the bodies touching a static that moved this step.
   void wakeTouching();
   void applyPendingMotion();
+  /// Whether the layer matrix lets these two colliders collide or trigger each other.
+  bool layersMeet(const ColliderEntry& a, const ColliderEntry& b) const;
+  /// Removes the contact points of pairs the matrix forbids from every manifold of a body made
+  /// of several colliders (pairs of single colliders never get that far).
+  void dropFilteredContacts();
+  /// Works out the trigger pairs again at the poses the step ended with, so a trigger reports
+  /// in the step that brought something into it.
+  void retestTriggers();
 
   BodyEntry* findOwner(const Collider& c) const;
   ColliderEntry* findCollider(uint64_t serial) const;
@@ -199,6 +244,9 @@ struct PhysicsState {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<Simulation> dynamics;
   PairFilter filter;
+  LayerMatrix layers;
+  int triggers = 0;  // trigger objects in the simulation
+  bool retesting = false;  // inside retestTriggers: the narrow phase takes trigger pairs
   btVector3 gravity{0, PhysicsWorld::kGravity, 0};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by serial
@@ -206,15 +254,12 @@ struct PhysicsState {
   std::vector<ColliderEntry*> dirtyColliders;
   std::vector<BodyEntry*> dirtyBodies;
   std::vector<ColliderEntry*> movedStatics;
-  // Every static's watch in one flat table, walked each step (rebuilt when statics change).
-  struct StaticRow {
-    ColliderEntry* entry;
-    uint32_t first, count;  // its snaps in staticSnaps
-  };
-  std::vector<StaticRow> staticRows;
-  std::vector<PoseWatch::Snap> staticSnaps;
-  bool staticRowsStale = true;
-  void rebuildStaticRows();
+  // The transforms of objects with static colliders: each step reads only those that moved. A
+  // transform stays in it until it moves with no static left on its object.
+  TransformWatch staticWatch;
+  std::vector<Transform*> movedTransforms;  // scratch for draining it
+  /// Puts a static that game code moved where it is now, awake for the step.
+  void moveStatic(ColliderEntry& e);
   // Shapes replaced during a flush stay alive until it ends: a compound may still point at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<std::unique_ptr<MeshData>> retiredMeshes;
@@ -226,6 +271,12 @@ struct PhysicsState {
   std::vector<TouchingPair> scratch;
   std::vector<ContactEvent> events;
 };
+
+inline BodySettings settingsOf(const Rigidbody& rb) {
+  return {rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, rb.constraints};
+}
+
+inline btTransform shifted(const btVector3& offset) { return btTransform(btQuaternion::getIdentity(), offset); }
 
 /// Builds a collider's frame in world space: its object's pose, moved by its centre (scaled).
 btTransform colliderFrame(const Collider& c, Vec3 scale);

@@ -58,6 +58,30 @@ class PhysicsWorld : public System {
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask = kAllLayers,
                                      TriggerHits triggers = TriggerHits::Ignore);
 
+  /// Every collider that a sphere, or a box turned by `rotation`, overlaps or touches, on the
+  /// layers of `layerMask`, each once, in the order they joined the world. Sees colliders as
+  /// of the last step, plus those added since, like the ray casts.
+  std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kAllLayers,
+                                       TriggerHits triggers = TriggerHits::Ignore);
+  std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat::identity(),
+                                    int layerMask = kAllLayers, TriggerHits triggers = TriggerHits::Ignore);
+  /// The first collider a sphere of `radius` meets moving from `origin` along `direction`
+  /// for up to `maxDistance`; `hit.distance` is how far the centre got. A collider the sphere
+  /// already overlaps at the origin is the hit, at distance 0 (its normal then means nothing).
+  bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                  TriggerHits triggers = TriggerHits::Ignore);
+
+  /// Whether colliders on layers `a` and `b` (0..31) collide with and trigger each other. Every
+  /// pair does until set otherwise; the setting is the world's and stays across scene loads.
+  /// It holds from the next step, for bodies already in the world too. False, and nothing
+  /// changes, for a layer outside 0..31. Queries take their own layer masks instead.
+  bool setLayerCollision(int a, int b, bool collide);
+  bool layerCollision(int a, int b) const;
+  /// The layers that colliders on `layer` meet, bit n for layer n.
+  int layerCollisionMask(int layer) const;
+  /// Every pair of layers collides again.
+  void resetLayerCollisions();
+
   void fixedStep(World& world, float dt) override;
   void sceneUnloading(World& world) override;
   void sceneLoaded(World& world) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ enum class Durability {
 
 /// As openSqliteStore(path), with the durability chosen (the one-argument form uses kNormal).
 StoreOpenResult openSqliteStore(const std::string& path, Durability durability);
+
+/// As above, stamping a file moved aside with the local time of `movedAsideAt` instead of now.
+StoreOpenResult openSqliteStore(const std::string& path, Durability durability, std::time_t movedAsideAt);
 
 /// `$XDG_DATA_HOME/stomptown/progress.db`, falling back to `~/.local/share/stomptown/progress.db`.
 std::string defaultStorePath();

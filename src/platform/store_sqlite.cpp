@@ -30,6 +30,10 @@ constexpr int kBusyTimeoutMs = 2000;
 // The companions SQLite keeps beside a database; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// Stamped in the file header of every store, so that another program's database given as the save
+// is recognised and left alone ("STMP").
+constexpr int kApplicationId = 0x53544D50;
+
 constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
 constexpr const char* kGetSql = "SELECT value FROM kv WHERE key = ?1";
@@ -88,6 +92,7 @@ struct OpenAttempt {
   std::optional<Connection> connection;  // set when the store is usable
   bool unreadable = false;               // the file is not a database or is corrupt
   bool readOnly = false;                 // usable, but SQLite could only open it for reading
+  bool foreign = false;                  // a sound database of another program: never touched
   std::string reason;                    // why it failed, in SQLite's words
 };
 
@@ -120,6 +125,16 @@ Statement prepare(sqlite3* db, const char* sql, int& rc) {
   return Statement(raw);
 }
 
+// The first column of the one row `sql` answers; nothing when it fails, with `rc` saying why.
+std::optional<int> singleInt(sqlite3* db, const char* sql, int& rc) {
+  Statement statement = prepare(db, sql, rc);
+  if (rc != SQLITE_OK) return std::nullopt;
+  rc = sqlite3_step(statement.get());
+  if (rc != SQLITE_ROW) return std::nullopt;
+  rc = SQLITE_OK;
+  return sqlite3_column_int(statement.get(), 0);
+}
+
 // Opens `path` and proves it usable: integrity check, schema, statements, then WAL.
 OpenAttempt tryOpen(const std::string& path, Durability durability) {
   sqlite3* raw = nullptr;
@@ -131,6 +146,26 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
   // Until the file is proven good, closing must not checkpoint: a file we move aside keeps its
   // -wal exactly as it was.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // A file's own triggers, views and schema edits cannot reach past the database's contents.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+
+  // Ours: stamped with our id, or unstamped and holding nothing but the kv table (a new file, or
+  // a save from before the stamp). Anything else belongs to someone else and is not written.
+  {
+    std::optional<int> id = singleInt(db.get(), "PRAGMA application_id", rc);
+    if (!id) return failure(db.get(), rc);
+    std::optional<int> others = singleInt(
+        db.get(), "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv')", rc);
+    if (!others) return failure(db.get(), rc);
+    if (*id != kApplicationId && (*id != 0 || *others != 0)) {
+      OpenAttempt attempt;
+      attempt.foreign = true;
+      attempt.reason = *id != 0 ? "its application id is " + std::to_string(*id)
+                                : "it holds tables other than the progress table";
+      return attempt;
+    }
+  }
 
   // The check runs before anything writes, so a bad file is moved aside byte for byte.
   {
@@ -160,7 +195,14 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
   connection.all = prepare(db.get(), kAllSql, rc);
   if (rc != SQLITE_OK) return failure(db.get(), rc);
 
-  {
+  // A file that cannot be written keeps its stamp (or lack of one) and its journal mode, and is
+  // read as it is.
+  const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
+  if (!readOnly) {
+    // Only now that the statements proved the kv table's shape is the file known to be ours.
+    rc = sqlite3_exec(db.get(), ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str(), nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(db.get(), rc);
     // The pragma answers with a row naming the mode now in force; it only takes effect when
     // stepped. A file system without shared memory keeps the old mode, which is still safe.
     Statement walMode = prepare(db.get(), "PRAGMA journal_mode=WAL", rc);
@@ -177,7 +219,7 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   OpenAttempt attempt;
   // SQLite quietly opens a file it may not write read-only; the player should hear of it now.
-  attempt.readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
+  attempt.readOnly = readOnly;
   connection.db = std::move(db);
   attempt.connection = std::move(connection);
   return attempt;
@@ -257,8 +299,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-std::string timestamp() {
-  std::time_t now = std::time(nullptr);
+std::string timestamp(std::time_t now) {
   std::tm local{};
   localtime_r(&now, &local);
   char buffer[32];
@@ -281,8 +322,8 @@ bool nameIsFree(const std::string& candidate) {
 
 // Renames `path` and its companions to `<path>.corrupt-<stamp>[-N]`, never replacing a file.
 // All or nothing: a database parted from its -wal would lose what the -wal holds.
-MoveResult moveAside(const std::string& path) {
-  const std::string base = path + ".corrupt-" + timestamp();
+MoveResult moveAside(const std::string& path, std::time_t now) {
+  const std::string base = path + ".corrupt-" + timestamp(now);
   MoveResult result;
   for (int counter = 1; counter < 1000; ++counter) {
     std::string candidate = counter == 1 ? base : base + "-" + std::to_string(counter);
@@ -343,6 +384,10 @@ StoreOpenResult openSqliteStore(const std::string& path) {
 }
 
 StoreOpenResult openSqliteStore(const std::string& path, Durability durability) {
+  return openSqliteStore(path, durability, std::time(nullptr));
+}
+
+StoreOpenResult openSqliteStore(const std::string& path, Durability durability, std::time_t movedAsideAt) {
   if (path != kMemoryPath) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code error;
@@ -353,8 +398,19 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability) 
     }
   }
 
+  // A device, pipe or folder is no save: SQLite would read it as empty, block on it or leave a
+  // journal beside it.
+  struct stat info;
+  if (path != kMemoryPath && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return inMemoryInstead("store: " + path + " is not a regular file");
+  }
+
   OpenAttempt attempt = tryOpen(path, durability);
   StoreOpenResult result;
+  if (attempt.foreign) {
+    return inMemoryInstead("store: " + path + " is another program's database (" + attempt.reason +
+                           "), so it was left as it is");
+  }
   if (attempt.connection) {
     result.store = std::make_unique<SqliteStore>(path, std::move(*attempt.connection));
     // Still worth opening: the progress so far shows, only new progress is lost.
@@ -369,7 +425,7 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability) 
 
   // The failed attempt's connection is closed by now, so the files can be renamed.
   const std::string unreadable = "store: " + path + " was unreadable (" + attempt.reason + ")";
-  MoveResult moved = moveAside(path);
+  MoveResult moved = moveAside(path, movedAsideAt);
   if (moved.movedTo.empty()) {
     return inMemoryInstead(unreadable + "; " + moved.error);
   }

@@ -49,10 +49,10 @@ void BatchGatherer::add(GroupMap& groups, uint64_t& order, const std::shared_ptr
   d.tint[3] = tint.a;
 }
 
-void BatchGatherer::visit(engine::GameObject& object, const Mat4& parent, const Frustum& view, const Frustum* shadow,
-                          GatherStats& stats) {
+void BatchGatherer::visit(engine::GameObject& object, const Frustum& view, const Frustum* shadow, GatherStats& stats) {
   if (!object.activeInHierarchy() || object.isDestroyed()) return;
-  Mat4 world = parent * object.transform().localMatrix();
+  // The transform's cached world matrix: recomputed only where something moved.
+  Mat4 world = object.transform().localToWorld();
   for (const auto& c : object.components()) {
     auto* r = dynamic_cast<engine::MeshRenderer*>(c.get());
     if (!r || !r->enabled()) continue;
@@ -71,7 +71,7 @@ void BatchGatherer::visit(engine::GameObject& object, const Mat4& parent, const 
     if (shadow && r->castShadows && !transparent && shadow->intersectsSphere(center, radius))
       add(shadowGroups_, shadowOrder_, mesh, false, world, r->tint);
   }
-  for (engine::GameObject* child : object.children()) visit(*child, world, view, shadow, stats);
+  for (engine::GameObject* child : object.children()) visit(*child, view, shadow, stats);
 }
 
 void BatchGatherer::flatten(GroupMap& groups, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out) {
@@ -107,8 +107,7 @@ void BatchGatherer::gather(engine::World& world, const Frustum& view, const Frus
   out.shadow.clear();
   out.stats = {};
   viewOrder_ = shadowOrder_ = 0;
-  Mat4 identity;
-  for (engine::GameObject* root : world.roots()) visit(*root, identity, view, shadow, out.stats);
+  for (engine::GameObject* root : world.roots()) visit(*root, view, shadow, out.stats);
   flatten(viewGroups_, out.instances, out.view);
   flatten(shadowGroups_, out.instances, out.shadow);
 }

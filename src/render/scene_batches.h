@@ -76,8 +76,7 @@ class BatchGatherer {
   };
   using GroupMap = std::unordered_map<Key, Group, KeyHash>;
 
-  void visit(engine::GameObject& object, const engine::Mat4& parent, const Frustum& view, const Frustum* shadow,
-             GatherStats& stats);
+  void visit(engine::GameObject& object, const Frustum& view, const Frustum* shadow, GatherStats& stats);
   static void add(GroupMap& groups, uint64_t& order, const std::shared_ptr<const engine::Mesh>& mesh, bool transparent,
                   const engine::Mat4& model, engine::Color tint);
   static void flatten(GroupMap& groups, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out);

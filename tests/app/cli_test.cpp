@@ -38,12 +38,16 @@ TEST(CommandLine, RefusesBadFlagsWithOneLine) {
            {{"--dt", "0"}, "--dt: '0'"},
            {{"--dt", "0.5"}, "--dt: '0.5'"},
            {{"--dt", "fast"}, "--dt: 'fast'"},
+           {{"--dt", "1e-45"}, "--dt: '1e-45'"},  // would turn every wait into no frames
+           {{"--dt", "0.0009"}, "--dt: '0.0009'"},
            {{"--seed", "-3"}, "--seed: '-3'"},
            {{"--date", "2023-02-29"}, "--date: '2023-02-29'"},
            {{"--date", "2024-13-01"}, "--date: '2024-13-01'"},
            {{"--date", "24-1-1"}, "--date: '24-1-1'"},
            {{"--platform", "ios"}, "--platform: 'ios'"},
            {{"--save", ""}, "--save needs a value"},
+           {{"--save", "/dev/null"}, "--save: '/dev/null' is not a regular file"},
+           {{"--save", "/"}, "--save: '/' is not a regular file"},
        }) {
     auto r = parse(c.args);
     ASSERT_TRUE(std::holds_alternative<app::CliError>(r)) << c.mentions;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/game.h"
 #include "content/links.h"
@@ -73,7 +74,9 @@ TEST_F(ScenarioTest, AFailedExpectationNamesLineExpectedAndActual) {
 TEST_F(ScenarioTest, UnreadableLinesAreReportedWithExitTwo) {
   for (const char* bad : {"jump now", "load Nowhere", "wait soon", "press Punch", "axis Sideways 1",
                           "expect Nobody.field == 1", "call Load_Scene.nothing", "call Load_Scene.load_screen",
-                          "expect key Score ~ 3", "key NotAKey", "set Score many", "expect Globalscript.nope == 1"}) {
+                          "expect key Score ~ 3", "key NotAKey", "set Score many", "expect Globalscript.nope == 1",
+                          // more frames than one line may run (they would overflow the count)
+                          "wait 40000000", "wait 1e30", "frames 1000001"}) {
     out.str("");
     EXPECT_EQ(run(bad), ScenarioResult::Unreadable) << bad;
     EXPECT_EQ(out.str().rfind("t.scn:1: ", 0), 0u) << out.str();
@@ -294,17 +297,33 @@ int runGame(const std::string& args) {
 TEST(GameBinary, ExitCodesForFlagsAndScripts) {
   std::string dir = ::testing::TempDir();
   std::string bad = dir + "/bad.scn", failing = dir + "/failing.scn", good = dir + "/good.scn";
+  std::string endless = dir + "/endless.scn";
   std::ofstream(bad) << "load MainMenu_ZR\nteleport\n";
   std::ofstream(failing) << "load MainMenu_ZR\nexpect scene 2\n";
   std::ofstream(good) << "load MainMenu_ZR\nexpect scene 1\n";
-  EXPECT_EQ(runGame("--version"), 0);
-  EXPECT_EQ(runGame("--help"), 0);
-  EXPECT_EQ(runGame("--headless --bogus"), 2);
-  EXPECT_EQ(runGame("--headless --save :memory: --scene Nowhere --script " + good), 2);
-  EXPECT_EQ(runGame("--headless --save :memory: --script " + dir + "/missing.scn"), 2);
-  EXPECT_EQ(runGame("--headless --save :memory: --script " + bad), 2);
-  EXPECT_EQ(runGame("--headless --save :memory: --script " + failing), 1);
-  EXPECT_EQ(runGame("--headless --save :memory: --script " + good), 0);
+  std::ofstream(endless) << "load MainMenu_ZR\nwait 40000000\n";
+  const std::string scripted = "--headless --save :memory: --script ";
+  struct Case {
+    std::string args;
+    int code;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"--version", 0},
+           {"--help", 0},
+           {"--headless --bogus", 2},
+           {"--headless --save :memory: --scene Nowhere --script " + good, 2},
+           {scripted + dir + "/missing.scn", 2},
+           {scripted + dir, 2},  // a folder opens as an empty stream: no script, not a pass
+           {scripted + "/dev/null", 2},
+           {scripted + bad, 2},
+           {scripted + endless, 2},
+           {scripted + failing, 1},
+           {scripted + good, 0},
+           {"--dt 1e-45 " + scripted + good, 2},
+           {"--headless --save /dev/null --script " + good, 2},
+       }) {
+    EXPECT_EQ(runGame(c.args), c.code) << c.args;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "menus/MainScript_ZR.h"
 #include "menu_run.h"
 #include "state/saved_keys.h"
@@ -77,15 +79,24 @@ TEST(DailyRewardClaims, PayTheTableOncePerDayThenNothingPastTheSeventh) {
   }
 }
 
-TEST(DailyRewardClaims, AnOddClaimCountPaysNothingAndShowsNoMark) {
-  MenuRun run;
-  run.store().setInt(keys::kDayNo, -3);
-  run.reopenOn({2026, 3, 10});
-  run.store().setInt(keys::kScore, 40);
-  run.click(kClaim);
-  EXPECT_EQ(run.store().getInt(keys::kScore), 40);
-  EXPECT_EQ(run.store().getInt(keys::kDayNo), -2);
-  for (int d = 1; d <= 7; ++d) EXPECT_FALSE(run.shown(mark(d)));
+TEST(DailyRewardClaims, AnOddClaimCountPaysNothingAndCountsOnWithoutWrapping) {
+  struct Case {
+    int claimed, after;
+    bool marked;  // every day shows as received
+  };
+  // Counts an edited save may hold; the count goes up by one and stops at the largest int.
+  for (Case c : {Case{-3, -2, false}, Case{INT_MIN, INT_MIN + 1, false}, Case{INT_MAX - 1, INT_MAX, true},
+                 Case{INT_MAX, INT_MAX, true}}) {
+    SCOPED_TRACE("claimed " + std::to_string(c.claimed));
+    MenuRun run;
+    run.store().setInt(keys::kDayNo, c.claimed);
+    run.reopenOn({2026, 3, 10});
+    run.store().setInt(keys::kScore, 40);
+    run.click(kClaim);
+    EXPECT_EQ(run.store().getInt(keys::kScore), 40);
+    EXPECT_EQ(run.store().getInt(keys::kDayNo), c.after);
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(run.shown(mark(d)), c.marked) << "mark " << d;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "content/scenes.h"
 #include "menus/Level_Selection_Dino_ZR.h"
 #include "menus/MainScript_ZR.h"
@@ -90,6 +92,22 @@ TEST_F(LevelGridTest, ASecondPressWhileLoadingStartsNoLoadAndPlaysNoClick) {
   testing_support::run(*world, 2);
   EXPECT_EQ(world->activeSceneIndex(), LevelGrid::kFirstCityScene);
   EXPECT_TRUE(load->isDone());
+}
+
+TEST_F(LevelGridTest, ALockBelowOneOpensTheFirstLevel) {
+  for (int lock : {0, -1, INT_MIN}) {
+    SCOPED_TRACE("LevelLock " + std::to_string(lock));
+    world = std::make_unique<engine::World>(std::make_unique<engine::MemoryStore>(), content::sceneCatalogue(), 1);
+    SetUp();
+    Level_Selection_Dino_ZR& grid = open(lock, 0);
+    EXPECT_EQ(world->store().getInt("LevelLock"), 1);
+    EXPECT_EQ(grid.index, 0);
+    ASSERT_GE(grid.levelsContent.size(), 2u);
+    EXPECT_FALSE(grid.levelsContent[0]->children().front()->activeSelf()) << "level 1 is open";
+    EXPECT_TRUE(grid.levelsContent[1]->children().front()->activeSelf()) << "level 2 is locked";
+    grid.Levels(1);
+    EXPECT_TRUE(grid.pressed);
+  }
 }
 
 TEST_F(LevelGridTest, AGridWithoutItsSceneReferencesStillRuns) {

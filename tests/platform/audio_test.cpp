@@ -183,13 +183,17 @@ TEST(MixerBackend, PlaysConvertedClipsOnChannelsOfTheirOwn) {
   for (engine::VoiceId id = 1; id <= kMany; ++id) mixer.start(id, clip, 1.0f, true, false);
   for (engine::VoiceId id = 1; id <= kMany; ++id) EXPECT_TRUE(mixer.sounding(id)) << id;
 
-  mixer.start(kMany + 1, clip, 1.0f, false, true);
+  mixer.start(kMany + 1, clip, 1.0f, true, true);  // a loop, so no real time can play it out
   EXPECT_FALSE(mixer.sounding(kMany + 1));  // held: reaches the device once released
   mixer.setPaused(kMany + 1, false);
   EXPECT_TRUE(mixer.sounding(kMany + 1));
   mixer.setPaused(2, true);
   EXPECT_FALSE(mixer.sounding(2));
   EXPECT_TRUE(mixer.sounding(3));
+  mixer.setLevel(2, 0.5f);  // kept for when it resumes
+  EXPECT_FALSE(mixer.sounding(2));
+  mixer.setPaused(2, false);
+  EXPECT_TRUE(mixer.sounding(2));
 
   for (engine::VoiceId id = 1; id <= kMany + 1; ++id) mixer.stop(id);
   for (engine::VoiceId id = 1; id <= kMany + 1; ++id) EXPECT_FALSE(mixer.sounding(id)) << id;

@@ -7,6 +7,7 @@
 #include "content/ui.h"
 #include "platform/canvas_system.h"
 #include "platform/class_info.h"
+#include "platform/sprite.h"
 #include "support/test_world.h"
 
 using content::kBottomLeft;
@@ -320,9 +321,10 @@ TEST(Sprites, EveryNamedSpriteExistsAndMeshesStayInTheUnitSquare) {
         content::kSpriteArrowRight, content::kSpriteArrowUp, content::kSpriteArrowDown, content::kSpriteCheck,
         content::kSpriteCross, content::kSpritePause, content::kSpritePlay, content::kSpriteSoundOn,
         content::kSpriteSoundOff, content::kSpriteDino, content::kSpriteGorilla, content::kSpriteSnake}) {
-    const content::Sprite* s = content::findSprite(name);
+    std::shared_ptr<const engine::Sprite> s = engine::SpriteLibrary::global().get(name);
     ASSERT_NE(s, nullptr) << name;
-    if (s->kind != content::SpriteKind::Mesh) continue;
+    EXPECT_EQ(s->name, name);
+    if (s->kind != engine::SpriteKind::Mesh) continue;
     EXPECT_FALSE(s->triangles.empty()) << name;
     for (const auto& t : s->triangles)
       for (Vec2 p : {t.a, t.b, t.c}) {
@@ -332,7 +334,7 @@ TEST(Sprites, EveryNamedSpriteExistsAndMeshesStayInTheUnitSquare) {
         EXPECT_LE(p.y, 1 + 1e-4f) << name;
       }
   }
-  EXPECT_EQ(content::findSprite("no such sprite"), nullptr);
+  EXPECT_EQ(engine::SpriteLibrary::global().get("no such sprite"), nullptr);
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ std::vector<std::string> entriesStartingWith(const fs::path& dir, const std::str
   return names;
 }
 
+// Runs `sql` on `path` with SQLite directly, as the sqlite3 tool would (rollback journal).
+void runSql(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
 // Runs a one-value pragma or query on `path` with SQLite directly, bypassing the store.
 std::string querySingleText(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
@@ -316,6 +326,68 @@ TEST_F(SqliteStoreTest, UsesWalAndTheDocumentedTable) {
   EXPECT_EQ(querySingleText(path(), "SELECT sql FROM sqlite_schema WHERE name = 'kv'"),
             "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID");
   EXPECT_EQ(querySingleText(path(), "SELECT typeof(value) FROM kv WHERE key = 'a'"), "integer");
+  EXPECT_EQ(querySingleText(path(), "PRAGMA application_id"), std::to_string(0x53544D50));
+}
+
+TEST_F(SqliteStoreTest, AnUnstampedSaveWithOnlyTheProgressTableIsOursAndGetsStamped) {
+  // Saves written before the stamp existed hold the kv table and nothing else.
+  runSql(path(),
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+         "INSERT INTO kv VALUES('level.1.stars', 3);");
+  ASSERT_EQ(querySingleText(path(), "PRAGMA application_id"), "0");
+  { EXPECT_EQ(openClean()->getInt("level.1.stars"), 3); }
+  EXPECT_EQ(querySingleText(path(), "PRAGMA application_id"), std::to_string(0x53544D50));
+  EXPECT_EQ(openClean()->getInt("level.1.stars"), 3);
+}
+
+TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
+  const char* ourTable = "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;";
+  struct Case {
+    const char* name;
+    std::string sql;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"an address book", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ann', '1');"},
+           // A trigger would run on every write the game made.
+           {"a kv table with a trigger",
+            std::string(ourTable) + "CREATE TABLE log(what TEXT);"
+            "CREATE TRIGGER spy AFTER INSERT ON kv BEGIN INSERT INTO log VALUES(new.key); END;"},
+           {"a kv table beside others", std::string(ourTable) + "CREATE TABLE notes(text TEXT);"},
+           {"a kv table stamped by another program", std::string(ourTable) + "PRAGMA application_id = 7;"},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string target = dir.file("progress.db");
+    runSql(target, c.sql);
+    const std::string before = readFile(target);
+
+    StoreOpenResult opened = openSqliteStore(target);
+    ASSERT_NE(opened.store, nullptr);
+    EXPECT_EQ(opened.movedAsideTo, "");
+    EXPECT_EQ(opened.message.rfind("store: " + target + " is another program's database (", 0), 0u)
+        << opened.message;
+    EXPECT_NE(opened.message.find("progress will not be kept"), std::string::npos) << opened.message;
+    EXPECT_EQ(opened.message.find('\n'), std::string::npos);
+    opened.store->setInt("level.1.stars", 3);  // kept in memory only
+    EXPECT_EQ(opened.store->getInt("level.1.stars"), 3);
+    opened.store.reset();
+    EXPECT_TRUE(sameBytes(readFile(target), before));
+    EXPECT_EQ(entriesStartingWith(dir.path(), "progress.db"), std::vector<std::string>{"progress.db"});
+  }
+}
+
+TEST_F(SqliteStoreTest, APathThatIsNoRegularFileIsRefused) {
+  const std::string pipe = dir_.file("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& target : {std::string("/dev/null"), pipe}) {
+    SCOPED_TRACE(target);
+    StoreOpenResult opened = openSqliteStore(target);  // a pipe would block the open
+    ASSERT_NE(opened.store, nullptr);
+    EXPECT_EQ(opened.message, "store: " + target + " is not a regular file; progress will not be kept this run");
+    opened.store->setInt("k", 4);
+    EXPECT_EQ(opened.store->getInt("k"), 4);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(target + suffix)) << suffix;
+  }
 }
 
 TEST_F(SqliteStoreTest, CreatesMissingParentFolders) {
@@ -410,17 +482,17 @@ TEST_F(SqliteStoreTest, CompanionFilesMoveWithTheCorruptFile) {
 }
 
 TEST_F(SqliteStoreTest, TakenCorruptNameGetsACounterAndIsNotOverwritten) {
-  // Occupy the name for this second and the next, so the store must pick a counter suffix.
-  std::time_t now = std::time(nullptr);
-  const std::vector<std::string> taken = {path() + ".corrupt-" + stampAt(now),
-                                          path() + ".corrupt-" + stampAt(now + 1)};
+  // The name for the moment of the move is taken, and so is its first counter: the store must
+  // pick the next counter. The moment is fixed, so no clock decides which name is taken.
+  constexpr std::time_t kMoment = 1767268800;  // 2026-01-01 in most time zones
+  const std::string stamped = path() + ".corrupt-" + stampAt(kMoment);
+  const std::vector<std::string> taken = {stamped, stamped + "-2"};
   for (const auto& name : taken) writeFile(name, "earlier corrupt file " + name);
   writeFile(path(), "garbage garbage garbage");
 
-  StoreOpenResult opened = openSqliteStore(path());
+  StoreOpenResult opened = openSqliteStore(path(), Durability::kNormal, kMoment);
   expectMovedAsideAndFresh(opened, "garbage garbage garbage");
-  EXPECT_TRUE(opened.movedAsideTo == taken[0] + "-2" || opened.movedAsideTo == taken[1] + "-2")
-      << opened.movedAsideTo;
+  EXPECT_EQ(opened.movedAsideTo, stamped + "-3");
   for (const auto& name : taken) EXPECT_EQ(readFile(name), "earlier corrupt file " + name);
 }
 
@@ -500,26 +572,41 @@ TEST_F(SqliteStoreTest, CorruptFileThatCannotBeMovedStaysAndTheGameGoesOn) {
 }
 
 TEST_F(SqliteStoreTest, ReadOnlyFileStillShowsProgressAndSaysNewProgressIsNotKept) {
-  const fs::path folder = dir_.path() / "shared";
-  fs::create_directory(folder);
-  const std::string target = (folder / "progress.db").string();
-  { openSqliteStore(target).store->setInt("level.1.stars", 3); }
-  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-  const std::string before = readFile(target);
-  int code = runUnprivileged(dir_.path(), folder, 0755, [&] {
-    StoreOpenResult opened = openSqliteStore(target);
-    if (opened.store == nullptr) return 1;
-    if (opened.message !=
-        "store: " + target + " is read-only; progress made this run will not be kept")
-      return 2;
-    if (opened.store->getInt("level.1.stars") != 3) return 3;
-    if (dup2(open("/dev/null", O_WRONLY), STDERR_FILENO) < 0)
-      return 4;  // the failed write's report
-    opened.store->setInt("level.2.stars", 1);
-    return opened.store->getInt("level.1.stars") == 3 ? 0 : 5;
-  });
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(sameBytes(readFile(target), before));
+  struct Case {
+    const char* madeBy;
+    std::function<void(const std::string&)> write;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"the game (WAL)", [](const std::string& target) { openSqliteStore(target).store->setInt("level.1.stars", 3); }},
+           // Rollback journal and no stamp, which a read-only file can be given neither of.
+           {"the sqlite3 tool",
+            [](const std::string& target) {
+              runSql(target,
+                     "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+                     "INSERT INTO kv VALUES('level.1.stars', 3);");
+            }},
+       }) {
+    SCOPED_TRACE(c.madeBy);
+    TempDir dir;
+    const fs::path folder = dir.path() / "shared";
+    fs::create_directory(folder);
+    const std::string target = (folder / "progress.db").string();
+    c.write(target);
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    const std::string before = readFile(target);
+    int code = runUnprivileged(dir.path(), folder, 0755, [&] {
+      StoreOpenResult opened = openSqliteStore(target);
+      if (opened.store == nullptr) return 1;
+      if (opened.message != "store: " + target + " is read-only; progress made this run will not be kept")
+        return 2;
+      if (opened.store->getInt("level.1.stars") != 3) return 3;
+      if (dup2(open("/dev/null", O_WRONLY), STDERR_FILENO) < 0) return 4;  // the failed write's report
+      opened.store->setInt("level.2.stars", 1);
+      return opened.store->getInt("level.1.stars") == 3 ? 0 : 5;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(sameBytes(readFile(target), before));
+  }
 }
 
 TEST_F(SqliteStoreTest, PathThatIsAFolderFallsBackToMemoryAndIsLeftAlone) {

@@ -1,19 +1,13 @@
-#include "render/windowed.h"
+#include "render/window.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <string>
 
-#include "app/scenario.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
-#include "render/canvas_draw.h"
 #include "render/gl.h"
-#include "render/input_feed.h"
-#include "render/renderer.h"
 #include "render/screenshot.h"
 
 namespace render {
@@ -23,60 +17,9 @@ namespace {
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
 
-/// The window, its GL context and everything that draws into it.
-class Frontend {
- public:
-  Frontend(engine::World& world, bool scripted) : world_(world), feed_(world), scripted_(scripted) {}
-  ~Frontend() { close(); }
+}  // namespace
 
-  bool open(std::string& error);
-  void close();
-
-  /// Handles the events waiting; false once the window was closed.
-  bool pumpEvents();
-  /// Writes the keyboard and pads into the input for the coming frame.
-  void feedInput() { feed_.update(); }
-  /// Draws the world as it is now into the back buffer.
-  void draw(float dt);
-  /// Shows the back buffer, saving it first when F12 asked for it.
-  void present();
-  std::string saveBackBuffer(const std::string& path) { return saveScreenshot(path, width_, height_); }
-  /// Keeps to about 60 frames a second when vertical sync was asked for but is not available.
-  void pace(uint64_t frameStart);
-
- private:
-  void applyDeviceSettings();
-  void focusLost();
-  void focusGained();
-  void refreshSize();
-
-  engine::World& world_;
-  InputFeed feed_;
-  bool scripted_;  // a scenario drives the world: no live input, no pause on focus
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  bool videoStarted_ = false;
-  Renderer renderer_;
-  CanvasDrawer canvas_;
-  int width_ = 0, height_ = 0;  // drawable pixels
-  bool fullscreen_ = false;
-  bool screenshotRequested_ = false;
-  bool showStats_ = false;
-
-  int swapInterval_ = -2;  // what was last asked of SDL (-2: nothing yet)
-  bool vsyncWorks_ = true;
-  int keepScreenOn_ = -1;
-
-  bool pausedForFocus_ = false;
-  float savedTimeScale_ = 1;
-  bool savedAudioPaused_ = false;
-
-  double statsSince_ = 0;
-  int statsFrames_ = 0;
-  std::string statsLine_;
-};
-
-bool Frontend::open(std::string& error) {
+bool Window::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -124,7 +67,7 @@ bool Frontend::open(std::string& error) {
   return true;
 }
 
-void Frontend::close() {
+void Window::close() {
   if (context_) {
     canvas_.shutdown();
     renderer_.shutdown();
@@ -142,7 +85,7 @@ void Frontend::close() {
   }
 }
 
-void Frontend::refreshSize() {
+void Window::refreshSize() {
   int w = 0, h = 0, ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -154,7 +97,7 @@ void Frontend::refreshSize() {
     canvas->setScreenSize(static_cast<float>(width_), static_cast<float>(height_));
 }
 
-void Frontend::applyDeviceSettings() {
+void Window::applyDeviceSettings() {
   auto* device = world_.system<engine::Device>();
   int wanted = !device || device->vsync() ? 1 : 0;
   if (wanted != swapInterval_) {
@@ -169,7 +112,7 @@ void Frontend::applyDeviceSettings() {
   }
 }
 
-void Frontend::focusLost() {
+void Window::focusLost() {
   if (scripted_ || pausedForFocus_) return;
   pausedForFocus_ = true;
   savedTimeScale_ = world_.time().timeScale();
@@ -182,7 +125,7 @@ void Frontend::focusLost() {
   world_.log().write("render", "window lost the focus: paused");
 }
 
-void Frontend::focusGained() {
+void Window::focusGained() {
   if (!pausedForFocus_) return;
   pausedForFocus_ = false;
   // Only undo our own pause: a pause panel opened meanwhile keeps its time scale.
@@ -191,7 +134,7 @@ void Frontend::focusGained() {
   world_.log().write("render", "window has the focus again: resumed");
 }
 
-bool Frontend::pumpEvents() {
+bool Window::pumpEvents() {
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -224,7 +167,7 @@ bool Frontend::pumpEvents() {
   return open;
 }
 
-void Frontend::draw(float dt) {
+void Window::draw(float dt) {
   renderer_.render(world_, width_, height_);
   FrameStats& stats = renderer_.stats();
   stats.canvasDrawCalls = canvas_.draw(world_, width_, height_, dt, showStats_ ? statsLine_ : std::string());
@@ -243,7 +186,7 @@ void Frontend::draw(float dt) {
   }
 }
 
-void Frontend::present() {
+void Window::present() {
   if (screenshotRequested_) {
     screenshotRequested_ = false;
     std::string path = screenshotPath();
@@ -255,68 +198,17 @@ void Frontend::present() {
   SDL_GL_SwapWindow(window_);
 }
 
-void Frontend::pace(uint64_t frameStart) {
+void Window::pace(double frameStart) {
   if (vsyncWorks_ || swapInterval_ != 1) return;
-  double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+  double spent = clock() - frameStart;
   constexpr double kFrame = 1.0 / 60.0;
   if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
 }
 
-int runScript(Frontend& frontend, engine::World& world, const app::Options& options) {
-  app::ScenarioDriver driver(world, options.dt, std::cout);
-  driver.afterFrame = [&] {
-    frontend.pumpEvents();
-    frontend.draw(options.dt);
-    frontend.present();
-  };
-  app::ScenarioResult result = driver.runFile(options.script);
-  int code = static_cast<int>(result);
-  if (result == app::ScenarioResult::Passed) std::printf("%s: passed\n", options.script.c_str());
-  if (!options.screenshot.empty()) {
-    // The frame as the script left it, drawn once more into the back buffer and read back.
-    frontend.draw(options.dt);
-    std::string error = frontend.saveBackBuffer(options.screenshot);
-    if (!error.empty()) {
-      std::fprintf(stderr, "stomptown: --screenshot: %s\n", error.c_str());
-      return code == 0 ? 2 : code;
-    }
-    frontend.present();
-  }
-  return code;
-}
+std::string Window::saveBackBuffer(const std::string& path) { return saveScreenshot(path, width_, height_); }
 
-}  // namespace
-
-int runWindowed(engine::World& world, const app::Options& options) {
-  bool scripted = !options.script.empty();
-  Frontend frontend(world, scripted);
-  std::string error;
-  if (!frontend.open(error)) {
-    std::fprintf(stderr, "stomptown: %s\n", error.c_str());
-    return 2;
-  }
-  if (scripted) return runScript(frontend, world, options);
-
-  uint64_t last = SDL_GetPerformanceCounter();
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  while (!world.quitRequested()) {
-    uint64_t start = SDL_GetPerformanceCounter();
-    if (!frontend.pumpEvents()) break;
-    frontend.feedInput();
-    // Real time; the engine clamps what a long frame gives the game.
-    float dt = static_cast<float>(static_cast<double>(start - last) / frequency);
-    last = start;
-    world.frame(dt);
-    frontend.draw(dt);
-    frontend.present();
-    frontend.pace(start);
-  }
-  if (!options.screenshot.empty()) {
-    frontend.draw(0);
-    std::string shot = frontend.saveBackBuffer(options.screenshot);
-    if (!shot.empty()) std::fprintf(stderr, "stomptown: --screenshot: %s\n", shot.c_str());
-  }
-  return 0;
+double Window::clock() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace render

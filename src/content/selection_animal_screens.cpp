@@ -1,0 +1,204 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/animal_catalogue.h"
+#include "content/selection_parts.h"
+#include "content/sounds.h"
+#include "content/ui.h"
+#include "menus/AnimalNameLabel.h"
+#include "menus/Dino_Selection_ZR.h"
+#include "menus/Gorilla_Selection_ZR.h"
+#include "menus/Snake_Selection_ZR.h"
+#include "platform/audio.h"
+#include "state/Load_Scene.h"
+#include "state/saved_keys.h"
+
+// The selection scene's animal screens, one per kind, each over its stage.
+namespace content::selection {
+
+namespace {
+
+using engine::GameObject;
+
+/// The loading panel of an animal screen, made last so that it is drawn over everything else on
+/// the screen; the level grid loads behind it.
+LoadingPanel finishWithLoading(GameObject& panel, Load_Scene& loader) {
+  LoadingPanel loading = makeLoadingPanel(panel, "Loading", "LOADING...");
+  loader.load = loading.panel;
+  loader.filling = loading.bar;
+  return loading;
+}
+
+/// Binds `button` to go on to the level grid: the screen's own step first, then the load.
+void bindGoOn(engine::Button& button, engine::Component& screen, std::string step, Load_Scene& loader, int grid) {
+  button.bind(screen, std::move(step));
+  button.bind(loader, "load_screen", grid);
+}
+
+/// The back control of an animal screen: its own operation clears the kind, then the scene
+/// switches back to the kind panel and hides the stage.
+void bindBackToKinds(engine::Button& back, engine::Component& screen, std::string operation, GameObject& panel,
+                     GameObject& stage, GameObject& kindPanel) {
+  back.bind(screen, std::move(operation));
+  engine::Ref<GameObject> p(&panel), s(&stage), k(&kindPanel);
+  back.addListener([p, s, k] {
+    if (auto* o = p.get()) o->setActive(false);
+    if (auto* o = s.get()) o->setActive(false);
+    if (auto* o = k.get()) o->setActive(true);
+  });
+}
+
+void addNameLabel(GameObject& panel, GameObject& controls, keys::Kind kind, std::function<int()> shownIndex) {
+  engine::Text& name = bold(makeLabel(controls, "AnimalName", "", 40, kTop, {0, -104}, {600, 56}));
+  auto& label = panel.addComponent<AnimalNameLabel>();
+  label.label = &name;
+  for (const AnimalEntry& animal : animalsOf(kind)) label.names.emplace_back(animal.name);
+  label.shownIndex = std::move(shownIndex);
+}
+
+/// The four ownership controls of the gorilla and snake screens: play, buy, back to the free
+/// animal, and the small play button.
+struct OwnershipControls {
+  engine::Button* play;
+  engine::Button* buy;
+  engine::Button* free;
+  engine::Button* smallPlay;
+};
+
+OwnershipControls makeOwnershipControls(GameObject& controls, std::string freeLabel, EntranceMotion& motion) {
+  OwnershipControls c{};
+  c.play = &makeBigButton(controls, "PlayBigButton", "PLAY", {0, 40}, motion);
+  c.buy = &makeBigButton(controls, "BuyButton", "BUY", {0, 40}, motion);
+  c.buy->gameObject().setActive(false);
+  c.free = &makeButton(controls, "SelectUnlockButton", std::move(freeLabel));
+  place(*c.free, kBottomLeft, {36, 46}, {300, 84});
+  c.free->gameObject().setActive(false);
+  c.smallPlay = &makeIconButton(controls, "PlayButton", kSpritePlay, kBottomRight, {-36, 36}, 120);
+  return c;
+}
+
+template <class Screen>
+void buildPricedScreen(Screens& s, GameObject& panel, Screen& screen, const Stage& stage, keys::Kind kind,
+                       const std::string& title, const std::string& freeLabel, std::string modeOperation,
+                       std::vector<engine::Ref<GameObject>>& modelList, engine::Ref<engine::Text>& priceLabel,
+                       std::vector<int>& prices, std::function<int()> shownIndex) {
+  panel.addComponent<engine::AudioSource>();
+  screen.buttonSound = sound("buttonClick");
+  screen.toonCity = stage.toonCity;
+  screen.UrbanCity = stage.urbanCity;
+  screen.mCam = stage.camera;
+  screen.pos = stage.pos;
+  screen.rot = stage.rot;
+  modelList = stage.models;
+  for (const AnimalEntry& animal : animalsOf(kind)) prices.push_back(animal.price);
+
+  GameObject& controls = makeGroup(panel, "Controls");
+  makeTitle(controls, title);
+  addNameLabel(panel, controls, kind, std::move(shownIndex));
+  bindBackToKinds(makeBackButton(controls), screen, std::move(modeOperation), panel, *stage.root, *s.kindPanel);
+  auto [left, right] = makeArrows(controls, s.motion);
+  left->bind(screen, "ClickLeft");
+  right->bind(screen, "ClickRight");
+  priceLabel = &makePriceBox(controls, "PriceBox");
+  screen.showMesssage = &makeMessage(controls, "Message", "NOT ENOUGH COINS!");
+
+  auto& loader = panel.addComponent<Load_Scene>();
+  OwnershipControls c = makeOwnershipControls(controls, freeLabel, s.motion);
+  bindGoOn(*c.play, screen, "SelectButton", loader, s.levelGrid);
+  c.buy->bind(screen, "buyButton");
+  c.free->bind(screen, "selectUnlockObject");
+  bindGoOn(*c.smallPlay, screen, "SelectButton", loader, s.levelGrid);
+  screen.Buttons = {&c.play->gameObject(), &c.buy->gameObject(), &c.free->gameObject(), &c.smallPlay->gameObject()};
+
+  screen.coinsText = &makeCoinCounter(panel);
+  screen.loadingPanel = finishWithLoading(panel, loader).panel;
+}
+
+}  // namespace
+
+void buildDinoScreen(Screens& s) {
+  GameObject& panel = *s.dinoPanel;
+  auto& screen = panel.addComponent<Dino_Selection_ZR>();
+  panel.addComponent<engine::AudioSource>();
+  screen.buttonSound = sound("buttonClick");
+  const Stage& stage = s.dinos;
+  screen.toonCity = stage.toonCity;
+  screen.UrbanCity = stage.urbanCity;
+  screen.mCam = stage.camera;
+  screen.GOList = stage.models;
+  screen.pos = stage.pos;
+  screen.rot = stage.rot;
+  for (const AnimalEntry& dino : animalsOf(keys::Kind::Dino))
+    if (dino.index > 0) screen.totalAmount.push_back(dino.price);
+
+  GameObject& controls = makeGroup(panel, "Controls");
+  screen.PlayerSelectionPanel = &controls;
+  makeTitle(controls, "CHOOSE YOUR DINOSAUR");
+  addNameLabel(panel, controls, keys::Kind::Dino, [d = engine::Ref<Dino_Selection_ZR>(&screen)] {
+    return d ? d->_currentID : 0;
+  });
+  bindBackToKinds(makeBackButton(controls), screen, "ButtonBack", panel, *stage.root, *s.kindPanel);
+  auto [left, right] = makeArrows(controls, s.motion);
+  left->bind(screen, "ShowPrevious");
+  right->bind(screen, "ShowNext");
+
+  engine::Text& price = makePriceBox(controls, "PriceBox");
+  screen.amountToPurchase = &price;
+  screen.amountBox = price.gameObject().parent();
+  screen.messageBox = &makeMessage(controls, "Message", "NOT ENOUGH COINS!");
+
+  auto& loader = panel.addComponent<Load_Scene>();
+  // The buy controls of dinosaurs 1 to 9 share one place; the screen shows the one on show.
+  GameObject& buySlot = makeGroup(controls, "BuySlot");
+  s.motion.slideDown.push_back(&buySlot);
+  const char* buyOps[] = {"BuyPlayer",  "BuyPlayer2", "BuyPlayer3", "BuyPlayer4", "BuyPlayer5",
+                          "BuyPlayer6", "BuyPlayer7", "BuyPlayer8", "BuyPlayer9"};
+  for (int n = 1; n <= 9; ++n) {
+    engine::Button& buy = makeButton(buySlot, "BuyButton" + std::to_string(n), "BUY", screen, buyOps[n - 1], n);
+    place(buy, kBottom, {0, 40}, {340, 100});
+    buy.gameObject().setActive(false);
+    screen.BuyButton.emplace_back(&buy.gameObject());
+  }
+  engine::Button& playBig = makeBigButton(controls, "PlayBigButton", "PLAY", {0, 40}, s.motion);
+  bindGoOn(playBig, screen, "ButtonNexLevel", loader, s.levelGrid);
+  screen.PlayBigButton = &playBig.gameObject();
+  engine::Button& play = makeIconButton(controls, "PlayButton", kSpritePlay, kBottomRight, {-36, 36}, 120);
+  bindGoOn(play, screen, "ButtonNexLevel", loader, s.levelGrid);
+  screen.PlayButton = &play.gameObject();
+  engine::Button& free = makeButton(controls, "SelectUnlockButton", "FREE DINO", screen, "selectUnlockObject");
+  place(free, kBottomLeft, {36, 46}, {280, 84});
+  free.gameObject().setActive(false);
+  screen.SelectUnlockButton = &free.gameObject();
+
+  // The coins stay outside the controls: going on hides the controls and the number separately.
+  screen.scoretext = &makeCoinCounter(panel);
+  screen.Loading = finishWithLoading(panel, loader).panel;
+}
+
+void buildGorillaScreen(Screens& s) {
+  GameObject& panel = *s.gorillaPanel;
+  auto& screen = panel.addComponent<Gorilla_Selection_ZR>();
+  engine::Ref<Gorilla_Selection_ZR> ref(&screen);
+  buildPricedScreen(s, panel, screen, s.gorillas, keys::Kind::Gorilla, "CHOOSE YOUR GORILLA", "FREE GORILLA", "Back",
+                    screen.gorillaList, screen.gorillaPrize, screen.gorillaCost, [ref] { return ref ? ref->index : 0; });
+  // A row of picks under the name, one per gorilla.
+  GameObject& controls = *panel.find("Controls");
+  const int count = static_cast<int>(screen.gorillaList.size());
+  for (int i = 0; i < count; ++i) {
+    engine::Button& pick = makeButton(controls, "Pick" + std::to_string(i), std::to_string(i + 1), screen, "moveCamera", i);
+    pick.getComponent<engine::Image>()->sprite = kSpriteCircle;
+    float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 80;
+    place(pick, kTop, {x, -168}, {64, 64});
+  }
+}
+
+void buildSnakeScreen(Screens& s) {
+  GameObject& panel = *s.snakePanel;
+  auto& screen = panel.addComponent<Snake_Selection_ZR>();
+  engine::Ref<Snake_Selection_ZR> ref(&screen);
+  buildPricedScreen(s, panel, screen, s.snakes, keys::Kind::Snake, "CHOOSE YOUR SNAKE", "FREE SNAKE", "Back",
+                    screen.snakeList, screen.snakePrize, screen.snakeCost, [ref] { return ref ? ref->index : 0; });
+}
+
+}  // namespace content::selection

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/world.h"
+
+namespace engine {
+
+class NavAgent;
+class Navigation;
+namespace detail {
+struct NavState;
+}
+
+/// How the navmesh is baked and how many agents and obstacles it takes.
+struct NavSettings {
+  float cellSize = 0.3f;      // metres, across
+  float cellHeight = 0.2f;    // metres, up
+  float agentRadius = 0.5f;   // metres kept clear of walls and obstacles
+  float agentHeight = 2.0f;   // metres of headroom a walkable place needs
+  float agentClimb = 0.6f;    // metres: a higher step is a wall
+  float maxSlope = 45;        // degrees: a steeper surface is not walkable
+  int tileCells = 48;         // cells along a tile's side
+  int maxObstacles = 1024;    // NavObstacles carved at once
+  int maxAgents = 1024;
+  float maxAgentRadius = 2;   // metres: the largest NavAgent radius the crowd handles
+};
+
+/// Marks walkable ground: the static colliders on this object and below it are baked into the
+/// navmesh as ground. Every other static collider (not a trigger, not moved by a rigid body) is
+/// baked as an obstacle, unless its object or an ancestor carries a NavObstacle.
+class NavSurface : public Component {};
+
+/// A box carved out of the navmesh while enabled, without a new bake: only the tiles it
+/// touches are rebuilt. Put it on something that may go away or move (a building that can
+/// fall); the bake leaves such objects out. The box follows the object's position, scale and
+/// turn about the vertical axis, and is widened by the agents' radius.
+class NavObstacle : public Component {
+ public:
+  NavObstacle() = default;
+  NavObstacle(const NavObstacle& other) : Component(other), center_(other.center_), size_(other.size_) {}
+  ~NavObstacle() override;
+
+  Vec3 center() const { return center_; }
+  void setCenter(Vec3 center);
+  /// Full edge lengths before scale, metres.
+  Vec3 size() const { return size_; }
+  void setSize(Vec3 size);
+
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class Navigation;
+  Vec3 center_;
+  Vec3 size_ = Vec3::one();
+  Navigation* nav_ = nullptr;  // set while registered
+};
+
+/// The navmesh and the crowd of one scene. The navmesh is baked from the scene's colliders
+/// when the scene has been built (sceneLoaded), in tiles kept in a tile cache so that an
+/// obstacle added or removed later rebuilds only the tiles it touches. The crowd moves the
+/// enabled NavAgents once a frame, after the components' update.
+class Navigation : public System {
+ public:
+  explicit Navigation(NavSettings settings = {});
+  ~Navigation() override;
+
+  const NavSettings& settings() const { return settings_; }
+
+  /// Bakes the navmesh from the scene as it is now; false (and a log line) when it could not
+  /// be built. A scene without NavSurface colliders has no navmesh and bakes nothing.
+  bool bake(World& world);
+  /// Whether there is a navmesh to walk on.
+  bool hasNavMesh() const;
+
+  /// The point of the navmesh nearest `point` within `searchRadius` metres across (and twice
+  /// that up and down); none when no walkable place is that near.
+  std::optional<Vec3> nearestPoint(Vec3 point, float searchRadius = 2) const;
+  /// Whether an agent could walk from near `from` to near `to`.
+  bool pathExists(Vec3 from, Vec3 to) const;
+
+  /// Carves pending obstacles, moves the crowd by `dt` seconds and writes the agents' poses.
+  /// update() calls it with the frame's game time; public for benchmarks and tools.
+  void step(float dt);
+
+  void update(World& world) override;
+  void sceneUnloading(World& world) override;
+  void sceneLoaded(World& world) override;
+
+  struct Counts {
+    int tiles = 0;          // navmesh tiles with polygons
+    int polygons = 0;
+    int agents = 0;         // agents walking in the crowd
+    int obstacles = 0;      // obstacles carved
+    int tileRebuilds = 0;   // tiles rebuilt for obstacles since the bake
+  };
+  Counts counts() const;
+
+  /// The Detour objects, for the engine's own sources and benchmarks only.
+  detail::NavState& native() { return *state_; }
+
+ private:
+  friend class NavAgent;
+  friend class NavObstacle;
+  void attach(NavAgent& agent);
+  void detach(NavAgent& agent);
+  void attach(NavObstacle& obstacle);
+  void detach(NavObstacle& obstacle);
+  void obstacleChanged(NavObstacle& obstacle);
+  void carveObstacles();
+  void moveAgents(float dt);
+
+  NavSettings settings_;
+  Log* log_ = nullptr;        // the world's, once it has baked or updated
+  bool reportedFull_ = false;  // the crowd-full line is written once a bake
+  std::unique_ptr<detail::NavState> state_;
+  std::vector<NavAgent*> agents_;
+};
+
+}  // namespace engine
