@@ -55,7 +55,7 @@ std::string usageText() {
          "  --platform NAME     android or desktop (default desktop)\n"
          "  --demo              play a short unattended session and report what happened\n"
          "  --screenshot FILE   write a PNG of the last frame when the script ends\n"
-         "  --verbose           echo the debug log to standard error\n";
+         "  --verbose           echo the debug log to standard error; report frame costs at exit\n";
 }
 
 std::variant<Options, CliError> parseCommandLine(int argc, const char* const* argv) {

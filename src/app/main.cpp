@@ -34,11 +34,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stomptown: --scene: no scene '%s'\n", options.scene.c_str());
     return 2;
   }
-  if (options.headless) return app::runHeadless(*world, options);
+  int code = 0;
+  if (options.headless) {
+    code = app::runHeadless(*world, options);
+  } else {
 #ifdef STOMPTOWN_HAVE_RENDER
-  return app::runWindowed(*world, options);
+    code = app::runWindowed(*world, options);
 #else
-  std::fprintf(stderr, "stomptown: this build has no window front end; playing headless\n");
-  return app::runHeadless(*world, options);
+    std::fprintf(stderr, "stomptown: this build has no window front end; playing headless\n");
+    code = app::runHeadless(*world, options);
 #endif
+  }
+  if (options.verbose) std::fprintf(stderr, "stomptown: %s\n", world->frameCosts().summary().c_str());
+  return code;
 }

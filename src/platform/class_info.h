@@ -50,6 +50,7 @@ struct ClassInfo {
   std::vector<StaticFieldInfo> staticFields;
   std::vector<OperationInfo> operations;
   std::function<std::unique_ptr<Component>(const Component&)> clone;  // null when not copyable
+  uint8_t hooks = kAllHooks;  // the frame hooks the class overrides (HookBits)
 
   const FieldInfo* field(std::string_view n) const;
   const StaticFieldInfo* staticField(std::string_view n) const;
@@ -194,6 +195,7 @@ class ClassBuilder {
   explicit ClassBuilder(std::string name) {
     info_.name = std::move(name);
     info_.type = typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) info_.hooks = detail::hooksOf<T>();
     if constexpr (std::is_base_of_v<Component, T> && std::is_copy_constructible_v<T>) {
       info_.clone = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(c));

@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/class_info.h"
 
 namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0, Clock::time_point t1) {
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+}  // namespace
 
 World::World(std::unique_ptr<KeyValueStore> store, SceneCatalogue catalogue, uint64_t seed)
     : store_(std::move(store)), random_(seed), catalogue_(std::move(catalogue)) {
@@ -19,18 +30,21 @@ World::~World() {
   // the facilities still exist, so statics such as `instance` let go of what is gone.
   inFrame_ = false;
   for (GameObject* root : roots_) markDestroyed(*root);
-  destroyQueued_ = true;
   flushDestroyed();
   // Whatever a last hook made is freed without hooks of its own.
-  for (Component* c : components_) c->live_ = false;
+  fixedUpdates_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
+  for (auto& o : objects_)
+    for (auto& c : o->components_) c->live_ = false;
   roots_.clear();
-  components_.clear();
   objects_.clear();
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.slot_ = objects_.size() - 1;
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -101,7 +115,11 @@ GameObject& World::spawn(const GameObject& original, GameObject* parent, Vec3 po
 }
 
 void World::componentAttached(Component& c) {
-  components_.push_back(&c);
+  c.order_ = nextOrder_++;
+  if (c.hooks_ & kHooksUnknown) {
+    const ClassInfo* info = ClassRegistry::get().of(c);
+    c.hooks_ = info ? info->hooks : uint8_t{kAllHooks};
+  }
   if (buildDepth_ > 0) buildQueue_.push_back(&c);
   else wake(c);
 }
@@ -118,11 +136,25 @@ void World::refreshLive(Component& c) {
   if (shouldLive == c.live_) return;
   c.live_ = shouldLive;
   if (shouldLive) {
+    joinHooks(c);
     c.onEnable();
     if (!c.started_) pendingStart_.push_back(&c);
   } else {
+    leaveHooks(c);
     c.onDisable();
   }
+}
+
+void World::joinHooks(Component& c) {
+  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.add(c, c.order_);
+  if (c.hooks_ & kHookUpdate) updates_.add(c, c.order_);
+  if (c.hooks_ & kHookLateUpdate) lateUpdates_.add(c, c.order_);
+}
+
+void World::leaveHooks(Component& c) {
+  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_.remove(c.order_);
+  if (c.hooks_ & kHookUpdate) updates_.remove(c.order_);
+  if (c.hooks_ & kHookLateUpdate) lateUpdates_.remove(c.order_);
 }
 
 void World::activationChanged(Component& c) {
@@ -150,57 +182,93 @@ void World::endBuild() {
 }
 
 void World::markDestroyed(GameObject& object) {
+  if (object.destroyPending_) return;
   object.destroyPending_ = true;
-  for (auto& c : object.components()) c->destroyPending_ = true;
-  for (GameObject* child : object.children()) markDestroyed(*child);
+  doomedObjects_.push_back(&object);
+  for (auto& c : object.components_) {
+    if (c->destroyPending_) continue;
+    c->destroyPending_ = true;
+    doomedComponents_.push_back(c.get());
+  }
+  for (GameObject* child : object.children_) markDestroyed(*child);
 }
 
 void World::destroy(GameObject& object) {
   if (object.destroyPending_) return;
   markDestroyed(object);
-  destroyQueued_ = true;
   if (!inFrame_) flushDestroyed();
 }
 
 void World::destroy(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
-  destroyQueued_ = true;
+  doomedComponents_.push_back(&component);
   if (!inFrame_) flushDestroyed();
 }
 
 void World::flushDestroyed() {
-  while (destroyQueued_) {
-    destroyQueued_ = false;
-    // Hooks first, on everything marked, in hierarchy order; then free.
+  // Only what was marked is visited. Hooks may destroy more: that is flushed in another round.
+  while (!doomedComponents_.empty() || !doomedObjects_.empty()) {
     std::vector<Component*> dying;
-    for (Component* c : components_)
-      if (c->destroyPending_) dying.push_back(c);
+    dying.swap(doomedComponents_);
+    std::vector<GameObject*> goners;
+    goners.swap(doomedObjects_);
+    // Hooks first, on everything marked, in the order the components were attached; then free.
+    std::sort(dying.begin(), dying.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : dying) {
       if (c->live_) {
         c->live_ = false;
+        leaveHooks(*c);
         c->onDisable();
       }
       if (c->awoken_) c->onDestroy();
       scheduler_.stopAll(*c);
     }
-    std::unordered_set<Component*> dead(dying.begin(), dying.end());
-    std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
-    std::erase_if(pendingStart_, [&](Component* c) { return dead.count(c) > 0; });
-    std::erase_if(buildQueue_, [&](Component* c) { return dead.count(c) > 0; });
-    for (auto& o : objects_) {
-      if (o->destroyPending_) continue;
-      std::erase_if(o->components_, [&](const auto& c) { return dead.count(c.get()) > 0; });
-    }
-    std::vector<GameObject*> goners;
-    for (auto& o : objects_)
-      if (o->destroyPending_) goners.push_back(o.get());
     for (GameObject* o : goners) {
-      if (o->parent_ && !o->parent_->destroyPending_) std::erase(o->parent_->children_, o);
+      o->freeing_ = true;
+      // Components that hooks attached to a dying object go with it, without hooks.
+      for (auto& c : o->components_) {
+        if (c->live_) {
+          c->live_ = false;
+          leaveHooks(*c);
+        }
+        c->destroyPending_ = true;
+      }
     }
-    std::erase_if(roots_, [](GameObject* o) { return o->destroyPending_; });
-    std::erase_if(objects_, [](const auto& o) { return o->destroyPending_; });
+    auto marked = [](Component* c) { return c->destroyPending_; };
+    if (!pendingStart_.empty()) std::erase_if(pendingStart_, marked);
+    if (!buildQueue_.empty()) std::erase_if(buildQueue_, marked);
+    for (Component* c : dying) {
+      GameObject& owner = *c->object_;
+      if (owner.freeing_) continue;  // freed with its object
+      std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+    }
+    bool rootGone = false;
+    for (GameObject* o : goners) {
+      if (!o->parent_) rootGone = true;
+      else if (!o->parent_->freeing_) std::erase(o->parent_->children_, o);
+      for (GameObject* child : o->children_) {
+        if (child->freeing_) continue;
+        // Made under a dying object by a hook: destroyed in the next round, as a root.
+        child->parent_ = nullptr;
+        roots_.push_back(child);
+        markDestroyed(*child);
+      }
+    }
+    if (rootGone) std::erase_if(roots_, [](GameObject* o) { return o->freeing_; });
+    for (GameObject* o : goners) freeObject(*o);
   }
+}
+
+void World::freeObject(GameObject& object) {
+  size_t slot = object.slot_;
+  assert(objects_[slot].get() == &object);
+  std::unique_ptr<GameObject> gone = std::move(objects_[slot]);
+  if (slot + 1 < objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->slot_ = slot;
+  }
+  objects_.pop_back();
 }
 
 GameObject* World::find(std::string_view path, bool includeHidden) const {
@@ -252,20 +320,54 @@ void World::startPending() {
   for (Component* c : batch) {
     if (c->started_ || !c->live_) continue;  // re-queued when enabled again
     c->started_ = true;
-    c->start();
+    if (c->hooks_ & kHookStart) c->start();
   }
 }
 
 template <class Fn>
-void World::forLive(Fn fn) {
-  // Over a copy: hooks may add components (they join next frame) or mark them destroyed.
-  // The copy's storage is kept between calls, so a frame allocates nothing here.
-  liveSnapshot_.assign(components_.begin(), components_.end());
-  for (Component* c : liveSnapshot_)
-    if (c->live_ && c->started_ && !c->destroyPending_) fn(*c);
+void World::runHook(HookList& list, Fn fn) {
+  // Components attached during the pass join from the next frame.
+  list.forEach(nextOrder_, [&fn](Component& c) {
+    if (c.live_ && c.started_ && !c.destroyPending_) fn(c);
+  });
+}
+
+void World::systemAdded(System& system) {
+  std::string_view name = system.costName();
+  if (name.empty()) {
+    systemCost_.push_back(-1);
+    return;
+  }
+  systemCost_.push_back(static_cast<int>(costs_.systems.size()));
+  costs_.systems.push_back({std::string(name), {}});
+}
+
+template <class Fn>
+void World::forSystems(Fn fn) {
+  // By index: a hook may add a facility.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    int cost = systemCost_[i];
+    if (cost < 0) {
+      fn(*systems_[i]);
+      continue;
+    }
+    Clock::time_point t0 = Clock::now();
+    fn(*systems_[i]);
+    costs_.systems[cost].cost.last += secondsSince(t0, Clock::now());
+  }
 }
 
 void World::frame(float dt) {
+  for (auto& c : costs_.phases) c.last = 0;
+  for (auto& c : costs_.systems) c.cost.last = 0;
+  Clock::time_point frameStart = Clock::now();
+  Clock::time_point mark = frameStart;
+  auto charge = [&](FrameCosts::Phase phase) {
+    Clock::time_point now = Clock::now();
+    costs_.phases[static_cast<int>(phase)].last += secondsSince(mark, now);
+    mark = now;
+  };
+
   inFrame_ = true;
   dt = std::max(dt, 0.0f);
   float gameDelta = std::min(dt, Time::kMaxFrameDelta) * time_.timeScale_;
@@ -276,34 +378,49 @@ void World::frame(float dt) {
   time_.frameCount_++;
 
   input_.beginFrame();
+  charge(FrameCosts::Phase::Input);
   pollLoads();
-  for (auto& s : systems_) s->beginFrame(*this);
+  charge(FrameCosts::Phase::Load);
+  forSystems([this](System& s) { s.beginFrame(*this); });
+  charge(FrameCosts::Phase::Input);
   startPending();
+  charge(FrameCosts::Phase::Start);
 
   time_.accumulator_ += gameDelta;
   int steps = 0;
   while (time_.accumulator_ >= Time::kFixedStep - 1e-7 && steps < Time::kMaxStepsPerFrame) {
     time_.accumulator_ -= Time::kFixedStep;
     time_.inFixedStep_ = true;
-    forLive([](Component& c) { c.fixedUpdate(); });
-    for (auto& s : systems_) s->fixedStep(*this, Time::kFixedStep);
+    runHook(fixedUpdates_, [](Component& c) { c.fixedUpdate(); });
+    forSystems([this](System& s) { s.fixedStep(*this, Time::kFixedStep); });
     time_.inFixedStep_ = false;
     ++steps;
   }
   if (steps == Time::kMaxStepsPerFrame) time_.accumulator_ = std::min(time_.accumulator_, double(Time::kFixedStep));
   if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+  charge(FrameCosts::Phase::Physics);
 
-  forLive([](Component& c) { c.update(); });
-  for (auto& s : systems_) s->update(*this);
+  runHook(updates_, [](Component& c) { c.update(); });
+  forSystems([this](System& s) { s.update(*this); });
   scheduler_.service();
-  forLive([](Component& c) { c.lateUpdate(); });
-  for (auto& s : systems_) s->lateUpdate(*this);
+  charge(FrameCosts::Phase::Logic);
+  runHook(lateUpdates_, [](Component& c) { c.lateUpdate(); });
+  forSystems([this](System& s) { s.lateUpdate(*this); });
+  charge(FrameCosts::Phase::Late);
   flushDestroyed();
   inFrame_ = false;
+  charge(FrameCosts::Phase::Destroy);
 
-  // Scene changes happen between frames.
+  // Scene changes happen between frames, so whoever asked finished its step on live objects.
   int next = std::exchange(pendingLoad_, -1);
   if (next >= 0) performLoad(next, nullptr);
+  charge(FrameCosts::Phase::Load);
+
+  for (auto& c : costs_.phases) c.total += c.last;
+  for (auto& c : costs_.systems) c.cost.total += c.cost.last;
+  costs_.frame.last = secondsSince(frameStart, mark);
+  costs_.frame.total += costs_.frame.last;
+  ++costs_.frames;
 }
 
 void World::pollLoads() {
@@ -383,21 +500,20 @@ std::string World::activeSceneName() const {
 void World::performLoad(int index, std::shared_ptr<void> prepared) {
   const SceneEntry* entry = catalogue_.at(index);
   if (!entry) return;
-  for (auto& s : systems_) s->sceneUnloading(*this);
+  forSystems([this](System& s) { s.sceneUnloading(*this); });
   // Other loads in flight are dropped: the scene they were meant to replace is gone.
   for (auto& load : loads_)
     if (!load->done_) load->cancelled_ = true;
   loads_.clear();
   for (GameObject* root : roots_)
     if (!root->persistent_) markDestroyed(*root);
-  destroyQueued_ = true;
   flushDestroyed();
   activeScene_ = index;
   if (!prepared && entry->prepare) prepared = entry->prepare();
   beginBuild();
   entry->build(*this, std::move(prepared));
   endBuild();
-  for (auto& s : systems_) s->sceneLoaded(*this);
+  forSystems([this](System& s) { s.sceneLoaded(*this); });
   log_.write("scenes", "loaded " + std::to_string(index) + " '" + entry->name + "'");
 }
 
