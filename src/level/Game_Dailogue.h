@@ -10,6 +10,8 @@
 class Game_Dailogue : public engine::Component {
  public:
   static engine::Ref<Game_Dailogue> instance;  // the scene's dialogue controller; null once destroyed
+  static bool checkTarget;                      // a level 1-3 eating target was met
+  static bool checkPoints;                      // the points bar reached its total
 
   engine::Ref<engine::Image> HealthBar;         // attack energy in challenge mode, fill 0..1
   engine::Ref<engine::GameObject> messageText;  // the low-energy message
