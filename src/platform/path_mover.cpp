@@ -10,7 +10,7 @@
 namespace engine {
 
 void WaypointMover::start() {
-  if (!stopped_) playState(walkState);
+  if (!stopped_) walking(true);
 }
 
 void WaypointMover::update() {
@@ -34,17 +34,24 @@ void WaypointMover::update() {
 
 void WaypointMover::stop() {
   stopped_ = true;
-  playState(idleState);
+  walking(false);
 }
 
 void WaypointMover::resume() {
   stopped_ = false;
-  playState(walkState);
+  walking(true);
 }
 
-void WaypointMover::playState(const std::string& state) {
+void WaypointMover::walking(bool on) {
   auto* animator = getComponent<Animator>();
-  if (animator && animator->controller() && animator->controller()->findState(state)) animator->play(state);
+  const AnimatorController* controller = animator ? animator->controller() : nullptr;
+  if (!controller) return;
+  // The bool keeps the state once played; a state of someone else's (an attack) plays to its end.
+  if (const AnimParam* p = controller->findParam(walkState); p && p->type == AnimParamType::Bool)
+    animator->setBool(walkState, on);
+  const std::string& state = on ? walkState : idleState;
+  bool mine = animator->currentState() == walkState || animator->currentState() == idleState;
+  if (mine && controller->findState(state)) animator->play(state);
 }
 
 namespace {

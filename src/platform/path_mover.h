@@ -12,7 +12,8 @@ class GameObject;
 /// Walks its object along a path of waypoints, the children of `path` in order, back to the
 /// first after the last, at `speed` metres a second of game time over the ground plane, facing
 /// where it goes. It plays the animator's `walkState` while walking and `idleState` once
-/// stopped; a stopped mover stays where it is until resumed.
+/// stopped, and keeps a bool parameter named like the walk state (when the controller has one)
+/// true while walking; a stopped mover stays where it is until resumed.
 class WaypointMover : public Component {
  public:
   Ref<GameObject> path;               // parent of the waypoints
@@ -32,7 +33,7 @@ class WaypointMover : public Component {
   int current() const { return current_; }
 
  private:
-  void playState(const std::string& state);
+  void walking(bool on);
   int current_ = 0;
   bool stopped_ = false;
 };
