@@ -2,6 +2,7 @@
 
 #include "content/links.h"
 #include "content/scenes.h"
+#include "platform/effect.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -28,6 +29,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
   world->addSystem(std::make_unique<engine::Navigation>());
+  world->addSystem(std::make_unique<engine::EffectPools>());
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links
   // instead of opening them, and headless ones take the network as reachable, so that every
