@@ -72,11 +72,11 @@ void defineEffectMeshes() {
   });
 }
 
-/// The bounds of a model's meshes in its root's frame (the root standing at the origin, unturned).
-void modelBounds(GameObject& part, Vec3& lo, Vec3& hi) {
+/// Grows lo and hi by the meshes under `part`, in the frame whose world matrix inverts to `fromWorld`.
+void growBounds(GameObject& part, const engine::Mat4& fromWorld, Vec3& lo, Vec3& hi) {
   if (auto* r = part.getComponent<engine::MeshRenderer>())
     if (const engine::Mesh* m = r->resolve()) {
-      engine::Mat4 toRoot = part.transform().localToWorld();
+      engine::Mat4 toRoot = fromWorld * part.transform().localToWorld();
       for (Vec3 p : {m->boundsMin, m->boundsMax, Vec3{m->boundsMin.x, m->boundsMax.y, m->boundsMin.z},
                      Vec3{m->boundsMax.x, m->boundsMin.y, m->boundsMax.z}}) {
         Vec3 q = toRoot.transformPoint(p);
@@ -84,7 +84,7 @@ void modelBounds(GameObject& part, Vec3& lo, Vec3& hi) {
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
       }
     }
-  for (GameObject* child : part.children()) modelBounds(*child, lo, hi);
+  for (GameObject* child : part.children()) growBounds(*child, fromWorld, lo, hi);
 }
 
 AnimalKind animationKind(keys::Kind kind) {
@@ -108,9 +108,8 @@ GameObject& makeModel(GameObject& parent, keys::Kind kind, int index) {
 /// Sizes the body, head and tail colliders to the model's bounds.
 void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::BoxCollider& headBox,
                   engine::BoxCollider& tailBox) {
-  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-  modelBounds(animal, lo, hi);
-  if (lo.x > hi.x) {  // a model without meshes
+  Vec3 lo, hi;
+  if (!modelBounds(animal, lo, hi)) {  // a model without meshes
     lo = {-1, 0, -1};
     hi = {1, 2, 1};
   }
@@ -132,6 +131,13 @@ void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::
 }
 
 }  // namespace
+
+bool modelBounds(GameObject& root, Vec3& lo, Vec3& hi) {
+  lo = {1e9f, 1e9f, 1e9f};
+  hi = {-1e9f, -1e9f, -1e9f};
+  growBounds(root, root.transform().localToWorld().inverse(), lo, hi);
+  return lo.x <= hi.x;
+}
 
 std::optional<std::string> loadAnimalEffects(engine::World& world) {
   defineEffectMeshes();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/world.h"
 #include "state/saved_keys.h"
@@ -29,5 +30,9 @@ struct DressedAnimal {
   std::string error;
 };
 DressedAnimal dressAnimal(engine::GameObject& animal, keys::Kind kind, int index);
+
+/// The bounds of the meshes under `root` in its own frame (as if it stood at the origin,
+/// unturned); false when there are none.
+bool modelBounds(engine::GameObject& root, engine::Vec3& lo, engine::Vec3& hi);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "animal/DinoController.h"
+#include "content/animal_catalogue.h"
 #include "content/animal_setup.h"
 #include "content/animals_animation.h"
 #include "content/meshes.h"
@@ -184,6 +185,8 @@ void buildSandbox(engine::World& world) {
   const std::string file = engine::assetPath(kSandboxFile);
   engine::SceneFileLoad load = engine::loadSceneFile(world, file);
   std::string problem = load.ok() ? std::string() : load.error->line();
+  // With a faulty catalogue the yard still opens with the kind's free animal; the player is told why.
+  if (problem.empty() && !animalCatalogueError().empty()) world.log().write("content", animalCatalogueError());
   if (problem.empty()) {
     if (auto effects = loadAnimalEffects(world)) problem = *effects;
   }
