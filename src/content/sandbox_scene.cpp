@@ -185,7 +185,7 @@ void buildSandbox(engine::World& world) {
   const std::string file = engine::assetPath(kSandboxFile);
   engine::SceneFileLoad load = engine::loadSceneFile(world, file);
   std::string problem = load.ok() ? std::string() : load.error->line();
-  // With a faulty catalogue the yard still opens with the kind's free animal; the player is told why.
+  // With a faulty catalogue the yard still opens with the kind's free animal; the log says why.
   if (problem.empty() && !animalCatalogueError().empty()) world.log().write("content", animalCatalogueError());
   if (problem.empty()) {
     if (auto effects = loadAnimalEffects(world)) problem = *effects;
