@@ -2,10 +2,11 @@
 
 #include "content/links.h"
 #include "content/scenes.h"
-#include "platform/effect.h"
+#include "menus/ControlsList.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
+#include "platform/effect.h"
 #include "platform/navigation.h"
 #include "platform/physics_world.h"
 #include "platform/store.h"
@@ -44,6 +45,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   device.links = content::gameLinks();
   world->addSystem(std::make_unique<engine::Device>(*world, std::move(device)));
   engine::installAudio(*world, options.headless);
+  ControlsList::applySaved(*world);
   return world;
 }
 
