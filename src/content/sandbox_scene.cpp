@@ -22,6 +22,7 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
+#include "platform/animal_pose.h"
 #include "platform/animator.h"
 #include "platform/assets.h"
 #include "platform/mesh_renderer.h"
@@ -199,9 +200,14 @@ void dressFigures(engine::World& world) {
     if (o.getComponent<EnemyAI>()) defenders.push_back(&o);
   });
   int variant = 0;
-  for (GameObject* w : walkers) makePedestrianModel(*w, w->tag == "Female", variant++);
+  // Their legs swing with how fast they go, whatever moves them.
+  auto stride = [](GameObject& model, float fullSpeed) {
+    if (auto* pose = model.getComponent<engine::AnimalPose>()) pose->followSpeed = fullSpeed;
+    return &model;
+  };
+  for (GameObject* w : walkers) stride(makePedestrianModel(*w, w->tag == "Female", variant++), 3);
   for (GameObject* d : defenders) {
-    makePedestrianModel(*d, false, variant++).transform().setLocalScale({1.4f, 1.4f, 1.4f});
+    stride(makePedestrianModel(*d, false, variant++), 2)->transform().setLocalScale({1.4f, 1.4f, 1.4f});
     d->addComponent<engine::Animator>(defenderController());
   }
 }
