@@ -68,29 +68,44 @@ void StatementHandler::StartMissionMessage() {
   startRoutine(typingSecond());
 }
 
+namespace {
+// Float sums of the step fall a hair short of its multiples; a character due within this many
+// seconds of now is typed now.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
+
 engine::Routine StatementHandler::typing(float showtime, std::string str) {
-  // The length comes from `str`, the characters from `mission1`: the start step passes the same text.
+  // One character each `showtime` seconds counted from the start, however the frames fall. The
+  // length comes from `str`, the characters from `mission1`: the start step passes the same text.
+  double due = world().time().time() + showtime;
   while (!isMissionTyping) {
-    co_await engine::WaitSeconds{showtime};
-    if (l >= static_cast<int>(str.size())) {
-      isMissionTyping = true;
-      invoke("DeActiveUIlable", 2);
-    } else {
-      if (missionTextMesh && l < static_cast<int>(mission1.size())) missionTextMesh->text += mission1[l];
-      ++l;
+    co_await engine::NextFrame{};
+    while (!isMissionTyping && world().time().time() + kDueSlack >= due) {
+      due += showtime;
+      if (l >= static_cast<int>(str.size())) {
+        isMissionTyping = true;
+        invoke("DeActiveUIlable", 2);
+      } else {
+        if (missionTextMesh && l < static_cast<int>(mission1.size())) missionTextMesh->text += mission1[l];
+        ++l;
+      }
     }
   }
 }
 
 engine::Routine StatementHandler::typingSecond() {
+  double due = world().time().time() + kTypingStep;
   while (!isMissionTyping) {
-    co_await engine::WaitSeconds{kTypingStep};
-    if (l >= static_cast<int>(mission2.size())) {
-      isMissionTyping = true;
-      invoke("DeActiveUIlable", 5);
-    } else {
-      if (missionTextMesh) missionTextMesh->text += mission2[l];
-      ++l;
+    co_await engine::NextFrame{};
+    while (!isMissionTyping && world().time().time() + kDueSlack >= due) {
+      due += kTypingStep;
+      if (l >= static_cast<int>(mission2.size())) {
+        isMissionTyping = true;
+        invoke("DeActiveUIlable", 5);
+      } else {
+        if (missionTextMesh) missionTextMesh->text += mission2[l];
+        ++l;
+      }
     }
   }
 }
