@@ -4,6 +4,7 @@
 #include "app/cli.h"
 #include "app/game.h"
 #include "app/runner.h"
+#include "app/scenario.h"
 
 #ifdef STOMPTOWN_HAVE_RENDER
 #include "app/windowed.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   const app::Options& options = std::get<app::Options>(parsed);
   if (options.help) {
     std::fputs(app::usageText().c_str(), stdout);
+    std::fputs(("\n" + app::scenarioUsage()).c_str(), stdout);
     return 0;
   }
   if (options.version) {

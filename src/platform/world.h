@@ -148,8 +148,8 @@ class World {
   void startPending();
   template <class Fn>
   void runHook(HookList& list, Fn fn);
-  template <class Fn>
-  void forSystems(Fn fn);
+  /// Calls `fn` on every facility, charging each its share of the frame's cost.
+  void forSystems(const std::function<void(System&)>& fn);
   void systemAdded(System& system);
   void markDestroyed(GameObject& object);
   static void walk(GameObject& object, const std::function<void(GameObject&)>& fn);
