@@ -8,6 +8,7 @@
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
 #include "platform/animator.h"
+#include "platform/mesh.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics.h"
 
@@ -26,6 +27,21 @@ KindData kindData(AnimalKind kind) {
       break;
   }
   return {"DINOSAUR", 12, Dino_Selection_ZR::playerSelectionIndex, 8, 800, 1.0f, makeDinosaurModel};
+}
+
+void defineEffectMeshes() {
+  engine::MeshLibrary& library = engine::MeshLibrary::global();
+  if (library.contains("sandbox.flame")) return;
+  library.define("sandbox.flame", [] {
+    engine::MeshBuilder b("sandbox.flame");
+    b.ball({0, 0, 1.5f}, 0.7f, engine::rgb(0xff7a1a), {1, 1, 2.2f});
+    return b.build();
+  });
+  library.define("sandbox.shockwave", [] {
+    engine::MeshBuilder b("sandbox.shockwave");
+    b.cylinder({0, 0.05f, 0}, 3, 0.1f, 16, engine::rgb(0xfff1a8));
+    return b.build();
+  });
 }
 
 namespace {

@@ -17,6 +17,9 @@ struct KindData {
   engine::GameObject& (*model)(engine::GameObject&, int);
 };
 
+/// The meshes of the attack effects ("sandbox.flame", "sandbox.shockwave"); again does nothing.
+void defineEffectMeshes();
+
 /// The settings of a kind, with the index its selection screen chose.
 KindData kindData(AnimalKind kind);
 

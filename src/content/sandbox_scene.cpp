@@ -63,16 +63,7 @@ void defineSandboxMeshes() {
   // The ramp climbs along +z onto the raised block, to the block's top.
   library.define("sandbox.ramp", block("sandbox.ramp", {4, kRampHeight, 6}, engine::rgb(0xf08a24), true));
   library.define("sandbox.block", block("sandbox.block", {10, kRampHeight, 8}, engine::rgb(0xa7adb5), false));
-  library.define("sandbox.flame", [] {
-    engine::MeshBuilder b("sandbox.flame");
-    b.ball({0, 0, 1.5f}, 0.7f, engine::rgb(0xff7a1a), {1, 1, 2.2f});
-    return b.build();
-  });
-  library.define("sandbox.shockwave", [] {
-    engine::MeshBuilder b("sandbox.shockwave");
-    b.cylinder({0, 0.05f, 0}, 3, 0.1f, 16, engine::rgb(0xfff1a8));
-    return b.build();
-  });
+  defineEffectMeshes();
 }
 
 /// Tells the player why the yard is missing (the log has the same line).
