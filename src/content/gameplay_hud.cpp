@@ -46,7 +46,8 @@ GameObject& targetRow(GameObject& parent, const std::string& name, float y, engi
   GameObject& row = makeGroup(parent, name);
   place(row, kTopLeft, {0, y}, {360, 44});
   makeImage(row, "Back", kSpriteRoundedRect, kShade).raycastTarget = false;
-  total = &makeLabel(row, "Total", "/ 0", 30, kLeft, {270, 0}, {80, 44});
+  makeLabel(row, "Slash", "/", 30, kLeft, {262, 0}, {20, 44});
+  total = &makeLabel(row, "Total", "0", 30, kLeft, {285, 0}, {70, 44});
   total->alignment = engine::TextAlign::Left;
   row.setActive(false);
   return row;
@@ -164,12 +165,12 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
   // Completion and failure use the in-level controller's own references: success by eating
   // ends on it.
   GameObject& completePanel = makePanel(panels, "CompletePanel", {0, 0, 0, 0.25f});
-  GameObject& completeBox = panelBox(completePanel, {560, 420});
+  GameObject& completeBox = panelBox(completePanel, {560, 470});
   bold(makeLabel(completeBox, "Title", "LEVEL COMPLETE!", 48, kTop, {0, -24}, {520, 70}, kGood));
   engine::Button& next = makeButton(completeBox, "Next", "NEXT", dialogue, "Btn_Next");
-  place(next, kCenter, {0, 20}, {340, 80});
-  place(makeButton(completeBox, "Restart", "RESTART", dialogue, "Restart"), kCenter, {0, -80}, {340, 80});
-  place(makeButton(completeBox, "Menu", "MAIN MENU", dialogue, "Btn_Main"), kCenter, {0, -170}, {340, 80});
+  place(next, kCenter, {0, 50}, {340, 80});
+  place(makeButton(completeBox, "Restart", "RESTART", dialogue, "Restart"), kCenter, {0, -45}, {340, 80});
+  place(makeButton(completeBox, "Menu", "MAIN MENU", dialogue, "Btn_Main"), kCenter, {0, -140}, {340, 80});
 
   GameObject& failedPanel = makePanel(panels, "FailedPanel");
   GameObject& failedBox = panelBox(failedPanel, {560, 380});

@@ -38,7 +38,10 @@ using engine::Vec3;
 
 constexpr const char* kLevelFile = "cities/Level.json";
 constexpr float kStandSpacing = 9;              // metres between the animals of a kind where they stand
-constexpr Vec3 kCameraOffset{0, 26, -42};       // from the animal, before its follow camera takes over
+// From the animal, before its follow camera takes over: the dinosaurs stand three to five times
+// taller than the gorillas and snakes.
+constexpr Vec3 kDinoCameraOffset{0, 32, -52};
+constexpr Vec3 kCameraOffset{0, 14, -24};
 constexpr int kTargetGroups = 5;
 
 std::string cityFile(int environment) { return environment == 2 ? "cities/ENV2.json" : "cities/ENV1.json"; }
@@ -67,11 +70,11 @@ struct Built {
 GameObject& attackControls(GameObject& attacks, const std::string& name, DinoController& controller) {
   GameObject& group = makeGroup(attacks, name);
   engine::Button& attack = makeButton(group, "Attack", "ATTACK", controller, "AttackSimple");
-  place(attack, kRight, {-40, 60}, {220, 80});
+  place(attack, kBottomRight, {-360, 40}, {220, 80});
   engine::Button& bite = makeButton(group, "Atack", "BITE", controller, "Atack");
-  place(bite, kRight, {-40, 150}, {220, 80});
+  place(bite, kBottomRight, {-360, 130}, {220, 80});
   engine::Button& swipe = makeButton(group, "Atack2", "SWIPE", controller, "Atack2");
-  place(swipe, kRight, {-40, 240}, {220, 80});
+  place(swipe, kBottomRight, {-360, 220}, {220, 80});
   group.addComponent<ButtonKeys>().keys = {{"Attack", &bite}, {"Attack1", &attack}, {"Attack2", &swipe}};
   group.setActive(false);
   return group;
@@ -192,7 +195,8 @@ void buildGameplay(engine::World& world, int environment) {
                        : store.getInt(keys::kSnakeMode) == 1   ? snakes.chosen
                                                                : nullptr;
   if (GameObject* camera = world.findWithTag("MainCamera")) {
-    if (chosen) camera->transform().setPosition(chosen->transform().position() + kCameraOffset);
+    Vec3 offset = chosen == dinos.chosen ? kDinoCameraOffset : kCameraOffset;
+    if (chosen) camera->transform().setPosition(chosen->transform().position() + offset);
     if (auto* follow = camera->getComponent<CameraFollow>()) follow->target = chosen;
   }
   GameObject& orbit = world.createObject("CanvasCamera");
