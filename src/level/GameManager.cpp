@@ -29,6 +29,8 @@ void GameManager::start() {
   if (engine::GameObject* camera = world().findWithTag("MainCamera"))
     if (auto* music = camera->getComponent<engine::AudioSource>()) music->stop();
   world().time().setTimeScale(1);
+  statementPanel_ = nullptr;
+  if (auto* statement = world().findObjectOfType<StatementHandler>(true)) statementPanel_ = statement->statementPanel;
   startRoutine(gate());
 }
 
@@ -55,9 +57,7 @@ bool GameManager::breakHeld() const {
   if (GameDialogs::isGameOver) return true;
   if (Game_Dailogue* hud = Game_Dailogue::instance.get())
     if (shown(hud->CompletePanel) || shown(hud->FailedPanel)) return true;
-  if (auto* statement = world().findObjectOfType<StatementHandler>())
-    if (shown(statement->statementPanel)) return true;
-  return false;
+  return shown(statementPanel_);
 }
 
 void GameManager::update() {

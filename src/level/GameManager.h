@@ -46,6 +46,7 @@ class GameManager : public engine::Component {
   void takeBreak();
   void resume();
 
+  engine::Ref<engine::GameObject> statementPanel_;  // the level's mission panel, found at start
   float elapsed_ = 0;     // game seconds of play since the last break
   bool onBreak_ = false;  // a break panel is up
 };
