@@ -8,6 +8,7 @@
 #include "level/Game_Dailogue.h"
 #include "level/PanelKeys.h"
 #include "level/StatementHandler.h"
+#include "platform/class_info.h"
 #include "platform/minimap.h"
 
 // The HUD of a level (score, level, stamina, mission counters, minimap, controls) and its panels
@@ -22,6 +23,17 @@ using engine::Vec2;
 constexpr engine::Color kPanelBox{0.1f, 0.12f, 0.16f, 0.92f};
 constexpr engine::Color kGood{0.35f, 0.85f, 0.4f, 1};
 constexpr engine::Color kBad{0.95f, 0.35f, 0.3f, 1};
+
+/// Shows the level's running score as coins each time its panel opens.
+class EarnedCoins : public engine::Component {
+ public:
+  void onEnable() override {
+    if (auto* text = getComponent<engine::Text>()) text->text = "+" + std::to_string(GameHandler::currentscore) + " COINS";
+  }
+};
+const engine::Registration<EarnedCoins> kEarnedCoins([] {
+  return engine::ClassBuilder<EarnedCoins>("EarnedCoins").build();
+});
 
 /// A rounded box in the middle of a panel, for its title and buttons.
 GameObject& panelBox(GameObject& panel, Vec2 size) {
@@ -118,7 +130,8 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
   mapBack.raycastTarget = false;
   auto& minimap = mapBack.gameObject().addComponent<engine::MinimapController>();
   minimap.range = 90;
-  makeIcon(mapBack.gameObject(), "Player", kSpriteArrowUp, {1, 1, 1, 1}, kCenter, {0, 0}, {22, 22});
+  minimap.playerIcon = &makeIcon(mapBack.gameObject(), "Player", kSpriteArrowUp, {1, 1, 1, 1}, kCenter, {0, 0}, {22, 22})
+                            .gameObject();
 
   // The controls: stick, movement buttons, and the attack controls of every animal.
   GameObject& controls = makeGroup(canvas, "Controls");
@@ -167,6 +180,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
   GameObject& completePanel = makePanel(panels, "CompletePanel", {0, 0, 0, 0.25f});
   GameObject& completeBox = panelBox(completePanel, {560, 470});
   bold(makeLabel(completeBox, "Title", "LEVEL COMPLETE!", 48, kTop, {0, -24}, {520, 70}, kGood));
+  makeLabel(completeBox, "Earned", "", 32, kTop, {0, -90}, {520, 44}, kCoinGold).gameObject().addComponent<EarnedCoins>();
   engine::Button& next = makeButton(completeBox, "Next", "NEXT", dialogue, "Btn_Next");
   place(next, kCenter, {0, 50}, {340, 80});
   place(makeButton(completeBox, "Restart", "RESTART", dialogue, "Restart"), kCenter, {0, -45}, {340, 80});

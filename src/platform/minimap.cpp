@@ -38,6 +38,12 @@ void MinimapController::lateUpdate() {
   if (auto* rect = getComponent<RectTransform>()) size = rect->sizeDelta;
   float radius = std::min(size.x, size.y) / 2;  // reference pixels from the centre to the rim
   Vec3 centre = player ? player->transform().position() : Vec3{};
+  if (player && playerIcon) {
+    // Clockwise on screen as the player turns clockwise seen from above.
+    Vec3 f = player->transform().forward();
+    float heading = std::atan2(f.x, f.z) * kRadToDeg;
+    playerIcon->transform().setLocalRotation(Quat::angleAxis(-heading, {0, 0, 1}));
+  }
   float scale = range > 0 ? radius / range : 0;  // reference pixels per metre
   for (const Dot& d : dots_) {
     Image* image = d.image.get();
@@ -64,6 +70,7 @@ const Registration<MinimapController> kController([] {
   return ClassBuilder<MinimapController>("MinimapController")
       .field("player", &MinimapController::player)
       .field("range", &MinimapController::range)
+      .field("playerIcon", &MinimapController::playerIcon)
       .build();
 });
 }  // namespace

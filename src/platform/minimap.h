@@ -22,6 +22,7 @@ class MinimapController : public Component {
  public:
   Ref<GameObject> player;  // the animal the map follows; none: the map centres on the origin
   float range = 120;      // metres from the centre to the map's edge
+  Ref<GameObject> playerIcon;  // turned with the player's heading; may be none
 
   void start() override;
   void lateUpdate() override;

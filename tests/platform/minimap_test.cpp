@@ -30,6 +30,14 @@ TEST(Minimap, DotsFollowTheirMarkersAroundThePlayerNorthUpAndKeepToTheRim) {
   EXPECT_NEAR(nearDot->transform().localPosition().y, -20, 1e-3);
   EXPECT_NEAR(map.dotOf(farMarker)->transform().localPosition().y, 100 - farMarker.size / 2, 1e-3);
 
+  // The player's arrow turns with it: a quarter turn to the right turns it clockwise.
+  engine::GameObject& arrow = world->createObject("Arrow", &mapObject);
+  map.playerIcon = &arrow;
+  player.transform().setRotation(engine::Quat::euler(0, 90, 0));
+  testing_support::run(*world, 1);
+  engine::Vec3 up = arrow.transform().localRotation() * engine::Vec3{0, 1, 0};
+  EXPECT_NEAR(up.x, 1, 1e-4);
+
   nearMarker.setEnabled(false);
   far.setActive(false);
   testing_support::run(*world, 1);
