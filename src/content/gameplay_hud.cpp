@@ -267,7 +267,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
 
   auto& keysOf = world.createObject("PanelKeys").addComponent<PanelKeys>();
   keysOf.pause = &pause;
-  keysOf.panels = {{&statementPanel, &start}, {&play.gameObject(), &play}, {&pausePanel, &resume},
+  keysOf.panels = {{&statementPanel, &start}, {&play.gameObject(), &play}, {&pausePanel, &resume, true},
                    {&completePanel, &next},   {&failedPanel, &retry},     {&rate, &rateNow},
                    {&ad, &closeAd}};
   return hud;

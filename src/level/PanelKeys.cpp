@@ -16,7 +16,10 @@ const PanelKeys::Panel* PanelKeys::topPanel() const {
 void PanelKeys::update() {
   engine::Input& input = world().input();
   const Panel* top = topPanel();
-  if (input.keyDown("Escape") && !top && usable(pause.get())) pause->click();
+  if (input.keyDown("Escape")) {
+    if (!top && usable(pause.get())) pause->click();
+    else if (top && top->escape && usable(top->main.get())) top->main->click();
+  }
   if (input.keyDown("Return") && top && usable(top->main.get())) top->main->click();
 }
 
