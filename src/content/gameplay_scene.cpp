@@ -3,7 +3,7 @@
 
 #include "animal/CameraFollow.h"
 #include "animal/DinoController.h"
-#include "content/animal_dress.h"
+#include "content/animal_setup.h"
 #include "content/gameplay_parts.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
@@ -17,6 +17,7 @@
 #include "level/ScriptHolder.h"
 #include "level/ScriptHolder_Three.h"
 #include "level/ScriptHolder_Two.h"
+#include "level/level_kinds.h"
 #include "level/StatementHandler.h"
 #include "level/rotateCamera.h"
 #include "platform/assets.h"
@@ -55,6 +56,23 @@ const engine::Registration<ReturnToMenu> kReturnToMenu([] {
   return engine::ClassBuilder<ReturnToMenu>("ReturnToMenu").build();
 });
 
+/// A kind's animals as the level makes them: the names of their objects and how many the kind's
+/// selection screen offers.
+struct KindData {
+  const char* label;
+  keys::Kind kind;
+  int animals;
+};
+
+KindData kindData(keys::Kind kind) {
+  switch (kind) {
+    case keys::Kind::Gorilla: return {"GORILLA", kind, 10};
+    case keys::Kind::Snake: return {"SNAKE", kind, 10};
+    case keys::Kind::Dino: break;
+  }
+  return {"DINOSAUR", keys::Kind::Dino, 12};
+}
+
 /// What a kind takes from the files and where its animals go.
 struct KindPlaces {
   GameObject* stand = nullptr;   // where the kind's animals stand in a row
@@ -81,7 +99,7 @@ GameObject& attackControls(GameObject& attacks, const std::string& name, DinoCon
 }
 
 template <class Holder>
-Built buildKind(engine::World& world, AnimalKind kind, const char* rootName, const KindPlaces& places,
+Built buildKind(engine::World& world, keys::Kind kind, const char* rootName, const KindPlaces& places,
                 GameObject& animalFrame, const LevelHud& hud, int levelNumber) {
   KindData data = kindData(kind);
   Built built;
@@ -94,14 +112,14 @@ Built buildKind(engine::World& world, AnimalKind kind, const char* rootName, con
   for (int i = 0; i < data.animals; ++i) {
     GameObject& animal = world.instantiate(animalFrame, &root);
     animal.name = std::string(data.label) + std::to_string(i);
-    DinoController* controller = dressAnimal(animal, kind, data, i);
+    DinoController* controller = dressAnimal(animal, kind, i).controller;
     if (!controller) continue;  // the frame was checked before: it has every part
     controller->Controls = hud.controls;
     animal.transform().setLocalPosition(stand + Vec3{kStandSpacing * i, 0, 0});
     animal.setActive(false);
     holder.Players.push_back(&animal);
     holder.Attack.push_back(&attackControls(*hud.attacks, animal.name + "Attack", *controller));
-    if (i == data.selected) built.chosen = &animal;
+    if (i == level::selectedIndex(kind)) built.chosen = &animal;
   }
   // The chosen animal starts where its holder will put it, so the camera can be placed by it.
   if (built.chosen && levelNumber >= 1 && levelNumber <= static_cast<int>(holder.SpawnPoint.size()))
@@ -133,14 +151,21 @@ void returnToMenu(engine::World& world, const std::string& problem) {
 
 void buildGameplay(engine::World& world, int environment) {
   defineMeshes();
-  defineEffectMeshes();
   engine::KeyValueStore& store = world.store();
+  if (auto problem = loadAnimalEffects(world)) return returnToMenu(world, *problem);
 
   const std::string levelFile = engine::assetPath(kLevelFile);
   engine::SceneFileLoad shared = engine::loadSceneFile(world, levelFile);
   if (!shared.ok()) return returnToMenu(world, shared.error->line());
   GameObject* animalFrame = engine::sceneTemplates(world).find("Animal");
   if (!animalFrame) return returnToMenu(world, levelFile + ": the level file has no template Animal");
+  // The frame must take every kind's dress; a copy is tried, so the template stays as it is.
+  {
+    GameObject& trial = world.instantiate(*animalFrame);
+    DressedAnimal tried = dressAnimal(trial, keys::Kind::Dino, 0);
+    world.destroy(trial);
+    if (!tried.controller) return returnToMenu(world, levelFile + ": " + tried.error);
+  }
   const std::string file = engine::assetPath(cityFile(environment));
   engine::SceneFileLoad city = engine::loadSceneFile(world, file);
   if (!city.ok()) return returnToMenu(world, city.error->line());
@@ -177,11 +202,11 @@ void buildGameplay(engine::World& world, int environment) {
   }
 
   // The animals of every kind; only the chosen kind's root wakes.
-  Built dinos = buildKind<ScriptHolder>(world, AnimalKind::Dinosaur, "DinoPlayers", dinoPlaces, *animalFrame, hud,
+  Built dinos = buildKind<ScriptHolder>(world, keys::Kind::Dino, "DinoPlayers", dinoPlaces, *animalFrame, hud,
                                         store.getInt(keys::kCurrentLevel));
-  Built gorillas = buildKind<ScriptHolder_Two>(world, AnimalKind::Gorilla, "GorillaPlayers", gorillaPlaces,
+  Built gorillas = buildKind<ScriptHolder_Two>(world, keys::Kind::Gorilla, "GorillaPlayers", gorillaPlaces,
                                                *animalFrame, hud, store.getInt(keys::kCurrentLevelTwo));
-  Built snakes = buildKind<ScriptHolder_Three>(world, AnimalKind::Snake, "SnakePlayers", snakePlaces, *animalFrame,
+  Built snakes = buildKind<ScriptHolder_Three>(world, keys::Kind::Snake, "SnakePlayers", snakePlaces, *animalFrame,
                                                hud, store.getInt(keys::kCurrentLevelThree));
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) {
     d->checkDino_Selection_ZR = dinos.root;

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "animal/DinoController.h"
-#include "content/animal_dress.h"
+#include "content/animal_catalogue.h"
+#include "content/animal_setup.h"
 #include "content/animals_animation.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
@@ -45,6 +46,25 @@ AnimalKind chosenKind(engine::KeyValueStore& store) {
   return AnimalKind::Dinosaur;
 }
 
+struct KindData {
+  const char* label;
+  keys::Kind kind;
+  int animals;   // indices the kind's selection screen offers
+  int selected;  // the selected index
+};
+
+KindData kindData(AnimalKind kind) {
+  switch (kind) {
+    case AnimalKind::Gorilla:
+      return {"GORILLA", keys::Kind::Gorilla, 10, Gorilla_Selection_ZR::playerSelectionIndex};
+    case AnimalKind::Snake:
+      return {"SNAKE", keys::Kind::Snake, 10, Snake_Selection_ZR::playerSelectionIndex};
+    case AnimalKind::Dinosaur:
+      break;
+  }
+  return {"DINOSAUR", keys::Kind::Dino, 12, Dino_Selection_ZR::playerSelectionIndex};
+}
+
 /// The yard's own meshes, which the scene file names.
 void defineSandboxMeshes() {
   engine::MeshLibrary& library = engine::MeshLibrary::global();
@@ -63,7 +83,16 @@ void defineSandboxMeshes() {
   // The ramp climbs along +z onto the raised block, to the block's top.
   library.define("sandbox.ramp", block("sandbox.ramp", {4, kRampHeight, 6}, engine::rgb(0xf08a24), true));
   library.define("sandbox.block", block("sandbox.block", {10, kRampHeight, 8}, engine::rgb(0xa7adb5), false));
-  defineEffectMeshes();
+  library.define("sandbox.flame", [] {
+    engine::MeshBuilder b("sandbox.flame");
+    b.ball({0, 0, 1.5f}, 0.7f, engine::rgb(0xff7a1a), {1, 1, 2.2f});
+    return b.build();
+  });
+  library.define("sandbox.shockwave", [] {
+    engine::MeshBuilder b("sandbox.shockwave");
+    b.cylinder({0, 0.05f, 0}, 3, 0.1f, 16, engine::rgb(0xfff1a8));
+    return b.build();
+  });
 }
 
 /// Tells the player why the yard is missing (the log has the same line).
@@ -155,11 +184,24 @@ void buildSandbox(engine::World& world) {
   // the chosen kind's model and sizes, the HUD and the holder are made here.
   const std::string file = engine::assetPath(kSandboxFile);
   engine::SceneFileLoad load = engine::loadSceneFile(world, file);
-  GameObject* animal = load.ok() ? world.find("Player") : nullptr;
-  DinoController* dressed = animal ? dressAnimal(*animal, kind, data, data.selected) : nullptr;
+  std::string problem = load.ok() ? std::string() : load.error->line();
+  // With a faulty catalogue the yard still opens with the kind's free animal; the log says why.
+  if (problem.empty() && !animalCatalogueError().empty()) world.log().write("content", animalCatalogueError());
+  if (problem.empty()) {
+    if (auto effects = loadAnimalEffects(world)) problem = *effects;
+  }
+  DinoController* dressed = nullptr;
+  if (problem.empty()) {
+    GameObject* animal = world.find("Player");
+    DressedAnimal made = animal ? dressAnimal(*animal, data.kind, data.selected)
+                                : DressedAnimal{nullptr, "there is no object Player"};
+    dressed = made.controller;
+    if (!dressed) {
+      problem = file + ": " + made.error;
+      world.log().write("scene", problem);
+    }
+  }
   if (!dressed) {
-    std::string problem = load.ok() ? file + ": the object Player lacks a part of the animal" : load.error->line();
-    if (load.ok()) world.log().write("scene", problem);
     showProblem(world, problem);
     return;
   }

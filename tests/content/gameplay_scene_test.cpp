@@ -72,13 +72,16 @@ TEST(GameplayScene, EachCityPlacesTheChosenAnimalOfEachKindOnItsLevelsSpawnPoint
     }
 }
 
-/// An assets folder with the real level file and the given city file.
+/// An assets folder with the real shared files and the given city file.
 struct BrokenAssets {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "stomptown-city-test";
   explicit BrokenAssets(const char* city) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "cities");
-    std::filesystem::copy_file(std::string(STOMPTOWN_SOURCE_DIR) + "/assets/cities/Level.json", dir / "cities/Level.json");
+    std::filesystem::create_directories(dir / "scenes");
+    const std::string source = std::string(STOMPTOWN_SOURCE_DIR) + "/assets/";
+    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "animals.json"})
+      std::filesystem::copy_file(source + shared, dir / shared);
     if (city) std::ofstream(dir / "cities/ENV1.json") << city;
     setenv("STOMPTOWN_ASSETS", dir.c_str(), 1);
   }
