@@ -159,7 +159,7 @@ void buildGameplay(engine::World& world, int environment) {
   if (!shared.ok()) return returnToMenu(world, shared.error->line());
   GameObject* animalFrame = engine::sceneTemplates(world).find("Animal");
   if (!animalFrame) return returnToMenu(world, levelFile + ": the level file has no template Animal");
-  // The frame must take every kind's dress; a copy is tried, so the template stays as it is.
+  // The frame must have every part of an animal; a copy is tried, so the template stays as it is.
   {
     GameObject& trial = world.instantiate(*animalFrame);
     DressedAnimal tried = dressAnimal(trial, keys::Kind::Dino, 0);
@@ -220,7 +220,7 @@ void buildGameplay(engine::World& world, int environment) {
                        : store.getInt(keys::kSnakeMode) == 1   ? snakes.chosen
                                                                : nullptr;
   if (GameObject* camera = world.findWithTag("MainCamera")) {
-    Vec3 offset = chosen == dinos.chosen ? kDinoCameraOffset : kCameraOffset;
+    Vec3 offset = chosen && chosen == dinos.chosen ? kDinoCameraOffset : kCameraOffset;
     if (chosen) camera->transform().setPosition(chosen->transform().position() + offset);
     if (auto* follow = camera->getComponent<CameraFollow>()) follow->target = chosen;
   }
@@ -230,10 +230,7 @@ void buildGameplay(engine::World& world, int environment) {
   orbit.addComponent<engine::Camera>().fieldOfView = 55;
   orbit.addComponent<rotateCamera>();
   orbit.setActive(false);
-  for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) {
-    d->canvasCamera = &orbit;
-    d->dinoStamina = d->gorillaStamina = d->snakeStamina = nullptr;
-  }
+  for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) d->canvasCamera = &orbit;
   makeSoundCatalogue(world);
 }
 
