@@ -20,7 +20,9 @@ bool playing(engine::World& world, keys::Kind kind, int level) {
   return world.store().getInt(keys::currentLevel(kind)) == level && world.store().getInt(keys::modeFlag(kind)) == 1;
 }
 
-void refreshCount(std::string_view field, int count) { city::dialogue::setText(field, std::to_string(count)); }
+using HudText = engine::Ref<engine::Text> Game_Dailogue::*;
+
+void refreshCount(HudText field, int count) { city::dialogue::setText(field, std::to_string(count)); }
 
 }  // namespace
 
@@ -55,7 +57,7 @@ void Attack_on_Pedestrians::refillEnergy() {
 }
 
 void Attack_on_Pedestrians::countVictim(const std::string& name) {
-  auto count = [&](std::vector<engine::Ref<engine::GameObject>>& list, int& counter, std::string_view text) {
+  auto count = [&](std::vector<engine::Ref<engine::GameObject>>& list, int& counter, HudText text) {
     for (auto& entry : list) {
       engine::GameObject* shown = entry.get();
       if (!shown || shown->name != name) continue;
@@ -65,9 +67,9 @@ void Attack_on_Pedestrians::countVictim(const std::string& name) {
       invoke("animalsDisable", 2);
     }
   };
-  count(animals, Globalscript::animalsCount, "animalsText");
-  count(Pedestrians, Globalscript::pedestriansCount, "pedestriansText");
-  count(Dinos, Globalscript::animalsCount, "animalsText");
+  count(animals, Globalscript::animalsCount, &Game_Dailogue::animalsText);
+  count(Pedestrians, Globalscript::pedestriansCount, &Game_Dailogue::pedestriansText);
+  count(Dinos, Globalscript::animalsCount, &Game_Dailogue::animalsText);
 }
 
 void Attack_on_Pedestrians::checkTargets() {
@@ -80,18 +82,18 @@ void Attack_on_Pedestrians::checkTargets() {
       int& pedestriansCount = Globalscript::pedestriansCount;
       if (level == 1 && animalsCount >= Globalscript::totalTarget) {
         animalsCount = Globalscript::totalTarget;
-        refreshCount("animalsText", animalsCount);
+        refreshCount(&Game_Dailogue::animalsText, animalsCount);
         Game_Dailogue::checkTarget = true;
       } else if (level == 2 && pedestriansCount >= Globalscript::totalTarget1) {
         pedestriansCount = Globalscript::totalTarget1;
-        refreshCount("pedestriansText", pedestriansCount);
+        refreshCount(&Game_Dailogue::pedestriansText, pedestriansCount);
         Game_Dailogue::checkTarget = true;
       } else if (level == 3 && animalsCount >= Globalscript::totalTarget &&
                  pedestriansCount >= Globalscript::totalTarget1) {
         animalsCount = Globalscript::totalTarget;
         pedestriansCount = Globalscript::totalTarget1;
-        refreshCount("pedestriansText", pedestriansCount);
-        refreshCount("animalsText", animalsCount);
+        refreshCount(&Game_Dailogue::pedestriansText, pedestriansCount);
+        refreshCount(&Game_Dailogue::animalsText, animalsCount);
         Game_Dailogue::checkTarget = true;
       }
     }

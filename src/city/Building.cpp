@@ -25,10 +25,10 @@ void Building::collapse() {
   city::fall(*this);
   if (Globalscript::points >= Globalscript::totalPoints) {
     Globalscript::points = Globalscript::totalPoints;
-    city::dialogue::setText("pointsText", Globalscript::pointsText());
+    city::dialogue::setText(&Game_Dailogue::pointsText, Globalscript::pointsText());
     Game_Dailogue::checkPoints = true;
   }
-  city::dialogue::setText("pointsText", Globalscript::pointsText());
+  city::dialogue::setText(&Game_Dailogue::pointsText, Globalscript::pointsText());
   city::payScore(Score, false);
   city::explode(*this, BuildingExplosionEffect.get());
   city::playSound(&AudioHandler::playHousesounds);

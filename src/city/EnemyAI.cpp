@@ -43,7 +43,7 @@ void EnemyAI::catchAnimal(engine::GameObject& animal) {
   startRoutine(Fail());
   transform().lookAt(animal.transform().position());
   if (auto* mover = getComponent<engine::WaypointMover>()) mover->stop();
-  city::dialogue::call("ClearUI");
+  city::dialogue::call(&Game_Dailogue::ClearUI);
   if (engine::GameObject* c = camera.get()) c->setActive(true);
   debugLog("hahahaha");
 }
@@ -56,7 +56,7 @@ engine::Routine EnemyAI::Fail() {
   co_await engine::WaitSeconds{1};
   rotateCamera = true;
   co_await engine::WaitSeconds{4};
-  city::dialogue::call("Failed");
+  city::dialogue::call(&Game_Dailogue::Failed);
 }
 
 void EnemyAI::animalsDisable() {

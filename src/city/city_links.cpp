@@ -1,9 +1,6 @@
 #include "city/city_links.h"
 
 #include "city/FloatingPoint.h"
-#include "level/Game_Dailogue.h"
-#include "platform/canvas.h"
-#include "platform/class_info.h"
 #include "state/Globalscript.h"
 
 namespace city {
@@ -26,28 +23,15 @@ engine::Rigidbody* ownBody(const engine::Component& c) { return c.gameObject().g
 
 namespace dialogue {
 
-namespace {
-const engine::ClassInfo* table() {
-  Game_Dailogue* d = Game_Dailogue::instance.get();
-  return d ? engine::ClassRegistry::get().of(*d) : nullptr;
-}
-}  // namespace
-
 bool exists() { return Game_Dailogue::instance.get() != nullptr; }
 
-void setText(std::string_view field, const std::string& text) {
-  const engine::ClassInfo* info = table();
-  const engine::FieldInfo* f = info ? info->field(field) : nullptr;
-  if (!f) return;
-  engine::Value v = f->get(*Game_Dailogue::instance.get());
-  engine::Component* const* c = std::get_if<engine::Component*>(&v);
-  if (auto* label = c ? dynamic_cast<engine::Text*>(*c) : nullptr) label->text = text;
+void setText(engine::Ref<engine::Text> Game_Dailogue::*field, const std::string& text) {
+  Game_Dailogue* d = Game_Dailogue::instance.get();
+  if (engine::Text* label = d ? (d->*field).get() : nullptr) label->text = text;
 }
 
-void call(std::string_view operation) {
-  const engine::ClassInfo* info = table();
-  if (const engine::OperationInfo* op = info ? info->operation(operation) : nullptr)
-    op->call(*Game_Dailogue::instance.get(), engine::Value{});
+void call(void (Game_Dailogue::*operation)()) {
+  if (Game_Dailogue* d = Game_Dailogue::instance.get()) (d->*operation)();
 }
 
 void raiseBar(float amount) {

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "audio/AudioHandler.h"
+#include "level/Game_Dailogue.h"
+#include "platform/canvas.h"
 #include "platform/physics.h"
 
-// What the city's components share: tag tests, the score with its pop-up, the sound catalogue,
-// and the dialogue controller reached through its class table, so that its texts, flags and
-// panel operations are used wherever the level's controller provides them and skipped where it
-// does not.
+// What the city's components share: tag tests, the score with its pop-up, the sound catalogue
+// and the HUD of the dialogue controller, each skipped when it is absent.
 namespace city {
 
 inline bool tagged(const engine::Collision& c, std::string_view tag) { return c.gameObject().tag == tag; }
@@ -29,10 +29,10 @@ engine::Rigidbody* ownBody(const engine::Component& c);
 namespace dialogue {
 /// Whether the dialogue controller exists.
 bool exists();
-/// Sets the text field called `field` of the dialogue controller, when both exist.
-void setText(std::string_view field, const std::string& text);
-/// Runs the named operation of the dialogue controller, when both exist.
-void call(std::string_view operation);
+/// Sets one of the dialogue controller's texts, when both exist.
+void setText(engine::Ref<engine::Text> Game_Dailogue::*field, const std::string& text);
+/// Runs one of the dialogue controller's operations, when it exists.
+void call(void (Game_Dailogue::*operation)());
 /// Raises the fill of the HealthBar by `amount`, when the controller and its bar exist.
 void raiseBar(float amount);
 }  // namespace dialogue

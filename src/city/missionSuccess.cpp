@@ -16,10 +16,10 @@ void missionSuccess::onCollisionEnter(const engine::Collision& collision) {
   }
   Globalscript::Score += 100;
   Globalscript::busesCount += 1;
-  city::dialogue::setText("busesCountText", std::to_string(Globalscript::busesCount));
+  city::dialogue::setText(&Game_Dailogue::busesCountText, std::to_string(Globalscript::busesCount));
   debugLog(std::to_string(Globalscript::busesCount));
   city::fall(*this);
-  city::dialogue::call("checkSuccess");
+  city::dialogue::call(&Game_Dailogue::checkSuccess);
   city::explode(*this, BuildingExplosionEffect.get());
   city::playSound(&AudioHandler::playHousesounds);
 }
@@ -28,7 +28,7 @@ void missionSuccess::BuildingRotation() { city::startRocking(*this); }
 
 void missionSuccess::OFFRotation() { city::stopRocking(*this); }
 
-void missionSuccess::success() { city::dialogue::call("Complete"); }
+void missionSuccess::success() { city::dialogue::call(&Game_Dailogue::Complete); }
 
 namespace {
 const engine::Registration<missionSuccess> kRegistration([] {

@@ -16,10 +16,10 @@ void missionSuccess1::onCollisionEnter(const engine::Collision& collision) {
   }
   Globalscript::Score += 100;
   Globalscript::buildingsCount += 1;
-  city::dialogue::setText("buildingsCountText", std::to_string(Globalscript::buildingsCount));
+  city::dialogue::setText(&Game_Dailogue::buildingsCountText, std::to_string(Globalscript::buildingsCount));
   debugLog(std::to_string(Globalscript::buildingsCount));
   city::fall(*this);
-  city::dialogue::call("checkSuccess");
+  city::dialogue::call(&Game_Dailogue::checkSuccess);
   city::explode(*this, BuildingExplosionEffect.get());
   city::playSound(&AudioHandler::playHousesounds);
 }
@@ -28,7 +28,7 @@ void missionSuccess1::BuildingRotation() { city::startRocking(*this); }
 
 void missionSuccess1::OFFRotation() { city::stopRocking(*this); }
 
-void missionSuccess1::success() { city::dialogue::call("Complete"); }
+void missionSuccess1::success() { city::dialogue::call(&Game_Dailogue::Complete); }
 
 namespace {
 const engine::Registration<missionSuccess1> kRegistration([] {

@@ -6,14 +6,11 @@
 #include "content/animal_catalogue.h"
 #include "content/animal_setup.h"
 #include "content/animals_animation.h"
+#include "content/city_figures.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
-#include "city/EnemyAI.h"
-#include "city/FloatingPoint.h"
-#include "city/FloatingText.h"
-#include "city/NavMeshMovement.h"
 #include "level/ButtonKeys.h"
 #include "level/Game_Dailogue.h"
 #include "level/ScriptHolder.h"
@@ -22,7 +19,6 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/animal_pose.h"
 #include "platform/animator.h"
 #include "platform/assets.h"
 #include "platform/mesh_renderer.h"
@@ -152,20 +148,7 @@ Hud buildCanvas(engine::World& world, DinoController& controller, const KindData
   engine::Text& message = makeText(canvas, "Message", "NOT ENOUGH ENERGY! EAT TO FILL THE BAR.", 34);
   place(message, kCenter, {0, 120}, {900, 60});
   message.gameObject().setActive(false);
-  // Score pop-ups over the street: a pool of labels that drift a little each time they show.
-  GameObject& popups = makeGroup(canvas, "FloatingPoint");
-  place(popups, kCenter, {0, 60}, {400, 200});
-  for (int i = 0; i < 4; ++i) {
-    engine::Text& label = makeText(popups, "Popup", "", 44);
-    place(label, kCenter, {0, 0}, {300, 60});
-    label.color = {1, 0.85f, 0.2f, 1};
-    label.bold = true;
-    auto& drift = label.gameObject().addComponent<FloatingText>();
-    drift.DestroyTime = 1;
-    drift.RandomizeIntensity = {60, 25, 0};
-    label.gameObject().setActive(false);
-  }
-  popups.addComponent<FloatingPoint>();
+  makePopups(canvas);
   auto& dialogue = world.createObject("GameDialogue").addComponent<Game_Dailogue>();
   dialogue.HealthBar = &bar;
   dialogue.messageText = &message.gameObject();
@@ -181,35 +164,6 @@ void buildHolder(engine::World& world, const char* name, const KindData& data, G
   if (data.selected < 0 || data.selected >= data.animals) return;
   holder.Players[data.selected] = &animal;
   holder.Attack[data.selected] = &attack;
-}
-
-/// The defender's moves: it walks its path, stands, and strikes.
-std::shared_ptr<const engine::AnimatorController> defenderController() {
-  auto c = std::make_shared<engine::AnimatorController>();
-  c->name = "Defender";
-  c->addBool("Walk").addState("Idle", 1, true).addState("Walk", 1, true).addState("Attack3", 1.2f, false);
-  c->whileBools("Walk", {{"Walk", true}});
-  return c;
-}
-
-/// Figures for the street's walkers and defenders, which the scene file places bare.
-void dressFigures(engine::World& world) {
-  std::vector<GameObject*> walkers, defenders;
-  world.forEachObject([&](GameObject& o) {
-    if (o.getComponent<NavMeshMovement>()) walkers.push_back(&o);
-    if (o.getComponent<EnemyAI>()) defenders.push_back(&o);
-  });
-  int variant = 0;
-  // Their legs swing with how fast they go, whatever moves them.
-  auto stride = [](GameObject& model, float fullSpeed) {
-    if (auto* pose = model.getComponent<engine::AnimalPose>()) pose->followSpeed = fullSpeed;
-    return &model;
-  };
-  for (GameObject* w : walkers) stride(makePedestrianModel(*w, w->tag == "Female", variant++), 3);
-  for (GameObject* d : defenders) {
-    stride(makePedestrianModel(*d, false, variant++), 2)->transform().setLocalScale({1.4f, 1.4f, 1.4f});
-    d->addComponent<engine::Animator>(defenderController());
-  }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(EatingTest, EatingWhileStandingPays5AndTakesTheWalkerOutForTenSeconds) {
 }
 
 TEST_F(EatingTest, MealsAreCountedByNameInEveryListThatHasTheName) {
-  TestDialogue& hud = dialogue();
+  Game_Dailogue& hud = dialogue();
   eater.animals = {display("Cow"), display("Goat")};
   eater.Pedestrians = {display("Cow")};
   eater.Dinos = {display("Raptor")};
@@ -85,7 +85,7 @@ TEST_F(EatingTest, MealsAreCountedByNameInEveryListThatHasTheName) {
 }
 
 TEST_F(EatingTest, LevelOneMeetsTheAnimalTargetAndHoldsTheCountThere) {
-  TestDialogue& hud = dialogue(0.5f);
+  Game_Dailogue& hud = dialogue(0.5f);
   play(keys::Kind::Dino, 1);
   Globalscript::totalTarget = 2;
   eater.animals = {display("Cow")};
@@ -101,7 +101,7 @@ TEST_F(EatingTest, LevelOneMeetsTheAnimalTargetAndHoldsTheCountThere) {
 }
 
 TEST_F(EatingTest, LevelThreeWaitsForBothCountsAndRaisesTheBarByATenth) {
-  TestDialogue& hud = dialogue(0.5f);
+  Game_Dailogue& hud = dialogue(0.5f);
   play(keys::Kind::Dino, 3);
   Globalscript::totalTarget = 1;
   Globalscript::totalTarget1 = 1;
@@ -116,7 +116,7 @@ TEST_F(EatingTest, LevelThreeWaitsForBothCountsAndRaisesTheBarByATenth) {
 }
 
 TEST_F(EatingTest, AGorillaInLevelFiveRefillsTheBarAndTestsNoTarget) {
-  TestDialogue& hud = dialogue(0.5f);
+  Game_Dailogue& hud = dialogue(0.5f);
   play(keys::Kind::Gorilla, 5);
   Globalscript::totalTarget = 0;
   ASSERT_TRUE(eat("Man"));

@@ -30,7 +30,7 @@ class BuildingTest : public CityTest {
 
 TEST_F(BuildingTest, ABuildingRocksAtTwoBlowsAndCollapsesAtTheThirdPaying3Point5) {
   popups(3);
-  TestDialogue& hud = dialogue();
+  Game_Dailogue& hud = dialogue();
   GameObject& effect = standing("Explosion", {}, {});
   effect.setParent(&templates());
   GameObject& b = building("House");
@@ -65,7 +65,7 @@ TEST_F(BuildingTest, TheCollapseChecksThePointsBar) {
   const Case cases[] = {{25, 20, true, "20 / 20"}, {12, 20, false, "12 / 20"}, {0, 0, true, "0 / 0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    TestDialogue& hud = dialogue();
+    Game_Dailogue& hud = dialogue();
     Game_Dailogue::checkPoints = false;
     Globalscript::points = c.points;
     Globalscript::totalPoints = c.total;
@@ -82,7 +82,9 @@ TEST_F(BuildingTest, TheCollapseChecksThePointsBar) {
 
 TEST_F(BuildingTest, TargetsCountOnTheFifthBlowOnlyAndAskForTheMissionCheck) {
   popups(3);
-  TestDialogue& hud = dialogue();
+  Game_Dailogue& hud = dialogue();
+  Globalscript::totalTarget = 1;  // one bus and no building
+  Globalscript::totalTarget1 = 0;
   GameObject& bus = building("Bus");
   auto& target = bus.addComponent<missionSuccess>();
   blow(bus);
@@ -95,7 +97,7 @@ TEST_F(BuildingTest, TargetsCountOnTheFifthBlowOnlyAndAskForTheMissionCheck) {
   EXPECT_EQ(Globalscript::busesCount, 1);
   EXPECT_EQ(hud.busesCountText->text, "1");
   EXPECT_EQ(shownPopups(), "");  // a fixed 100, no pop-up
-  EXPECT_GE(hud.calledAt("checkSuccess"), 0);
+  EXPECT_FALSE(hud.Controls->activeSelf());  // the mission check found the one bus it needed
   // A sixth blow during the collapse only rocks it again. The falling target has no collider
   // left, so the blow is delivered as the engine would deliver it.
   engine::Collision sixth;

@@ -47,7 +47,7 @@ class EnemyAITest : public CityTest {
 };
 
 TEST_F(EnemyAITest, TheCatchSlowsTheWorldThenFailsFiveGameSecondsAfterTheIdlePose) {
-  TestDialogue& hud = dialogue();
+  Game_Dailogue& hud = dialogue();
   frames(30);
   EXPECT_EQ(animator.currentState(), "Walk");
   Vec3 patrolled = defender.transform().position();
@@ -56,8 +56,8 @@ TEST_F(EnemyAITest, TheCatchSlowsTheWorldThenFailsFiveGameSecondsAfterTheIdlePos
   GameObject& animal = mover("Player", defender.transform().position() + Vec3{0, 0, -5}, {0, 0, 4});
   GameObject& model = world->createObject("Model", &animal);
   int guard = 0;
-  while (hud.calledAt("ClearUI") < 0 && guard++ < 200) frames(1);
-  ASSERT_GE(hud.calledAt("ClearUI"), 0);
+  while (hud.Controls->activeSelf() && guard++ < 200) frames(1);
+  ASSERT_FALSE(hud.Controls->activeSelf());  // the controls went at once
   float caught = gameTime();
   EXPECT_FALSE(model.activeSelf());
   EXPECT_TRUE(camera.activeSelf());
@@ -72,14 +72,19 @@ TEST_F(EnemyAITest, TheCatchSlowsTheWorldThenFailsFiveGameSecondsAfterTheIdlePos
     EXPECT_FLOAT_EQ(world->time().timeScale(), 0.5f) << "frame " << i;
     frames(1);
   }
-  for (int i = 0; i < 600 && hud.calledAt("Failed") < 0; ++i) {
+  float failedAt = -1;
+  for (int i = 0; i < 600 && failedAt < 0; ++i) {
     if (idleAt < 0 && animator.currentState() == "Idle") idleAt = gameTime();
+    if (idleAt >= 0) {
+      EXPECT_FLOAT_EQ(world->time().timeScale(), 1);  // full speed from the idle pose
+    }
     frames(1);
+    if (hud.FailedPanel->activeSelf()) failedAt = gameTime();
   }
-  EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+  EXPECT_FLOAT_EQ(world->time().timeScale(), 0);  // the failure panel stops time
   ASSERT_GE(idleAt, 0);
   EXPECT_NEAR(idleAt - caught, 1.5f, 2 * kFrame);
-  EXPECT_NEAR(hud.calledAt("Failed") - idleAt, 5, 2 * kFrame);
+  EXPECT_NEAR(failedAt - idleAt, 5, 2 * kFrame);
   EXPECT_TRUE(enemy.rotateCamera);
   // The camera circled at 60 degrees a second, keeping its distance.
   Vec3 centre = defender.transform().position();

@@ -7,8 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "audio/AudioHandler.h"
 #include "city/FloatingPoint.h"
@@ -27,43 +25,6 @@ namespace city_test {
 using engine::GameObject;
 using engine::Vec3;
 
-/// The dialogue controller as the level's HUD uses it: its counter texts, and the panel
-/// operations, which here only record when they ran (seconds of game time).
-class TestDialogue : public Game_Dailogue {
- public:
-  engine::Ref<engine::Text> pointsText, busesCountText, buildingsCountText, pedestriansText, animalsText;
-  std::vector<std::pair<std::string, float>> calls;
-
-  void ClearUI() { record("ClearUI"); }
-  void checkSuccess() { record("checkSuccess"); }
-  void Complete() { record("Complete"); }
-  void Failed() { record("Failed"); }
-  /// When `operation` first ran, or -1.
-  float calledAt(const std::string& operation) const {
-    for (auto& [name, at] : calls)
-      if (name == operation) return at;
-    return -1;
-  }
-
- private:
-  void record(std::string name) { calls.emplace_back(std::move(name), static_cast<float>(world().time().time())); }
-};
-
-inline const engine::Registration<TestDialogue> kTestDialogueRegistration([] {
-  return engine::ClassBuilder<TestDialogue>("TestDialogue")
-      .inherits<Game_Dailogue>()
-      .field("pointsText", &TestDialogue::pointsText)
-      .field("busesCountText", &TestDialogue::busesCountText)
-      .field("buildingsCountText", &TestDialogue::buildingsCountText)
-      .field("pedestriansText", &TestDialogue::pedestriansText)
-      .field("animalsText", &TestDialogue::animalsText)
-      .op("ClearUI", &TestDialogue::ClearUI)
-      .op("checkSuccess", &TestDialogue::checkSuccess)
-      .op("Complete", &TestDialogue::Complete)
-      .op("Failed", &TestDialogue::Failed)
-      .build();
-});
-
 class CityTest : public ::testing::Test {
  protected:
   std::unique_ptr<engine::World> world = testing_support::makeWorld();
@@ -81,15 +42,20 @@ class CityTest : public ::testing::Test {
     content::makeSoundCatalogue(*world);
   }
 
-  /// A dialogue controller with its texts and an energy bar at `bar`.
-  TestDialogue& dialogue(float bar = 0.5f) {
+  /// The level's dialogue controller with its counter texts, an energy bar at `bar`, the
+  /// controls and the failure panel; started, so that its set-up has run.
+  Game_Dailogue& dialogue(float bar = 0.5f) {
     GameObject& root = world->createObject("Dialogue");
-    auto& d = root.addComponent<TestDialogue>();
+    auto& d = root.addComponent<Game_Dailogue>();
     for (auto* text : {&d.pointsText, &d.busesCountText, &d.buildingsCountText, &d.pedestriansText, &d.animalsText})
       *text = &world->createObject("Text", &root).addComponent<engine::Text>();
     auto& image = world->createObject("HealthBar", &root).addComponent<engine::Image>();
     image.setFillAmount(bar);
     d.HealthBar = &image;
+    d.Controls = &world->createObject("Controls", &root);
+    d.FailedPanel = &world->createObject("FailedPanel", &root);
+    d.FailedPanel->setActive(false);
+    steps(1);
     return d;
   }
 
