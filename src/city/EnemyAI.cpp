@@ -41,7 +41,9 @@ void EnemyAI::catchAnimal(engine::GameObject& animal) {
   if (!animal.children().empty()) animal.children().front()->setActive(false);
   playState("Attack3");
   startRoutine(Fail());
-  transform().lookAt(animal.transform().position());
+  // Faces the animal across the ground, staying upright.
+  engine::Vec3 target = animal.transform().position();
+  transform().lookAt({target.x, transform().position().y, target.z});
   if (auto* mover = getComponent<engine::WaypointMover>()) mover->stop();
   city::dialogue::call(&Game_Dailogue::ClearUI);
   if (engine::GameObject* c = camera.get()) c->setActive(true);
