@@ -16,8 +16,15 @@ void GameHandler::start() {
   checkTarget = false;
   checkPoints = false;
   beginLevel();
-  // The dinosaur's level key, whatever the kind.
-  if (Level) Level->text = std::to_string(world().store().getInt(keys::kCurrentLevel));
+  if (Level) Level->text = std::to_string(shownLevel());
+}
+
+int GameHandler::shownLevel() {
+  // The chosen kind's own level: a gorilla or snake level used to show the dinosaur's key.
+  engine::World& w = world();
+  for (keys::Kind kind : level::kKinds)
+    if (level::kindOn(w, kind)) return level::currentLevel(w, kind);
+  return level::currentLevel(w, keys::Kind::Dino);
 }
 
 void GameHandler::update() {

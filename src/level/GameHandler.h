@@ -20,4 +20,8 @@ class GameHandler : public Game_Dailogue {
   void ScoreChecker();
   /// Runs Complete on this object.
   void success();
+
+ private:
+  /// The level the HUD shows: the chosen kind's current level (the dinosaur's when none is chosen).
+  int shownLevel();
 };

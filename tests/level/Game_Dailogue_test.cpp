@@ -44,9 +44,9 @@ TEST(Pause, ChallengeModeBanksNothingAndThePlainPauseButtonKeepsTimeRunning) {
   EXPECT_EQ(rig.timeScale(), 1);
 }
 
-TEST(HandlerHud, ShowsTheFlooredScoreAndTheDinosaursLevelKey) {
+TEST(HandlerHud, ShowsTheFlooredScoreAndTheChosenKindsLevel) {
   LevelRig rig({keys::Kind::Gorilla, 4});
-  rig.store().setInt(keys::kCurrentLevel, 6);
+  rig.store().setInt(keys::kCurrentLevel, 6);  // the dinosaur's level, not the one being played
   Globalscript::Score = 55;  // cleared at start
   rig.frames(1);
   EXPECT_EQ(Globalscript::Score, 0);
@@ -54,7 +54,7 @@ TEST(HandlerHud, ShowsTheFlooredScoreAndTheDinosaursLevelKey) {
   rig.frames(1);
   EXPECT_EQ(GameHandler::currentscore, 41);
   EXPECT_EQ(rig.handler->SText->text, "41");
-  EXPECT_EQ(rig.handler->Level->text, "6");
+  EXPECT_EQ(rig.handler->Level->text, "4");
 }
 
 TEST(Restart, ReloadsTheSceneAndLowersTheRunCounterOnlyWithin2To11) {
