@@ -1,8 +1,10 @@
 #include "content/city_figures.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "city/Attack_on_Pedestrians.h"
 #include "city/EnemyAI.h"
 #include "city/FloatingPoint.h"
 #include "city/FloatingText.h"
@@ -11,6 +13,7 @@
 #include "content/ui.h"
 #include "platform/animal_pose.h"
 #include "platform/animator.h"
+#include "platform/mesh_renderer.h"
 
 namespace content {
 
@@ -32,7 +35,8 @@ std::shared_ptr<const engine::AnimatorController> defenderController() {
 void dressFigures(engine::World& world) {
   std::vector<GameObject*> walkers, defenders;
   world.forEachObject([&](GameObject& o) {
-    if (o.getComponent<NavMeshMovement>()) walkers.push_back(&o);
+    // Walkers with a look of their own (the herd) keep it.
+    if (o.getComponent<NavMeshMovement>() && !o.getComponent<engine::MeshRenderer>()) walkers.push_back(&o);
     if (o.getComponent<EnemyAI>()) defenders.push_back(&o);
   });
   int variant = 0;
@@ -48,6 +52,37 @@ void dressFigures(engine::World& world) {
   }
 }
 
+
+void wireMeals(engine::World& world, GameObject& canvas) {
+  // One notice per name that can be eaten: the herd's count as animals, the walkers' as people.
+  GameObject& notices = makeGroup(canvas, "Meals");
+  place(notices, kTop, {0, -140}, {600, 60});
+  std::vector<engine::Ref<GameObject>> animals, people;
+  auto notice = [&](const GameObject& victim, const char* text, std::vector<engine::Ref<GameObject>>& list) {
+    for (auto& n : list)
+      if (n->name == victim.name) return;
+    engine::Text& label = makeText(notices, victim.name, text, 34);
+    place(label, kCenter, {0, 0}, {600, 60});
+    label.bold = true;
+    label.gameObject().setActive(false);
+    list.emplace_back(&label.gameObject());
+  };
+  for (const char* group : {"Herd", "Pedestrians"}) {
+    GameObject* root = world.find(group, true);
+    if (!root) continue;
+    bool herd = std::string_view(group) == "Herd";
+    for (GameObject* victim : root->children())
+      notice(*victim, herd ? "AN ANIMAL EATEN" : "A PERSON EATEN", herd ? animals : people);
+  }
+  std::vector<Attack_on_Pedestrians*> eaters;
+  world.forEachObject([&](GameObject& o) {
+    if (auto* e = o.getComponent<Attack_on_Pedestrians>()) eaters.push_back(e);
+  });
+  for (Attack_on_Pedestrians* e : eaters) {
+    e->animals = animals;
+    e->Pedestrians = people;
+  }
+}
 
 void makePopups(GameObject& canvas) {
   // Over the middle of the view, each label drifting a little every time it shows.

@@ -233,6 +233,7 @@ void buildGameplay(engine::World& world, int environment) {
   orbit.setActive(false);
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) d->canvasCamera = &orbit;
   dressFigures(world);
+  wireMeals(world, *hud.canvas);
   makeSoundCatalogue(world);
 }
 
