@@ -12,7 +12,7 @@ engine::Ref<FloatingPoint> FloatingPoint::instance;
 void FloatingPoint::start() {
   index = 0;
   instance = this;
-  // Scene files cannot list references, so a pool left empty is the labels placed under us.
+  // A pool left empty is the labels placed under this object, in order.
   if (floatingText.empty()) {
     std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& o) {
       for (engine::GameObject* child : o.children()) {
