@@ -152,6 +152,15 @@ Hud buildCanvas(engine::World& world, DinoController& controller, const KindData
   auto& dialogue = world.createObject("GameDialogue").addComponent<Game_Dailogue>();
   dialogue.HealthBar = &bar;
   dialogue.messageText = &message.gameObject();
+  // A defender's catch ends in this panel; the sandbox starts over from it.
+  GameObject& failed = makeGroup(canvas, "FailedPanel");
+  place(failed, kCenter, {0, 0}, {600, 260});
+  makeImage(failed, "Back", kSpriteRoundedRect, {0, 0, 0, 0.6f}).raycastTarget = false;
+  place(makeText(failed, "Caught", "CAUGHT!", 56), kCenter, {0, 60}, {560, 80});
+  place(makeButton(failed, "Restart", "RESTART", dialogue, "Restart"), kCenter, {0, -60}, {280, 80});
+  failed.setActive(false);
+  dialogue.FailedPanel = &failed;
+  dialogue.Controls = &controls;
   return {&controls, &attack};
 }
 
