@@ -30,7 +30,7 @@ std::vector<std::string> cityMeshNames() {
                                     "city.box",        "city.busstop",     "city.umbrella",      "city.corn",
                                     "city.gaspipe",    "city.wall.brick",  "city.car.wreck",     "city.bus",
                                     "city.bus.radiation", "city.road.straight", "city.road.cross", "city.ground.grass",
-                                    "city.ground.pavement", "city.ramp"};
+                                    "city.ground.pavement", "city.ramp", "city.square.raised", "city.steps"};
   for (int i = 0; i < kCarColours; ++i) names.push_back("city.car." + std::to_string(i));
   for (const char* height : {"low", "mid", "tall"})
     for (int i = 0; i < kBuildingStyles; ++i) names.push_back(std::string("city.building.") + height + "." + std::to_string(i));

@@ -240,6 +240,33 @@ Mesh ramp() {
   return b.build();
 }
 
+// A raised square, 28 m across and as high as the ramp: paving on top, stone sides with a kerb.
+Mesh raisedSquare() {
+  MeshBuilder b("city.square.raised");
+  constexpr float kSide = 28, kHeight = 1.5f;
+  b.box({0, kHeight * 0.5f, 0}, {kSide, kHeight, kSide}, rgb(0x9c968a));
+  b.box({0, kHeight - 0.05f, 0}, {kSide + 0.3f, 0.12f, kSide + 0.3f}, rgb(0xd8d3c7));
+  for (int i = 0; i < 7; ++i)
+    for (int k = 0; k < 7; ++k)
+      if ((i + k) % 2 == 0)
+        b.plane({(static_cast<float>(i) - 3) * 4, kHeight + 0.02f, (static_cast<float>(k) - 3) * 4}, 3.9f, 3.9f, rgb(0xc4bfb2));
+  return b.build();
+}
+
+// A flight of five steps, 4 m wide, climbing 1.5 m along +z over 6 m like the ramp beside it.
+Mesh steps() {
+  MeshBuilder b("city.steps");
+  constexpr int kSteps = 5;
+  constexpr float kRise = 1.5f / kSteps, kRun = 6.0f / kSteps;
+  for (int i = 0; i < kSteps; ++i) {
+    float top = kRise * static_cast<float>(i + 1);
+    float z = -3.0f + kRun * (static_cast<float>(i) + 0.5f);
+    b.box({0, top * 0.5f, z}, {4.0f, top, kRun}, i % 2 ? rgb(0xb3ada1) : rgb(0xc2bcb0));
+  }
+  for (float side : {-1.0f, 1.0f}) b.wedge({side * 2.1f, 0.8f, 0}, {0.2f, 1.6f, 6.0f}, rgb(0x7d786e));
+  return b.build();
+}
+
 }  // namespace
 
 void defineStreetMeshes(engine::MeshLibrary& library) {
@@ -257,6 +284,8 @@ void defineStreetMeshes(engine::MeshLibrary& library) {
   library.define("city.ground.grass", grass);
   library.define("city.ground.pavement", pavement);
   library.define("city.ramp", ramp);
+  library.define("city.square.raised", raisedSquare);
+  library.define("city.steps", steps);
 }
 
 }  // namespace content::detail
