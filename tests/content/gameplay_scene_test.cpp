@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 
 #include "content/scenes.h"
@@ -14,7 +15,10 @@
 #include "menus/Snake_Selection_ZR.h"
 #include "platform/assets.h"
 #include "platform/canvas.h"
+#include "platform/navigation.h"
 #include "platform/physics_world.h"
+#include "city/NavMeshMovement.h"
+#include "city/EnemyAI.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
 #include "support/test_world.h"
@@ -70,6 +74,51 @@ TEST(GameplayScene, EachCityPlacesTheChosenAnimalOfEachKindOnItsLevelsSpawnPoint
       EXPECT_EQ(Globalscript::totalTarget1, 1);
       ASSERT_NE(Game_Dailogue::instance.get(), nullptr);
     }
+}
+
+TEST(GameplayScene, EveryCityIsOneWalkableTownFromItsSpawnPointsAndKeepsItsStartsQuiet) {
+  for (int env : {4, 5}) {
+    auto world = gameWorld();
+    engine::Navigation& nav = world->addSystem(std::make_unique<engine::Navigation>());
+    world->store().setInt(env == 4 ? keys::kEnv1 : keys::kEnv2, 1);
+    world->store().setInt(keys::kDinoMode, 1);
+    world->loadScene(env);
+    testing_support::run(*world, 1);
+    ASSERT_TRUE(nav.hasNavMesh()) << env;
+    // Every spawn point stands on the navmesh (on the raised squares too), and from the first one
+    // an animal reaches every other, every walker, the herd and every defender's beat.
+    engine::Vec3 first = world->find("SpawnPoints/Dino/Level1")->transform().position();
+    std::vector<engine::Vec3> spawns;
+    for (const char* kind : {"Dino", "Gorilla", "Snake"}) {
+      engine::GameObject* points = world->find(std::string("SpawnPoints/") + kind);
+      ASSERT_NE(points, nullptr);
+      ASSERT_EQ(points->children().size(), 10u);
+      for (engine::GameObject* p : points->children()) {
+        engine::Vec3 at = p->transform().position();
+        spawns.push_back(at);
+        auto onMesh = nav.nearestPoint(at, 1);
+        ASSERT_TRUE(onMesh) << env << " " << kind << "/" << p->name;
+        EXPECT_NEAR(onMesh->y, at.y, 0.5f) << env << " " << kind << "/" << p->name;
+        EXPECT_TRUE(nav.pathExists(first, at)) << env << " " << kind << "/" << p->name;
+      }
+    }
+    int walkers = 0;
+    world->forEachObject([&](engine::GameObject& o) {
+      bool walker = o.getComponent<NavMeshMovement>() != nullptr, defender = o.getComponent<EnemyAI>() != nullptr;
+      if (!walker && !defender && !o.getComponent<engine::Collider>()) return;
+      engine::Vec3 at = o.transform().position();
+      bool prop = !walker && !defender && o.parent() && o.parent()->name == "Props";
+      if (walker || defender) {
+        EXPECT_TRUE(nav.pathExists(first, at)) << env << " " << o.name << " at " << at.x << ", " << at.z;
+        walkers += walker;
+      }
+      if (!walker && !defender && !prop) return;
+      for (engine::Vec3 s : spawns) {
+        EXPECT_GE(std::hypot(at.x - s.x, at.z - s.z), 16.0f) << env << " " << o.name << " too near a spawn point";
+      }
+    });
+    EXPECT_GE(walkers, 40) << env;
+  }
 }
 
 /// An assets folder with the real shared files and the given city file.
