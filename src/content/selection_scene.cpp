@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/city_maps.h"
 #include "content/scenes.h"
 #include "content/selection_parts.h"
 #include "content/sounds.h"
@@ -8,6 +9,7 @@
 #include "menus/KindHighlight.h"
 #include "menus/selectionMode.h"
 #include "menus/selectionPanels.h"
+#include "platform/assets.h"
 #include "platform/audio.h"
 
 // The selection scene: the environment screen, the animal-kind screen and one animal screen per
@@ -27,6 +29,27 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using namespace selection;
+
+/// The city's overhead map on its card, over the sky; a map file that cannot be read leaves the
+/// card as plain colour and says why in the log.
+void addCityMap(GameObject& card, const std::string& city) {
+  std::string path = engine::assetPath("cities/" + city + ".map.json");
+  CityMap map = defineCityMap(engine::SpriteLibrary::global(), city, path);
+  if (map.error) {
+    card.world().log().write("content", "no map on the city card: " + *map.error);
+    return;
+  }
+  GameObject& frame = makeGroup(card, "Map");
+  place(frame, kCenter, {0, 38}, {206, 206});
+  engine::Image& base = makeImage(frame, "Base", Color{0.76f, 0.74f, 0.69f, 1});
+  base.raycastTarget = false;
+  place(base, kCenter, {0, 0}, {206, 206});
+  for (const CityMapLayer& layer : map.layers) {
+    engine::Image& image = makeImage(frame, layer.sprite, layer.sprite, layer.color);
+    image.raycastTarget = false;
+    place(image, kCenter, {0, 0}, {200, 200});
+  }
+}
 
 void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
   GameObject& panel = *s.envPanel;
@@ -49,10 +72,11 @@ void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
     float x;
     const char* pick;
     const char* next;
+    const char* file;  // the city's name in assets/cities
   };
   const City cities[] = {
-      {"City1", "TOON CITY", {0.45f, 0.78f, 0.95f, 1}, {0.98f, 0.62f, 0.25f, 1}, -290, "ENV1Selection", "next11"},
-      {"City2", "URBAN CITY", {0.5f, 0.58f, 0.72f, 1}, {0.32f, 0.34f, 0.4f, 1}, 290, "ENV2Selection", "next22"},
+      {"City1", "TOON CITY", {0.45f, 0.78f, 0.95f, 1}, {0.98f, 0.62f, 0.25f, 1}, -290, "ENV1Selection", "next11", "ENV1"},
+      {"City2", "URBAN CITY", {0.5f, 0.58f, 0.72f, 1}, {0.32f, 0.34f, 0.4f, 1}, 290, "ENV2Selection", "next22", "ENV2"},
   };
   for (int c = 0; c < 2; ++c) {
     const City& city = cities[c];
@@ -69,6 +93,7 @@ void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
     ground.raycastTarget = false;
     place(ground, kBottom, {0, 0}, {470, 120});
     bold(makeLabel(card.gameObject(), "Name", city.label, 40, kBottom, {0, 30}, {440, 60}));
+    addCityMap(card.gameObject(), city.file);
 
     // Each city's own next control stands under its card.
     engine::Button& next = makeButton(panel, c == 0 ? "Next1" : "Next2", "NEXT", screen, city.next);
