@@ -109,6 +109,8 @@ std::vector<std::string> cityRoots(const std::string& city) {
 }
 
 /// Copies the town onto a grid `scale` times its area: copy k sits at column k % w, row k / w.
+/// The town's roots are copied together under one parent, so that references between them
+/// (walkers and their routes) stay within each copy.
 void replicate(engine::World& world, const std::string& city, int scale) {
   float pitch = 200;
   if (engine::GameObject* ground = world.find("Ground"))
@@ -119,11 +121,14 @@ void replicate(engine::World& world, const std::string& city, int scale) {
   for (const std::string& name : cityRoots(city))
     for (engine::GameObject* root : world.roots())
       if (root->name == name) originals.push_back(root);
+  engine::GameObject& town = world.createObject("Town");
+  for (engine::GameObject* o : originals) o->setParent(&town);
   for (int k = 1; k < scale; ++k) {
     engine::Vec3 offset{pitch * static_cast<float>(k % width), 0, pitch * static_cast<float>(k / width)};
-    for (engine::GameObject* o : originals)
-      world.instantiate(*o, o->transform().position() + offset, o->transform().rotation());
+    world.instantiate(town, offset, engine::Quat::identity());
   }
+  for (engine::GameObject* o : originals) o->setParent(nullptr);
+  world.destroy(town);
 }
 
 /// Builds the world and plays into the city: the dinosaur chosen, free play (no level to end the
@@ -156,6 +161,10 @@ void steer(engine::Input& input, int frame) {
   input.setButton("Sprint", (frame / 480) % 2 == 1, "harness");
   for (int i = 0; i < 3; ++i) input.setButton(kAttacks[i], frame % 60 == i * 20, "harness");
 }
+
+/// One measured frame; a function of its own so that a profiler can be told to count only these
+/// (valgrind --tool=callgrind --toggle-collect='*playFrame*').
+[[gnu::noinline]] void playFrame(engine::World& world, float dt) { world.frame(dt); }
 
 struct Samples {
   std::vector<double> frame, logic, physics, nav, barePhysics, bareNav;
@@ -247,7 +256,7 @@ int measure(const Args& a) {
   for (int f = 0; f < a.frames; ++f) {
     steer(world->input(), a.warmup + f);
     long long stepsBefore = world->time().fixedStepCount();
-    world->frame(dt);
+    playFrame(*world, dt);
     int steps = static_cast<int>(world->time().fixedStepCount() - stepsBefore);
     if (player) {
       engine::Vec3 at = player->transform().position();
