@@ -42,10 +42,10 @@ void AnimalPose::pose(const Ref<GameObject>& part, Quat turn, Vec3 offset) {
 const Animator* AnimalPose::controller() const {
   // The controller sits on the animal's root; the model is usually a child of it. This runs
   // every frame for every animal, so the search is kept while it would find the same: no
-  // component attached since, the same objects up to the Animator, which still has a controller.
+  // Animator made since, the same objects up to the Animator, which still has a controller.
   // A search that passed over an Animator without a controller is not kept (one may be given).
   FoundController& f = found_;
-  if (const Animator* a = f.animator.get(); a && f.attached == world().componentsAttached() && a->controller()) {
+  if (const Animator* a = f.animator.get(); a && f.made == Animator::made() && a->controller()) {
     const GameObject* o = &gameObject();
     size_t i = 0;
     while (o && i < f.chain.size() && f.chain[i] == o) {
@@ -63,7 +63,7 @@ const Animator* AnimalPose::controller() const {
     if (a && a->controller()) {
       if (!passedOver) {
         f.animator = a;
-        f.attached = world().componentsAttached();
+        f.made = Animator::made();
       }
       return a;
     }

@@ -65,7 +65,7 @@ class AnimalPose : public Component {
   struct FoundController {
     Ref<const Animator> animator;
     std::vector<const GameObject*> chain;  // from this object up to the Animator's
-    uint64_t attached = 0;                 // World::componentsAttached() when it was found
+    uint64_t made = 0;                     // Animator::made() when it was found
     FoundController() = default;
     FoundController(const FoundController&) {}
     FoundController& operator=(const FoundController&) {

@@ -112,9 +112,6 @@ class World {
   size_t fixedUpdateCount() const { return fixedUpdates_.size(); }
   size_t updateCount() const { return updates_.size(); }
   size_t lateUpdateCount() const { return lateUpdates_.size(); }
-  /// Grows whenever a component is attached anywhere: a search for a component may be kept
-  /// while this stands still.
-  uint64_t componentsAttached() const { return nextOrder_; }
 
   /// Loads a scene at the end of the current frame (at once when called between frames).
   void loadScene(int index);
