@@ -341,12 +341,13 @@ void City::square(const Block& b) {
   top["components"] = Json::array({meshRenderer("city.square.raised"), boxCollider(2 * kSquareHalf, kRaise, 2 * kSquareHalf)});
   raisedParts_.push_back(std::move(top));
   const float out = kSquareHalf + 3;  // a ramp is 6 m long
-  for (float dx : {-2.0f, 2.0f}) {
-    part("Ramp", "city.ramp", "city.ramp", b.centre.x + dx, b.centre.z - out, 0);
-    part("Ramp", "city.ramp", "city.ramp", b.centre.x + dx, b.centre.z + out, 180);
+  // Three ramps and three flights side by side, 12 m wide, in line with the spawn points.
+  for (float d : {-4.0f, 0.0f, 4.0f}) {
+    part("Ramp", "city.ramp", "city.ramp", b.centre.x + d, b.centre.z - out, 0);
+    part("Ramp", "city.ramp", "city.ramp", b.centre.x + d, b.centre.z + out, 180);
+    part("Steps", "city.steps", "city.ramp", b.centre.x - out, b.centre.z + d, 90);
+    part("Steps", "city.steps", "city.ramp", b.centre.x + out, b.centre.z + d, 270);
   }
-  part("Steps", "city.steps", "city.ramp", b.centre.x - out, b.centre.z, 90);
-  part("Steps", "city.steps", "city.ramp", b.centre.x + out, b.centre.z, 270);
 }
 
 void City::lineStreets() {
