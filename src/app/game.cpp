@@ -1,7 +1,11 @@
 #include "app/game.h"
 
+#include <cstdio>
+
 #include "content/links.h"
 #include "content/scenes.h"
+#include "platform/ad_mediation.h"
+#include "platform/ad_network.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -13,6 +17,27 @@
 #include "state/Globalscript.h"
 
 namespace app {
+
+namespace {
+
+// The ad network and the mediation, from the settings file. A file that cannot be read leaves
+// the game without ads, said in one line.
+void installAds(engine::World& world, const Options& options) {
+  std::string path = options.adSettings.empty() ? std::string(STOMPTOWN_ASSETS_DIR "/ads.json") : options.adSettings;
+  auto loaded = engine::loadAdSettings(path);
+  engine::AdNetwork* network = nullptr;
+  if (auto* settings = std::get_if<engine::AdSettings>(&loaded)) {
+    network = &world.addSystem(std::make_unique<engine::AdNetwork>(world, std::move(*settings)));
+  } else {
+    std::string line = std::get<std::string>(loaded) + "; playing with no ads";
+    world.log().write("ads", line);
+    std::fprintf(stderr, "stomptown: ads: %s\n", line.c_str());
+  }
+  world.addSystem(std::make_unique<engine::AdMediation>(world, network));
+  content::installAdHandler(world);
+}
+
+}  // namespace
 
 std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& notice) {
   std::string path = options.savePath.empty() ? engine::defaultStorePath() : options.savePath;
@@ -42,6 +67,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   device.links = content::gameLinks();
   world->addSystem(std::make_unique<engine::Device>(*world, std::move(device)));
   engine::installAudio(*world, options.headless);
+  installAds(*world, options);
   return world;
 }
 

@@ -18,4 +18,7 @@ void buildLevelSelection(engine::World& world);
 void buildGameplay(engine::World& world, int environment);  // 1 or 2
 void buildSandbox(engine::World& world);
 
+/// The ad handler, made once a run before the first scene; it survives every scene load.
+void installAdHandler(engine::World& world);
+
 }  // namespace content
