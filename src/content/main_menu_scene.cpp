@@ -4,12 +4,14 @@
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
+#include "ads/ConsentSetting.h"
 #include "menus/ButtonTweening.h"
 #include "menus/Check_Daily_Reward.h"
 #include "menus/MainScript_ZR.h"
 #include "menus/SettingPanel.h"
 #include "menus/inapppanel.h"
 #include "menus/tweenButtons.h"
+#include "platform/ad_mediation.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/input_bindings.h"
@@ -272,7 +274,14 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
   // The keyboard and gamepad controls, on a panel of their own.
   engine::Button& controls = makeButton(box, "ControlsButton", "CONTROLS");
   setLabelSize(controls, 30);
-  place(controls, kBottom, {0, 26}, {300, 70});
+  place(controls, kBottom, {-170, 26}, {300, 70});
+
+  // The advertising-consent answer, which is also the analytics switch.
+  auto& consent = box.addComponent<ConsentSetting>();
+  engine::Button& share = makeButton(box, "ConsentButton", "SHARE DATA: NO", consent, "Toggle");
+  setLabelSize(share, 26);
+  place(share, kBottom, {170, 26}, {320, 70});
+  consent.label = share.gameObject().find("Text")->getComponent<engine::Text>();
   GameObject& controlsPanel = buildControlsPanel(panel, menu);
   showOnClick(controls, controlsPanel, true, menu);
 
@@ -293,6 +302,7 @@ void buildCoinBar(GameObject& canvas, MainScript_ZR& menu) {
 
 GameObject& buildExitDialog(GameObject& canvas, MainScript_ZR& menu) {
   GameObject& dialog = makePanel(canvas, "ExitDialog");
+  dialog.addComponent<engine::AdPanelTrigger>().panel = "Exit";
   GameObject& box = makeImage(dialog, "Box", kSpriteRoundedRect, kBox).gameObject();
   dropIn(box, kCenter, {620, 330});
   bold(makeLabel(box, "Question", "QUIT THE GAME?", 46, kTop, {0, -40}, {560, 60}, kTitle));

@@ -196,21 +196,23 @@ AdMediation* mediationOf(Component& c) { return c.world().system<AdMediation>();
 }  // namespace
 
 void AdPanelTrigger::onEnable() {
-  AdPanel p;
-  if (AdMediation* m = mediationOf(*this); m && parseAdPanel(panel, p)) m->panelShown(p);
+  announced_ = parseAdPanel(panel, shown_);
+  if (!announced_) world().log().write("ads", "AdPanelTrigger on " + gameObject().path() + ": no panel called '" + panel + "'");
+  if (AdMediation* m = mediationOf(*this); m && announced_) m->panelShown(shown_);
 }
 
 void AdPanelTrigger::onDisable() {
-  AdPanel p;
-  if (AdMediation* m = mediationOf(*this); m && parseAdPanel(panel, p)) m->panelHidden(p);
+  if (AdMediation* m = mediationOf(*this); m && announced_) m->panelHidden(shown_);
+  announced_ = false;
 }
 
 void AdHold::onEnable() {
-  if (AdMediation* m = mediationOf(*this)) m->hold(reason, true);
+  held_ = reason;
+  if (AdMediation* m = mediationOf(*this)) m->hold(held_, true);
 }
 
 void AdHold::onDisable() {
-  if (AdMediation* m = mediationOf(*this)) m->hold(reason, false);
+  if (AdMediation* m = mediationOf(*this)) m->hold(held_, false);
 }
 
 namespace {

@@ -96,6 +96,10 @@ class AdPanelTrigger : public Component {
 
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  bool announced_ = false;
+  AdPanel shown_ = AdPanel::LevelSelection;  // the panel announced, hidden as announced
 };
 
 /// Put on something that must never be covered by a full-screen ad (the typed mission, the
@@ -106,6 +110,9 @@ class AdHold : public Component {
 
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  std::string held_;  // the reason given to the mediation, released as given
 };
 
 }  // namespace engine
