@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/pool.h"
 #include "platform/store.h"
 #include "platform/world.h"
 
@@ -39,5 +43,115 @@ void BM_DelayedCallsDue(benchmark::State& state) {
   for (auto _ : state) world.frame(1.0f / 60);
 }
 BENCHMARK(BM_DelayedCallsDue)->Unit(benchmark::kMicrosecond);
+
+// A prop at rest: a component with no frame hooks, as most of a city is.
+class Resting : public engine::Component {
+ public:
+  int hits = 0;
+};
+
+// One that thinks every frame.
+class Thinker : public engine::Component {
+ public:
+  void update() override { benchmark::ClobberMemory(); }
+};
+
+void BM_FrameWithFewThinkers(benchmark::State& state) {
+  // 10,000 components, of which 100 override update: the frame should cost the 100.
+  engine::World world(std::make_unique<engine::MemoryStore>(), engine::SceneCatalogue{});
+  engine::GameObject* holder = nullptr;
+  for (int i = 0; i < 10000; ++i) {
+    if (i % 10 == 0) holder = &world.createObject("o" + std::to_string(i));
+    if (i % 100 == 0) holder->addComponent<Thinker>();
+    else holder->addComponent<Resting>();
+  }
+  world.frame(1.0f / 60);
+  for (auto _ : state) world.frame(1.0f / 60);
+  state.counters["components"] = 10000;
+  state.counters["thinkers"] = 100;
+}
+BENCHMARK(BM_FrameWithFewThinkers)->Unit(benchmark::kMicrosecond);
+
+// Debris as effects make it: a root with a component and a child.
+engine::GameObject& makeDebris(engine::World& world) {
+  engine::GameObject& debris = world.createObject("Debris");
+  debris.addComponent<Resting>();
+  world.createObject("Shard", &debris).addComponent<Resting>();
+  debris.setActive(false);
+  return debris;
+}
+
+// A city of resting props for the spawns to happen among.
+void fillCity(engine::World& world) {
+  for (int i = 0; i < 10000; ++i) world.createObject("prop").addComponent<Resting>();
+}
+
+// Each frame spawns 1,000 copies of a template and destroys last frame's, without a pool.
+class Spawner : public engine::Component {
+ public:
+  engine::GameObject* debris = nullptr;
+  std::vector<engine::GameObject*> live;
+  void update() override {
+    for (engine::GameObject* o : live) world().destroy(*o);
+    live.clear();
+    for (int i = 0; i < 1000; ++i) {
+      engine::GameObject& o = world().instantiate(*debris, {float(i), 0, 0}, engine::Quat::identity());
+      o.setActive(true);
+      live.push_back(&o);
+    }
+  }
+};
+
+void BM_SpawnAndDestroyUnpooled(benchmark::State& state) {
+  engine::World world(std::make_unique<engine::MemoryStore>(), engine::SceneCatalogue{});
+  fillCity(world);
+  auto& spawner = world.createObject("spawner").addComponent<Spawner>();
+  spawner.debris = &makeDebris(world);
+  world.frame(1.0f / 60);
+  for (auto _ : state) world.frame(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SpawnAndDestroyUnpooled)->Unit(benchmark::kMicrosecond);
+
+// As the unpooled spawner, through a pool: copies are given back and taken again.
+class PooledSpawner : public engine::Component {
+ public:
+  engine::Pool* pool = nullptr;
+  std::vector<engine::GameObject*> live;
+  void update() override {
+    for (engine::GameObject* o : live) pool->giveBack(*o);
+    live.clear();
+    for (int i = 0; i < 1000; ++i) live.push_back(pool->take({float(i), 0, 0}));
+  }
+};
+
+void BM_SpawnAndGiveBackPooled(benchmark::State& state) {
+  engine::World world(std::make_unique<engine::MemoryStore>(), engine::SceneCatalogue{});
+  fillCity(world);
+  engine::Pool pool(world, makeDebris(world));
+  pool.prewarm(1000);
+  auto& spawner = world.createObject("spawner").addComponent<PooledSpawner>();
+  spawner.pool = &pool;
+  world.frame(1.0f / 60);
+  for (auto _ : state) world.frame(1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SpawnAndGiveBackPooled)->Unit(benchmark::kMicrosecond);
+
+// The same frame with its phases' costs, as --verbose reports them.
+void BM_FramePhases(benchmark::State& state) {
+  engine::World world(std::make_unique<engine::MemoryStore>(), engine::SceneCatalogue{});
+  fillCity(world);
+  for (int i = 0; i < 100; ++i) world.createObject("thinker").addComponent<Thinker>();
+  for (auto _ : state) world.frame(1.0f / 60);
+  const engine::FrameCosts& costs = world.frameCosts();
+  for (int i = 0; i < engine::FrameCosts::kPhases; ++i) {
+    auto phase = static_cast<engine::FrameCosts::Phase>(i);
+    std::string key(engine::FrameCosts::name(phase));
+    key += "_us";
+    state.counters[key] = costs[phase].total * 1e6 / double(costs.frames);
+  }
+}
+BENCHMARK(BM_FramePhases)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

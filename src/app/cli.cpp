@@ -56,7 +56,7 @@ std::string usageText() {
          "  --demo              play a short unattended session and report what happened\n"
          "  --screenshot FILE   write a PNG of the last frame when the script ends\n"
          "  --ads FILE          the advertising settings (default: ads.json of the game's assets)\n"
-         "  --verbose           echo the debug log to standard error\n";
+         "  --verbose           echo the debug log to standard error; report frame costs at exit\n";
 }
 
 std::variant<Options, CliError> parseCommandLine(int argc, const char* const* argv) {

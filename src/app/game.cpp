@@ -6,6 +6,7 @@
 #include "content/scenes.h"
 #include "platform/ad_mediation.h"
 #include "platform/ad_network.h"
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -23,7 +24,7 @@ namespace {
 // The ad network and the mediation, from the settings file. A file that cannot be read leaves
 // the game without ads, said in one line.
 void installAds(engine::World& world, const Options& options) {
-  std::string path = options.adSettings.empty() ? std::string(STOMPTOWN_ASSETS_DIR "/ads.json") : options.adSettings;
+  std::string path = options.adSettings.empty() ? engine::assetPath("ads.json") : options.adSettings;
   auto loaded = engine::loadAdSettings(path);
   engine::AdNetwork* network = nullptr;
   if (auto* settings = std::get_if<engine::AdSettings>(&loaded)) {

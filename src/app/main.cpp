@@ -4,6 +4,7 @@
 #include "app/cli.h"
 #include "app/game.h"
 #include "app/runner.h"
+#include "app/scenario.h"
 
 #ifdef STOMPTOWN_HAVE_RENDER
 #include "app/windowed.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   const app::Options& options = std::get<app::Options>(parsed);
   if (options.help) {
     std::fputs(app::usageText().c_str(), stdout);
+    std::fputs(("\n" + app::scenarioUsage()).c_str(), stdout);
     return 0;
   }
   if (options.version) {
@@ -32,11 +34,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stomptown: --scene: no scene '%s'\n", options.scene.c_str());
     return 2;
   }
-  if (options.headless) return app::runHeadless(*world, options);
+  int code = 0;
+  if (options.headless) {
+    code = app::runHeadless(*world, options);
+  } else {
 #ifdef STOMPTOWN_HAVE_RENDER
-  return app::runWindowed(*world, options);
+    code = app::runWindowed(*world, options);
 #else
-  std::fprintf(stderr, "stomptown: this build has no window front end; playing headless\n");
-  return app::runHeadless(*world, options);
+    std::fprintf(stderr, "stomptown: this build has no window front end; playing headless\n");
+    code = app::runHeadless(*world, options);
 #endif
+  }
+  if (options.verbose) std::fprintf(stderr, "stomptown: %s\n", world->frameCosts().summary().c_str());
+  return code;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -8,23 +9,17 @@
 #include "platform/value.h"
 #include "platform/world.h"
 
-namespace engine {
-struct ClassInfo;
-}
-
 namespace app {
 
 /// Exit codes of a scenario run.
 enum class ScenarioResult { Passed = 0, Failed = 1, Unreadable = 2 };
 
-/// Runs scenario files against a world: one command a line, `#` starts a comment. Besides the
-/// commands listed in the design notes, a scenario can drive and check the device and audio:
-///
-///   date YYYY-MM-DD            the device's local date from now on
-///   offline true|false         the network unreachable, or reachable again as the machine reports it
-///   expect links OP N          how many links were asked to open so far
-///   expect muted true|false    the audio's master mute
-///   expect sound CLIP OP N     how many voices of a clip are playing
+namespace scenario {
+class Step;
+}
+
+/// Runs scenario files against a world: one command a line, `#` starts a comment. The commands
+/// and expectations are listed by scenarioUsage() (and by a `help` line in a scenario).
 class ScenarioDriver {
  public:
   ScenarioDriver(engine::World& world, float dt, std::ostream& out);
@@ -38,18 +33,14 @@ class ScenarioDriver {
   std::function<void()> afterFrame;
 
  private:
+  friend class scenario::Step;
   struct Line {
     int number;
     std::vector<std::string> words;
   };
   ScenarioResult execute(const Line& line);
-  /// The `expect` lines: checks of saved keys, fields, counts, the scene, the log, audio, links.
-  ScenarioResult expect(const Line& line);
-  /// A field's value: a static field of the class, else the field of its live component.
-  bool readField(const engine::ClassInfo& info, const std::string& member, engine::Value& out, std::string& error);
   void runFrames(int count);
-  ScenarioResult fail(const Line& line, const std::string& message);
-  ScenarioResult unreadable(const Line& line, const std::string& message);
+  ScenarioResult report(int lineNumber, const std::string& message, ScenarioResult result);
 
   engine::World& world_;
   float dt_;
@@ -57,8 +48,16 @@ class ScenarioDriver {
   std::string name_;
 };
 
+/// Every command and expectation a scenario may use, one a line with its syntax and meaning.
+std::string scenarioUsage();
+
 /// The JSON state dump: saved keys, static game state and the loaded scene.
 std::string dumpState(engine::World& world);
+
+/// A hash of every object's path and world pose (position to 0.1 mm, rotation to 1e-4 in each
+/// quaternion component), in hierarchy order: equal for runs that place everything alike, and
+/// blind to float noise below that grain.
+uint64_t poseHash(engine::World& world);
 
 /// The live component of a class: the first enabled one of exactly that class on an active
 /// object, in hierarchy order, else the first of that class at all.

@@ -2,14 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "animal/CameraFollow.h"
 #include "animal/DinoController.h"
-#include "animal/DinoInput.h"
 #include "content/animals_animation.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
+#include "level/ButtonKeys.h"
 #include "level/Game_Dailogue.h"
 #include "level/ScriptHolder.h"
 #include "level/ScriptHolder_Three.h"
@@ -17,11 +16,11 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/camera.h"
-#include "platform/class_info.h"
-#include "platform/light.h"
+#include "platform/animator.h"
+#include "platform/assets.h"
 #include "platform/mesh_renderer.h"
 #include "platform/physics.h"
+#include "platform/scene_file.h"
 #include "state/saved_keys.h"
 
 // The sandbox: a flat yard with a ramp, a raised block and loose crates, where the chosen
@@ -32,78 +31,11 @@ namespace content {
 namespace {
 
 using engine::GameObject;
-using engine::Quat;
 using engine::Vec3;
 
-constexpr int kGroundLayer = 8;
-constexpr int kPlayerLayer = 9;
-constexpr float kYard = 120;         // metres across the ground
+constexpr const char* kSandboxFile = "scenes/Sandbox.json";
 constexpr float kFeetSink = 0.03f;   // the pivot sits this far below the animal's collider, so the ground probe reaches
 constexpr float kRampHeight = 1.5f;  // the ramp rises to the raised block's top
-
-// Effect behaviour that belongs to the effects themselves: a lifetime, and the push of the
-// gorilla's hammer punch.
-
-/// Destroys its object `seconds` after it starts.
-class EffectTimer : public engine::Component {
- public:
-  float seconds = 1;
-  void start() override { startRoutine(expire()); }
-
- private:
-  engine::Routine expire() {
-    co_await engine::WaitSeconds{seconds};
-    world().destroy(gameObject());
-  }
-};
-
-/// Pushes every loose body within `radius` away from its object once, when it starts.
-class Shockwave : public engine::Component {
- public:
-  float radius = 8;    // metres
-  float impulse = 60;  // N s at the centre, falling to 0 at the radius
-
-  void start() override {
-    Vec3 centre = transform().position();
-    world().forEachObject([&](GameObject& o) {
-      auto* body = o.getComponent<engine::Rigidbody>();
-      if (!body || body->isKinematic || o.tag == "Player") return;
-      Vec3 away = o.transform().position() - centre;
-      float d = away.length();
-      if (d > radius || d < 1e-3f) return;
-      body->addForce((away / d + Vec3::up() * 0.5f) * (impulse * (1 - d / radius)), engine::ForceMode::Impulse);
-    });
-  }
-};
-
-/// Clicks an on-screen button when an input button goes down, so keys and pads reach the
-/// attack controls (a locked control ignores them, as it ignores touches).
-class ButtonKeys : public engine::Component {
- public:
-  struct Key {
-    std::string input;
-    engine::Ref<engine::Button> button;
-  };
-  std::vector<Key> keys;
-
-  void update() override {
-    for (const Key& k : keys)
-      if (engine::Button* b = k.button.get(); b && world().input().buttonDown(k.input)) b->click();
-  }
-};
-
-const engine::Registration<EffectTimer> kEffectTimer([] {
-  return engine::ClassBuilder<EffectTimer>("EffectTimer").field("seconds", &EffectTimer::seconds).build();
-});
-const engine::Registration<Shockwave> kShockwave([] {
-  return engine::ClassBuilder<Shockwave>("Shockwave")
-      .field("radius", &Shockwave::radius)
-      .field("impulse", &Shockwave::impulse)
-      .build();
-});
-const engine::Registration<ButtonKeys> kButtonKeys([] {
-  return engine::ClassBuilder<ButtonKeys>("ButtonKeys").build();
-});
 
 /// The chosen kind: the first kind flag that reads 1, the dinosaur when none does.
 AnimalKind chosenKind(engine::KeyValueStore& store) {
@@ -135,91 +67,37 @@ KindData kindData(AnimalKind kind) {
   return {"DINOSAUR", 12, Dino_Selection_ZR::playerSelectionIndex, 8, 800, 1.0f, makeDinosaurModel};
 }
 
-GameObject& meshObject(engine::World& world, const std::string& name, GameObject* parent,
-                       std::shared_ptr<const engine::Mesh> shape, Vec3 at, Quat rotation = {}) {
-  GameObject& o = world.createObject(name, parent);
-  o.transform().setLocalPosition(at);
-  o.transform().setLocalRotation(rotation);
-  o.addComponent<engine::MeshRenderer>(std::move(shape));
-  return o;
+/// The yard's own meshes, which the scene file names.
+void defineSandboxMeshes() {
+  engine::MeshLibrary& library = engine::MeshLibrary::global();
+  if (library.contains("sandbox.ramp")) return;
+  auto block = [](const char* name, Vec3 size, engine::Color color, bool wedge) {
+    return [=] {
+      engine::MeshBuilder b(name);
+      Vec3 centre{0, size.y * 0.5f, 0};
+      if (wedge)
+        b.wedge(centre, size, color);
+      else
+        b.box(centre, size, color);
+      return b.build();
+    };
+  };
+  // The ramp climbs along +z onto the raised block, to the block's top.
+  library.define("sandbox.ramp", block("sandbox.ramp", {4, kRampHeight, 6}, engine::rgb(0xf08a24), true));
+  library.define("sandbox.block", block("sandbox.block", {10, kRampHeight, 8}, engine::rgb(0xa7adb5), false));
+  library.define("sandbox.flame", [] {
+    engine::MeshBuilder b("sandbox.flame");
+    b.ball({0, 0, 1.5f}, 0.7f, engine::rgb(0xff7a1a), {1, 1, 2.2f});
+    return b.build();
+  });
+  library.define("sandbox.shockwave", [] {
+    engine::MeshBuilder b("sandbox.shockwave");
+    b.cylinder({0, 0.05f, 0}, 3, 0.1f, 16, engine::rgb(0xfff1a8));
+    return b.build();
+  });
 }
 
-std::shared_ptr<const engine::Mesh> shape(const char* name, Vec3 size, engine::Color color, bool wedge = false) {
-  engine::MeshBuilder b(name);
-  Vec3 centre{0, size.y * 0.5f, 0};
-  if (wedge)
-    b.wedge(centre, size, color);
-  else
-    b.box(centre, size, color);
-  return b.share();
-}
-
-void buildYard(engine::World& world) {
-  GameObject& sun = world.createObject("Sun");
-  sun.transform().setLocalRotation(Quat::lookRotation(engine::defaultSunDirection()));
-  sun.addComponent<engine::Light>();
-
-  GameObject& ground = world.createObject("Ground");
-  ground.tag = "Ground";
-  ground.layer = kGroundLayer;
-  ground.transform().setLocalPosition({0, -0.5f, 0});
-  ground.addComponent<engine::BoxCollider>().setSize({kYard, 1, kYard});
-  constexpr float kTile = 10;
-  for (float x = -kYard / 2 + kTile / 2; x < kYard / 2; x += kTile)
-    for (float z = -kYard / 2 + kTile / 2; z < kYard / 2; z += kTile)
-      meshObject(world, "Tile", &ground, mesh("city.ground.grass"), {x, 0.5f, z});
-
-  // The ramp climbs along +z onto the raised block.
-  Vec3 rampSize{4, kRampHeight, 6};
-  auto rampShape = shape("sandbox.ramp", rampSize, engine::rgb(0xf08a24), true);
-  GameObject& ramp = meshObject(world, "Ramp", nullptr, rampShape, {10, 0, 10});
-  ramp.tag = "Ground";
-  ramp.layer = kGroundLayer;
-  std::vector<int> indices(rampShape->indices.begin(), rampShape->indices.end());
-  ramp.addComponent<engine::MeshCollider>().setMesh(rampShape->positions, std::move(indices));
-
-  Vec3 blockSize{10, kRampHeight, 8};
-  GameObject& block =
-      meshObject(world, "Block", nullptr, shape("sandbox.block", blockSize, engine::rgb(0xa7adb5)), {10, 0, 17});
-  block.tag = "Ground";
-  block.layer = kGroundLayer;
-  auto& box = block.addComponent<engine::BoxCollider>();
-  box.setSize(blockSize);
-  box.setCenter({0, blockSize.y * 0.5f, 0});
-
-  // A pyramid of loose crates to knock over.
-  int n = 0;
-  for (int row = 0; row < 3; ++row)
-    for (int i = 0; i < 3 - row; ++i) {
-      GameObject& crate = meshObject(world, "Crate" + std::to_string(n++), nullptr, mesh("city.box"),
-                                     {-8 + i * 1.05f + row * 0.525f, row * 1.0f, 10});
-      auto& c = crate.addComponent<engine::BoxCollider>();
-      c.setCenter({0, 0.5f, 0});
-      crate.addComponent<engine::Rigidbody>().mass = 10;
-    }
-}
-
-struct Templates {
-  GameObject* fire;
-  GameObject* hammer;
-};
-
-/// Effect templates, kept under a hidden root: spawned copies are shown.
-Templates buildTemplates(engine::World& world) {
-  GameObject& root = world.createObject("Templates");
-  root.setActive(false);
-  engine::MeshBuilder flame("sandbox.flame");
-  flame.ball({0, 0, 1.5f}, 0.7f, engine::rgb(0xff7a1a), {1, 1, 2.2f});
-  GameObject& fire = meshObject(world, "FireBreath", &root, flame.share(), {});
-  fire.addComponent<EffectTimer>().seconds = 0.6f;
-  engine::MeshBuilder ring("sandbox.shockwave");
-  ring.cylinder({0, 0.05f, 0}, 3, 0.1f, 16, engine::rgb(0xfff1a8));
-  GameObject& hammer = meshObject(world, "HammerPunch", &root, ring.share(), {});
-  hammer.addComponent<Shockwave>();  // the controller takes it away a second later
-  return {&fire, &hammer};
-}
-
-/// The bounds of a model's meshes in its root's frame (the root standing at the origin).
+/// The bounds of a model's meshes in its root's frame (the root standing at the origin, unturned).
 void modelBounds(GameObject& part, Vec3& lo, Vec3& hi) {
   if (auto* r = part.getComponent<engine::MeshRenderer>())
     if (const engine::Mesh* m = r->resolve()) {
@@ -234,20 +112,23 @@ void modelBounds(GameObject& part, Vec3& lo, Vec3& hi) {
   for (GameObject* child : part.children()) modelBounds(*child, lo, hi);
 }
 
-GameObject& boxPart(engine::World& world, GameObject& parent, const char* name, const char* tag, Vec3 at, Vec3 size) {
-  GameObject& o = world.createObject(name, &parent);
-  o.tag = tag;
-  o.layer = kPlayerLayer;
-  o.transform().setLocalPosition(at);
-  o.addComponent<engine::BoxCollider>().setSize(size);
-  return o;
-}
+/// The scene file's animal made the chosen kind: its model, and the body, head and tail sized
+/// to it, standing at the yard's centre facing +z.
+DinoController* dressAnimal(GameObject& animal, AnimalKind kind, const KindData& data) {
+  auto* controller = animal.getComponent<DinoController>();
+  auto* capsule = animal.getComponent<engine::CapsuleCollider>();
+  auto* body = animal.getComponent<engine::Rigidbody>();
+  auto* animator = animal.getComponent<engine::Animator>();
+  GameObject* head = animal.find("Head");
+  GameObject* tail = animal.find("Tail");
+  GameObject* mouth = animal.find("Mouth");
+  GameObject* fists = animal.find("Fists");
+  GameObject* fireFx = animal.find("FireFx");
+  if (!controller || !capsule || !body || !animator || !head || !tail || !mouth || !fists || !fireFx) return nullptr;
+  auto* headBox = head->getComponent<engine::BoxCollider>();
+  auto* tailBox = tail->getComponent<engine::BoxCollider>();
+  if (!headBox || !tailBox) return nullptr;
 
-/// The animal at the yard's centre, facing +z: body, colliders, animator, controller, input.
-DinoController& buildAnimal(engine::World& world, AnimalKind kind, const KindData& data, const Templates& fx) {
-  GameObject& animal = world.createObject("Player");
-  animal.tag = "Player";
-  animal.layer = kPlayerLayer;
   data.model(animal, data.selected);
   Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
   modelBounds(animal, lo, hi);
@@ -260,48 +141,33 @@ DinoController& buildAnimal(engine::World& world, AnimalKind kind, const KindDat
   // The body: a capsule lying along the animal, as wide as it is; the head strikes ahead of it
   // and the tail sweeps behind it.
   float radius = std::clamp(0.5f * std::min(size.x, size.y), 0.4f, 1.2f);
-  auto& capsule = animal.addComponent<engine::CapsuleCollider>();
-  capsule.setDirection(2);
-  capsule.setRadius(radius);
-  capsule.setHeight(std::max(size.z, 2 * radius));
-  capsule.setCenter({0, radius + kFeetSink, (lo.z + hi.z) * 0.5f});
+  capsule->setRadius(radius);
+  capsule->setHeight(std::max(size.z, 2 * radius));
+  capsule->setCenter({0, radius + kFeetSink, (lo.z + hi.z) * 0.5f});
   float reach = std::max(1.0f, size.y * 0.5f);
   float headHeight = std::max(size.y * 0.5f, reach * 0.5f + 0.1f);  // clear of the ground
-  GameObject& head = boxPart(world, animal, "Head", "Head", {0, headHeight, hi.z}, {reach * 1.6f, reach, reach * 1.6f});
-  head.getComponent<engine::BoxCollider>()->setEnabled(false);
-  boxPart(world, animal, "Tail", "Tail", {0, radius, lo.z}, {radius, radius, radius * 2});
-  GameObject& mouth = world.createObject("Mouth", &animal);
-  mouth.transform().setLocalPosition({0, size.y * 0.6f, hi.z});
-  GameObject& fists = world.createObject("Fists", &animal);
-  fists.transform().setLocalPosition({0, 0, hi.z + 1});
-  GameObject& fireFx = world.createObject("FireFx", &animal);
-  fireFx.transform().setLocalPosition(mouth.transform().localPosition());
+  head->transform().setLocalPosition({0, headHeight, hi.z});
+  headBox->setSize({reach * 1.6f, reach, reach * 1.6f});
+  tail->transform().setLocalPosition({0, radius, lo.z});
+  tailBox->setSize({radius, radius, radius * 2});
+  mouth->transform().setLocalPosition({0, size.y * 0.6f, hi.z});
+  fists->transform().setLocalPosition({0, 0, hi.z + 1});
+  fireFx->transform().setLocalPosition(mouth->transform().localPosition());
 
   animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
-  auto& body = animal.addComponent<engine::Rigidbody>();
-  body.mass = data.mass;
-  animal.addComponent<engine::Animator>(animalController(kind));
-  auto& controller = animal.addComponent<DinoController>();
-  controller.MaxSpeed = data.maxSpeed;
-  controller.GroundLayer = 1 << kGroundLayer;
-  controller.Hit = &head;
-  controller.Delay = data.delay;
-  controller.Fire = fx.fire;
-  controller.point = &mouth;
-  controller.HammerPunch = fx.hammer;
-  controller.ParticlePos = &fists;
-  controller.fireFx = &fireFx;
-  animal.addComponent<DinoInput>();
+  body->mass = data.mass;
+  animator->setController(animalController(kind));
+  controller->MaxSpeed = data.maxSpeed;
+  controller->Delay = data.delay;
   return controller;
 }
 
-void buildCamera(engine::World& world, GameObject& target) {
-  GameObject& o = world.createObject("Main Camera");
-  o.tag = "MainCamera";
-  o.transform().setLocalPosition({0, 9, -15});
-  o.transform().setRotation(Quat::euler(22, 0, 0));
-  o.addComponent<engine::Camera>().fieldOfView = 55;
-  o.addComponent<CameraFollow>().target = &target;
+/// Tells the player why the yard is missing (the log has the same line).
+void showProblem(engine::World& world, const std::string& problem) {
+  GameObject& canvas = makeCanvas(world);
+  engine::Text& text = makeText(canvas, "Problem", "THE SANDBOX COULD NOT BE LOADED\n" + problem, 22);
+  text.wrap = true;
+  place(text, kCenter, {0, 0}, {1100, 300});
 }
 
 struct Hud {
@@ -379,10 +245,21 @@ void buildSandbox(engine::World& world) {
   KindData data = kindData(kind);
   bool challenge = world.store().getInt(keys::kChallengeMode) == 1;
 
-  buildYard(world);
-  Templates fx = buildTemplates(world);
-  DinoController& controller = buildAnimal(world, kind, data, fx);
-  buildCamera(world, controller.gameObject());
+  defineMeshes();
+  defineSandboxMeshes();
+  // The yard, the effect templates, the animal's frame and the camera come from the scene file;
+  // the chosen kind's model and sizes, the HUD and the holder are made here.
+  const std::string file = engine::assetPath(kSandboxFile);
+  engine::SceneFileLoad load = engine::loadSceneFile(world, file);
+  GameObject* animal = load.ok() ? world.find("Player") : nullptr;
+  DinoController* dressed = animal ? dressAnimal(*animal, kind, data) : nullptr;
+  if (!dressed) {
+    std::string problem = load.ok() ? file + ": the object Player lacks a part of the animal" : load.error->line();
+    if (load.ok()) world.log().write("scene", problem);
+    showProblem(world, problem);
+    return;
+  }
+  DinoController& controller = *dressed;
   Hud hud = buildCanvas(world, controller, data, challenge);
   GameObject& attack = hud.attack->gameObject();
   switch (kind) {

@@ -20,12 +20,16 @@ class GameObject;
 /// Maps a pointer into a copied template to its copy; anything else maps to itself.
 using RefRemap = std::function<void*(void*)>;
 
+/// What a string field names, so that a scene file's name can be checked when it is loaded.
+enum class NameKind { None, Mesh };
+
 struct FieldInfo {
   std::string name;
   ValueKind kind = ValueKind::None;
   std::function<Value(Component&)> get;
   std::function<bool(Component&, const Value&)> set;     // false when the value does not fit
   std::function<void(Component&, const RefRemap&)> remap;  // reference fields only
+  NameKind names = NameKind::None;  // String fields: a name in a catalogue
 };
 
 struct StaticFieldInfo {
@@ -50,6 +54,8 @@ struct ClassInfo {
   std::vector<StaticFieldInfo> staticFields;
   std::vector<OperationInfo> operations;
   std::function<std::unique_ptr<Component>(const Component&)> clone;  // null when not copyable
+  uint8_t hooks = kAllHooks;  // the frame hooks the class overrides (HookBits)
+  std::function<std::unique_ptr<Component>()> create;  // a default-made one; null when there is none
 
   const FieldInfo* field(std::string_view n) const;
   const StaticFieldInfo* staticField(std::string_view n) const;
@@ -194,10 +200,14 @@ class ClassBuilder {
   explicit ClassBuilder(std::string name) {
     info_.name = std::move(name);
     info_.type = typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) info_.hooks = detail::hooksOf<T>();
     if constexpr (std::is_base_of_v<Component, T> && std::is_copy_constructible_v<T>) {
       info_.clone = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(c));
       };
+    }
+    if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+      info_.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }
   }
 
@@ -226,6 +236,12 @@ class ClassBuilder {
       f.remap = [member](Component& c, const RefRemap& map) { Traits::remap(static_cast<T&>(c).*member, map); };
     }
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// Marks the field added last as naming something in a catalogue (a mesh).
+  ClassBuilder& names(NameKind kind) {
+    if (!info_.fields.empty()) info_.fields.back().names = kind;
     return *this;
   }
 

@@ -125,9 +125,13 @@ class MeshCollider : public Collider {
   bool setMesh(std::vector<Vec3> vertices, std::vector<int> indices);
   void setMesh(std::shared_ptr<const TriangleMesh> mesh);
   const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
+  /// Takes the triangles of the mesh library's mesh called `name` (none for an unknown name).
+  void setMeshName(std::string name);
+  std::string meshName() const { return meshName_; }
 
  private:
   std::shared_ptr<const TriangleMesh> mesh_;
+  std::string meshName_;  // the library mesh the triangles came from; empty when set directly
 };
 
 /// One point where two colliders touch, as seen from the collider that receives it.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/class_info.h"
+#include "platform/mesh.h"
 #include "platform/physics_native.h"
 #include "platform/world.h"
 
@@ -106,6 +107,17 @@ bool MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> indices)
   mesh->indices = std::move(indices);
   setMesh(std::move(mesh));
   return true;
+}
+
+void MeshCollider::setMeshName(std::string name) {
+  std::shared_ptr<TriangleMesh> triangles;
+  if (auto mesh = MeshLibrary::global().get(name)) {
+    triangles = std::make_shared<TriangleMesh>();
+    triangles->vertices = mesh->positions;
+    triangles->indices.assign(mesh->indices.begin(), mesh->indices.end());
+  }
+  setMesh(std::move(triangles));
+  meshName_ = std::move(name);
 }
 
 void MeshCollider::setMesh(std::shared_ptr<const TriangleMesh> mesh) {
@@ -248,7 +260,11 @@ const Registration<CapsuleCollider> kCapsule([] {
                           property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection)});
 });
 
-const Registration<MeshCollider> kMesh([] { return colliderTable<MeshCollider>("MeshCollider", {}); });
+const Registration<MeshCollider> kMesh([] {
+  FieldInfo meshName = property("meshName", &MeshCollider::meshName, &MeshCollider::setMeshName);
+  meshName.names = NameKind::Mesh;
+  return colliderTable<MeshCollider>("MeshCollider", {std::move(meshName)});
+});
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -25,6 +27,16 @@ struct PointerEvent {
   bool inside = false;             // the pointer is over the control's rectangle
 };
 
+/// The frame hooks a class overrides; the world calls a component only for those.
+enum HookBits : uint8_t {
+  kHookStart = 1,
+  kHookFixedUpdate = 2,
+  kHookUpdate = 4,
+  kHookLateUpdate = 8,
+  kAllHooks = 15,
+  kHooksUnknown = 16,  // not yet looked up in the class table
+};
+
 /// A behaviour attached to a scene object. The hooks below are listed in the order the engine
 /// calls them; each is a no-op, so a component overrides only what it uses. A specialised
 /// component may override its base's hooks and call them or not.
@@ -32,7 +44,7 @@ class Component : public Lifetime {
  public:
   Component() = default;
   /// A copy (spawning a template) keeps the settings and starts a new life: not awake, not started.
-  Component(const Component& other) : Lifetime(other), enabled_(other.enabled_) {}
+  Component(const Component& other) : Lifetime(other), enabled_(other.enabled_), hooks_(other.hooks_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -113,11 +125,33 @@ class Component : public Lifetime {
   friend class World;
   friend class GameObject;
   GameObject* object_ = nullptr;
+  uint64_t order_ = 0;  // when it was attached, counting from 1: frame hooks run in this order
   bool enabled_ = true;
+  uint8_t hooks_ = kAllHooks | kHooksUnknown;  // HookBits of its class
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // onEnable has run and onDisable has not
   bool destroyPending_ = false;
 };
+
+namespace detail {
+
+// Whether T (or a base between it and Component) declares the hook: `&T::update` then names that
+// class's member rather than Component's. When the name is hidden, private or overloaded, the
+// expression does not resolve to Component's and the class counts as overriding, which costs a
+// call and never loses one. A class that calls its base's hook still counts as overriding.
+template <class T>
+constexpr uint8_t hooksOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  using Hook = void (Component::*)();
+  uint8_t bits = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::start), Hook>; }) bits |= kHookStart;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), Hook>; }) bits |= kHookFixedUpdate;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::update), Hook>; }) bits |= kHookUpdate;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), Hook>; }) bits |= kHookLateUpdate;
+  return bits;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -91,6 +91,7 @@ class Navigation : public System {
   void update(World& world) override;
   void sceneUnloading(World& world) override;
   void sceneLoaded(World& world) override;
+  std::string_view costName() const override { return "navigation"; }
 
   struct Counts {
     int tiles = 0;          // navmesh tiles with polygons

@@ -201,6 +201,7 @@ class GameObject : public Lifetime {
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->hooks_ = detail::hooksOf<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;
@@ -235,6 +236,7 @@ class GameObject : public Lifetime {
  private:
   friend class World;
   friend class Transform;
+  friend class Pool;
   void refreshActive(bool parentActive);
 
   World* world_;
@@ -244,7 +246,11 @@ class GameObject : public Lifetime {
   Transform transform_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  size_t slot_ = 0;  // its place in the world's list of objects
+  const void* pool_ = nullptr;  // the pool that made it, if any
+  bool parked_ = false;  // given back to its pool
   bool destroyPending_ = false;
+  bool freeing_ = false;  // being freed by the destroy flush now
   bool persistent_ = false;
 };
 

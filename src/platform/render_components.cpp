@@ -81,6 +81,7 @@ const Registration<Camera> kCamera([] {
 const Registration<MeshRenderer> kMeshRenderer([] {
   return ClassBuilder<MeshRenderer>("MeshRenderer")
       .field("meshName", &MeshRenderer::meshName)
+      .names(NameKind::Mesh)
       .field("castShadows", &MeshRenderer::castShadows)
       .build();
 });

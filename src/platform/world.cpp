@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/class_info.h"
 
 namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0, Clock::time_point t1) {
+  return std::chrono::duration<double>(t1 - t0).count();
+}
+
+}  // namespace
 
 World::World(std::unique_ptr<KeyValueStore> store, SceneCatalogue catalogue, uint64_t seed)
     : store_(std::move(store)), random_(seed), catalogue_(std::move(catalogue)) {
@@ -19,231 +30,15 @@ World::~World() {
   // the facilities still exist, so statics such as `instance` let go of what is gone.
   inFrame_ = false;
   for (GameObject* root : roots_) markDestroyed(*root);
-  destroyQueued_ = true;
   flushDestroyed();
   // Whatever a last hook made is freed without hooks of its own.
-  for (Component* c : components_) c->live_ = false;
+  fixedUpdates_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
+  for (auto& o : objects_)
+    for (auto& c : o->components_) c->live_ = false;
   roots_.clear();
-  components_.clear();
   objects_.clear();
-}
-
-GameObject& World::createObject(std::string name, GameObject* parent) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-  GameObject& o = *objects_.back();
-  if (parent) {
-    o.parent_ = parent;
-    parent->children_.push_back(&o);
-    o.activeInHierarchy_ = parent->activeInHierarchy_;
-  } else {
-    roots_.push_back(&o);
-  }
-  return o;
-}
-
-GameObject& World::copySubtree(const GameObject& original, GameObject* parent, std::unordered_map<void*, void*>& map,
-                               std::vector<Component*>& made) {
-  GameObject& copy = createObject(original.name, parent);
-  map[const_cast<GameObject*>(&original)] = &copy;
-  copy.tag = original.tag;
-  copy.layer = original.layer;
-  copy.transform_.setLocalPosition(original.transform_.localPosition());
-  copy.transform_.setLocalRotation(original.transform_.localRotation());
-  copy.transform_.setLocalScale(original.transform_.localScale());
-  copy.activeSelf_ = original.activeSelf_;
-  copy.activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
-  for (const auto& c : original.components_) {
-    if (c->destroyPending_) continue;
-    const ClassInfo* info = ClassRegistry::get().of(*c);
-    if (!info || !info->clone) {
-      log_.write("world", "cannot copy a component of object '" + original.name + "': its class has no copy");
-      continue;
-    }
-    std::unique_ptr<Component> clone = info->clone(*c);
-    clone->object_ = &copy;
-    map[c.get()] = clone.get();
-    made.push_back(clone.get());
-    copy.components_.push_back(std::move(clone));
-  }
-  for (const GameObject* child : original.children_)
-    if (!child->destroyPending_) copySubtree(*child, &copy, map, made);
-  return copy;
-}
-
-GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
-  return spawn(original, parent, original.transform().position(), original.transform().rotation());
-}
-
-GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation) {
-  return spawn(original, nullptr, position, rotation);
-}
-
-GameObject& World::spawn(const GameObject& original, GameObject* parent, Vec3 position, Quat rotation) {
-  std::unordered_map<void*, void*> map;
-  std::vector<Component*> made;
-  GameObject& copy = copySubtree(original, parent, map, made);
-  if (!parent) {
-    // A top-level copy stands where it was asked to, before anything of it wakes.
-    copy.transform_.setLocalPosition(position);
-    copy.transform_.setLocalRotation(rotation);
-    copy.transform_.setLocalScale(original.transform().lossyScale());
-  }
-  RefRemap remap = [&map](void* p) -> void* {
-    auto it = map.find(p);
-    return it == map.end() ? p : it->second;
-  };
-  for (Component* c : made)
-    if (const ClassInfo* info = ClassRegistry::get().of(*c))
-      for (const FieldInfo& f : info->fields)
-        if (f.remap) f.remap(*c, remap);
-  for (Component* c : made) componentAttached(*c);
-  return copy;
-}
-
-void World::componentAttached(Component& c) {
-  components_.push_back(&c);
-  if (buildDepth_ > 0) buildQueue_.push_back(&c);
-  else wake(c);
-}
-
-void World::wake(Component& c) {
-  if (c.awoken_ || c.destroyPending_ || !c.object_->activeInHierarchy()) return;
-  c.awoken_ = true;
-  c.awake();
-  refreshLive(c);
-}
-
-void World::refreshLive(Component& c) {
-  bool shouldLive = c.awoken_ && c.enabled_ && !c.destroyPending_ && c.object_->activeInHierarchy();
-  if (shouldLive == c.live_) return;
-  c.live_ = shouldLive;
-  if (shouldLive) {
-    c.onEnable();
-    if (!c.started_) pendingStart_.push_back(&c);
-  } else {
-    c.onDisable();
-  }
-}
-
-void World::activationChanged(Component& c) {
-  if (buildDepth_ > 0 && !c.awoken_) return;  // woken with the rest of the scene
-  if (!c.object_->activeInHierarchy()) scheduler_.stopAll(c);
-  if (!c.awoken_) wake(c);
-  else refreshLive(c);
-}
-
-void World::beginBuild() { ++buildDepth_; }
-
-void World::endBuild() {
-  assert(buildDepth_ > 0);
-  if (--buildDepth_ > 0) return;
-  // Wake in hierarchy order: the object's components, then its children.
-  std::unordered_set<Component*> queued(buildQueue_.begin(), buildQueue_.end());
-  buildQueue_.clear();
-  std::vector<Component*> order;
-  forEachObject([&](GameObject& o) {
-    for (auto& c : o.components_)
-      if (queued.count(c.get())) order.push_back(c.get());
-  });
-  for (Component* c : order)
-    if (!c->destroyPending_) wake(*c);
-}
-
-void World::markDestroyed(GameObject& object) {
-  object.destroyPending_ = true;
-  for (auto& c : object.components()) c->destroyPending_ = true;
-  for (GameObject* child : object.children()) markDestroyed(*child);
-}
-
-void World::destroy(GameObject& object) {
-  if (object.destroyPending_) return;
-  markDestroyed(object);
-  destroyQueued_ = true;
-  if (!inFrame_) flushDestroyed();
-}
-
-void World::destroy(Component& component) {
-  if (component.destroyPending_) return;
-  component.destroyPending_ = true;
-  destroyQueued_ = true;
-  if (!inFrame_) flushDestroyed();
-}
-
-void World::flushDestroyed() {
-  while (destroyQueued_) {
-    destroyQueued_ = false;
-    // Hooks first, on everything marked, in hierarchy order; then free.
-    std::vector<Component*> dying;
-    for (Component* c : components_)
-      if (c->destroyPending_) dying.push_back(c);
-    for (Component* c : dying) {
-      if (c->live_) {
-        c->live_ = false;
-        c->onDisable();
-      }
-      if (c->awoken_) c->onDestroy();
-      scheduler_.stopAll(*c);
-    }
-    std::unordered_set<Component*> dead(dying.begin(), dying.end());
-    std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
-    std::erase_if(pendingStart_, [&](Component* c) { return dead.count(c) > 0; });
-    std::erase_if(buildQueue_, [&](Component* c) { return dead.count(c) > 0; });
-    for (auto& o : objects_) {
-      if (o->destroyPending_) continue;
-      std::erase_if(o->components_, [&](const auto& c) { return dead.count(c.get()) > 0; });
-    }
-    std::vector<GameObject*> goners;
-    for (auto& o : objects_)
-      if (o->destroyPending_) goners.push_back(o.get());
-    for (GameObject* o : goners) {
-      if (o->parent_ && !o->parent_->destroyPending_) std::erase(o->parent_->children_, o);
-    }
-    std::erase_if(roots_, [](GameObject* o) { return o->destroyPending_; });
-    std::erase_if(objects_, [](const auto& o) { return o->destroyPending_; });
-  }
-}
-
-GameObject* World::find(std::string_view path, bool includeHidden) const {
-  size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
-  for (GameObject* root : roots_) {
-    if (root->name != first || root->destroyPending_) continue;
-    GameObject* found = slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
-    if (found && (includeHidden || found->activeInHierarchy())) return found;
-  }
-  return nullptr;
-}
-
-void World::walk(GameObject& object, const std::function<void(GameObject&)>& fn) {
-  if (object.destroyPending_) return;
-  fn(object);
-  for (GameObject* child : object.children_) walk(*child, fn);
-}
-
-void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-  for (GameObject* root : roots_) walk(*root, fn);
-}
-
-GameObject* World::findWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!found && o.activeInHierarchy() && o.tag == tag) found = &o;
-  });
-  return found;
-}
-
-std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  forEachObject([&](GameObject& o) {
-    if (o.activeInHierarchy() && o.tag == tag) out.push_back(&o);
-  });
-  return out;
-}
-
-std::string World::uniqueName(std::string_view base) {
-  std::string name(base);
-  for (int i = 1; find(name, true); ++i) name = std::string(base) + " (" + std::to_string(i) + ")";
-  return name;
 }
 
 void World::startPending() {
@@ -252,20 +47,53 @@ void World::startPending() {
   for (Component* c : batch) {
     if (c->started_ || !c->live_) continue;  // re-queued when enabled again
     c->started_ = true;
-    c->start();
+    if (c->hooks_ & kHookStart) c->start();
   }
 }
 
 template <class Fn>
-void World::forLive(Fn fn) {
-  // Over a copy: hooks may add components (they join next frame) or mark them destroyed.
-  // The copy's storage is kept between calls, so a frame allocates nothing here.
-  liveSnapshot_.assign(components_.begin(), components_.end());
-  for (Component* c : liveSnapshot_)
-    if (c->live_ && c->started_ && !c->destroyPending_) fn(*c);
+void World::runHook(HookList& list, Fn fn) {
+  // Components attached during the pass join from the next frame.
+  list.forEach(nextOrder_, [&fn](Component& c) {
+    if (c.live_ && c.started_ && !c.destroyPending_) fn(c);
+  });
+}
+
+void World::systemAdded(System& system) {
+  std::string_view name = system.costName();
+  if (name.empty()) {
+    systemCost_.push_back(-1);
+    return;
+  }
+  systemCost_.push_back(static_cast<int>(costs_.systems.size()));
+  costs_.systems.push_back({std::string(name), {}});
+}
+
+void World::forSystems(const std::function<void(System&)>& fn) {
+  // By index: a hook may add a facility.
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    int cost = systemCost_[i];
+    if (cost < 0) {
+      fn(*systems_[i]);
+      continue;
+    }
+    Clock::time_point t0 = Clock::now();
+    fn(*systems_[i]);
+    costs_.systems[cost].cost.last += secondsSince(t0, Clock::now());
+  }
 }
 
 void World::frame(float dt) {
+  for (auto& c : costs_.phases) c.last = 0;
+  for (auto& c : costs_.systems) c.cost.last = 0;
+  Clock::time_point frameStart = Clock::now();
+  Clock::time_point mark = frameStart;
+  auto charge = [&](FrameCosts::Phase phase) {
+    Clock::time_point now = Clock::now();
+    costs_.phases[static_cast<int>(phase)].last += secondsSince(mark, now);
+    mark = now;
+  };
+
   inFrame_ = true;
   dt = std::max(dt, 0.0f);
   float gameDelta = std::min(dt, Time::kMaxFrameDelta) * time_.timeScale_;
@@ -276,129 +104,49 @@ void World::frame(float dt) {
   time_.frameCount_++;
 
   input_.beginFrame();
+  charge(FrameCosts::Phase::Input);
   pollLoads();
-  for (auto& s : systems_) s->beginFrame(*this);
+  charge(FrameCosts::Phase::Load);
+  forSystems([this](System& s) { s.beginFrame(*this); });
+  charge(FrameCosts::Phase::Input);
   startPending();
+  charge(FrameCosts::Phase::Start);
 
   time_.accumulator_ += gameDelta;
   int steps = 0;
   while (time_.accumulator_ >= Time::kFixedStep - 1e-7 && steps < Time::kMaxStepsPerFrame) {
     time_.accumulator_ -= Time::kFixedStep;
     time_.inFixedStep_ = true;
-    forLive([](Component& c) { c.fixedUpdate(); });
-    for (auto& s : systems_) s->fixedStep(*this, Time::kFixedStep);
+    runHook(fixedUpdates_, [](Component& c) { c.fixedUpdate(); });
+    forSystems([this](System& s) { s.fixedStep(*this, Time::kFixedStep); });
     time_.inFixedStep_ = false;
     ++steps;
   }
   if (steps == Time::kMaxStepsPerFrame) time_.accumulator_ = std::min(time_.accumulator_, double(Time::kFixedStep));
   if (time_.accumulator_ < 0) time_.accumulator_ = 0;
+  charge(FrameCosts::Phase::Physics);
 
-  forLive([](Component& c) { c.update(); });
-  for (auto& s : systems_) s->update(*this);
+  runHook(updates_, [](Component& c) { c.update(); });
+  forSystems([this](System& s) { s.update(*this); });
   scheduler_.service();
-  forLive([](Component& c) { c.lateUpdate(); });
-  for (auto& s : systems_) s->lateUpdate(*this);
+  charge(FrameCosts::Phase::Logic);
+  runHook(lateUpdates_, [](Component& c) { c.lateUpdate(); });
+  forSystems([this](System& s) { s.lateUpdate(*this); });
+  charge(FrameCosts::Phase::Late);
   flushDestroyed();
   inFrame_ = false;
+  charge(FrameCosts::Phase::Destroy);
 
-  // Scene changes happen between frames.
+  // Scene changes happen between frames, so whoever asked finished its step on live objects.
   int next = std::exchange(pendingLoad_, -1);
   if (next >= 0) performLoad(next, nullptr);
-}
+  charge(FrameCosts::Phase::Load);
 
-void World::pollLoads() {
-  // A load prepared and allowed by the end of the last frame replaces the scene now, so that
-  // the last frame of the old scene was drawn with its bar full.
-  for (auto& load : loads_) {
-    if (load->prepared_ && load->allowSceneActivation && !load->cancelled_) {
-      std::shared_ptr<AsyncLoad> activating = load;
-      performLoad(activating->index_, activating->result_);
-      activating->progress_ = 1;
-      activating->done_ = true;
-      break;
-    }
-  }
-  for (auto& load : loads_) {
-    if (load->prepared_ || load->cancelled_) continue;
-    if (load->work_.valid()) {
-      if (!backgroundLoading_ || load->work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        load->result_ = load->work_.get();
-        load->prepared_ = true;
-      }
-    } else {
-      load->prepared_ = true;
-    }
-    if (load->prepared_) load->progress_ = 0.9f;
-  }
-}
-
-void World::loadScene(int index) {
-  if (!catalogue_.at(index)) {
-    log_.write("scenes", "no scene with build index " + std::to_string(index));
-    return;
-  }
-  if (inFrame_) pendingLoad_ = index;
-  else performLoad(index, nullptr);
-}
-
-bool World::loadScene(std::string_view name) {
-  auto index = catalogue_.indexOf(name);
-  if (!index) {
-    log_.write("scenes", "no scene named '" + std::string(name) + "'");
-    return false;
-  }
-  loadScene(*index);
-  return true;
-}
-
-std::shared_ptr<AsyncLoad> World::loadSceneAsync(int index) {
-  const SceneEntry* entry = catalogue_.at(index);
-  if (!entry) {
-    log_.write("scenes", "no scene with build index " + std::to_string(index));
-    return nullptr;
-  }
-  auto load = std::make_shared<AsyncLoad>();
-  load->index_ = index;
-  if (entry->prepare) {
-    load->work_ = std::async(backgroundLoading_ ? std::launch::async : std::launch::deferred, entry->prepare);
-  }
-  loads_.push_back(load);
-  return load;
-}
-
-std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
-  auto index = catalogue_.indexOf(name);
-  if (!index) {
-    log_.write("scenes", "no scene named '" + std::string(name) + "'");
-    return nullptr;
-  }
-  return loadSceneAsync(*index);
-}
-
-std::string World::activeSceneName() const {
-  const SceneEntry* e = catalogue_.at(activeScene_);
-  return e ? e->name : std::string();
-}
-
-void World::performLoad(int index, std::shared_ptr<void> prepared) {
-  const SceneEntry* entry = catalogue_.at(index);
-  if (!entry) return;
-  for (auto& s : systems_) s->sceneUnloading(*this);
-  // Other loads in flight are dropped: the scene they were meant to replace is gone.
-  for (auto& load : loads_)
-    if (!load->done_) load->cancelled_ = true;
-  loads_.clear();
-  for (GameObject* root : roots_)
-    if (!root->persistent_) markDestroyed(*root);
-  destroyQueued_ = true;
-  flushDestroyed();
-  activeScene_ = index;
-  if (!prepared && entry->prepare) prepared = entry->prepare();
-  beginBuild();
-  entry->build(*this, std::move(prepared));
-  endBuild();
-  for (auto& s : systems_) s->sceneLoaded(*this);
-  log_.write("scenes", "loaded " + std::to_string(index) + " '" + entry->name + "'");
+  for (auto& c : costs_.phases) c.total += c.last;
+  for (auto& c : costs_.systems) c.cost.total += c.cost.last;
+  costs_.frame.last = secondsSince(frameStart, mark);
+  costs_.frame.total += costs_.frame.last;
+  ++costs_.frames;
 }
 
 }  // namespace engine

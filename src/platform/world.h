@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/frame_costs.h"
+#include "platform/hook_list.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -36,6 +38,9 @@ class System {
   virtual void sceneUnloading(World& world) {}
   /// After a new scene was built and woken.
   virtual void sceneLoaded(World& world) {}
+  /// A name ("navigation") under which the frame costs report this facility's own share of
+  /// the frame; empty for none.
+  virtual std::string_view costName() const { return {}; }
 };
 
 /// Everything one run of the game has: objects, clocks, facilities and the scene loader.
@@ -60,6 +65,7 @@ class World {
     T& ref = *system;
     systemsByType_[typeid(T)] = system.get();
     systems_.push_back(std::move(system));
+    systemAdded(ref);
     return ref;
   }
   template <class T>
@@ -74,7 +80,7 @@ class World {
   /// copied subtree point into the copy. Takes part from the next frame.
   GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
   GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation);
-  /// Destroys the object and its children at the end of the frame.
+  /// Destroys the object and its children at the end of the frame (at once between frames).
   void destroy(GameObject& object);
   /// Destroys one component at the end of the frame.
   void destroy(Component& component);
@@ -100,6 +106,12 @@ class World {
 
   /// Runs one frame of `dt` seconds of unscaled time.
   void frame(float dt);
+  /// What the phases of the frames so far cost on the steady clock; for reports only.
+  const FrameCosts& frameCosts() const { return costs_; }
+  /// How many live components take part in each frame hook, for tests and reports.
+  size_t fixedUpdateCount() const { return fixedUpdates_.size(); }
+  size_t updateCount() const { return updates_.size(); }
+  size_t lateUpdateCount() const { return lateUpdates_.size(); }
 
   /// Loads a scene at the end of the current frame (at once when called between frames).
   void loadScene(int index);
@@ -131,13 +143,18 @@ class World {
  private:
   void wake(Component& c);
   void refreshLive(Component& c);
+  void joinHooks(Component& c);
+  void leaveHooks(Component& c);
   void startPending();
   template <class Fn>
-  void forLive(Fn fn);
-  static void markDestroyed(GameObject& object);
+  void runHook(HookList& list, Fn fn);
+  /// Calls `fn` on every facility, charging each its share of the frame's cost.
+  void forSystems(const std::function<void(System&)>& fn);
+  void systemAdded(System& system);
+  void markDestroyed(GameObject& object);
   static void walk(GameObject& object, const std::function<void(GameObject&)>& fn);
   void flushDestroyed();
-  void eraseObject(GameObject* object);
+  void freeObject(GameObject& object);
   void pollLoads();
   void performLoad(int index, std::shared_ptr<void> prepared);
   GameObject& spawn(const GameObject& original, GameObject* parent, Vec3 position, Quat rotation);
@@ -154,14 +171,17 @@ class World {
 
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemsByType_;
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<int> systemCost_;  // by system: its entry in costs_.systems, or -1
+  std::vector<std::unique_ptr<GameObject>> objects_;  // in no order: freeing swaps the last into the gap
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // every component, in creation order
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> liveSnapshot_;  // forLive's copy of components_, reused every frame
+  uint64_t nextOrder_ = 1;  // the attach order of the next component
+  HookList fixedUpdates_, updates_, lateUpdates_;  // live components whose class overrides the hook
+  std::vector<Component*> pendingStart_;  // became live and have not started
   std::vector<Component*> buildQueue_;  // made while building a scene; woken at endBuild
-  bool destroyQueued_ = false;
+  std::vector<GameObject*> doomedObjects_;  // marked for the destroy flush
+  std::vector<Component*> doomedComponents_;
   int buildDepth_ = 0;
+  FrameCosts costs_;
 
   int activeScene_ = -1;
   int pendingLoad_ = -1;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <sstream>
+#include <string>
 
 #include "app/game.h"
 #include "app/scenario.h"
@@ -46,6 +48,39 @@ TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
   size_t first = playAndHash(scenario, 7);
   EXPECT_EQ(playAndHash(scenario, 7), first);
   Globalscript::resetForNewRun();
+}
+
+// The pose hash that the replay ends with. When the Sandbox scene, the animal or the physics
+// change on purpose, re-pin it: run
+//   build/test/stomptown --headless --seed 7 --date 2026-03-10 --save :memory:
+//       --script tests/scenarios/sandbox_replay.scn
+// and copy the printed hash here (the failure below prints it too).
+constexpr const char* kPinnedPoseHash = "40317a48a9637a07";
+
+// Plays the replay scenario in the game binary and returns the hash it prints, or "" when the
+// run failed or printed none.
+std::string replayPoseHash() {
+  std::string cmd = std::string(STOMPTOWN_BINARY) + " --headless --seed 7 --date 2026-03-10 --save :memory: --script " +
+                    STOMPTOWN_SOURCE_DIR "/tests/scenarios/sandbox_replay.scn 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return "";
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  size_t at = output.find("posehash ");
+  if (at == std::string::npos) return "";
+  size_t from = at + 9;
+  return output.substr(from, output.find('\n', from) - from);
+}
+
+TEST(Determinism, TwoProcessesPlaceEveryObjectAsThePinnedRunDid) {
+  std::string first = replayPoseHash();
+  std::string second = replayPoseHash();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(second, first) << "two runs of the same binary, seed and frame step disagree";
+  EXPECT_EQ(first, kPinnedPoseHash) << "the poses changed; if on purpose, pin kPinnedPoseHash = \"" << first << "\"";
 }
 
 }  // namespace

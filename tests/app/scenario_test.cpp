@@ -8,16 +8,34 @@
 #include <sstream>
 #include <vector>
 
+#include "app/game.h"
 #include "content/links.h"
 #include "content/scenes.h"
+#include "content/ui.h"
 #include "platform/audio.h"
+#include "platform/canvas_system.h"
+#include "platform/class_info.h"
+#include "platform/collider.h"
 #include "platform/device.h"
+#include "platform/rigidbody.h"
 #include "platform/store.h"
 #include "state/Globalscript.h"
 
 namespace {
 
 using app::ScenarioResult;
+using engine::GameObject;
+
+// Counts the clicks that its buttons' bindings deliver.
+class ClickCounter : public engine::Component {
+ public:
+  int clicks = 0;
+  void hit() { ++clicks; }
+};
+
+const engine::Registration<ClickCounter> kClickCounter([] {
+  return engine::ClassBuilder<ClickCounter>("ScenarioTestClicks").op("hit", &ClickCounter::hit).build();
+});
 
 struct ScenarioTest : ::testing::Test {
   engine::World world{std::make_unique<engine::MemoryStore>(), content::sceneCatalogue()};
@@ -123,6 +141,150 @@ TEST_F(ScenarioTest, DeviceAndAudioCommands) {
     out.str("");
     EXPECT_EQ(run(bad), ScenarioResult::Unreadable) << bad;
   }
+}
+
+TEST_F(ScenarioTest, AClickLandsOnWhatTheCanvasHitsAtTheControlsCentre) {
+  GameObject& root = content::makeCanvas(world);
+  auto& counter = world.createObject("Counter").addComponent<ClickCounter>();
+  auto button = [&](const char* name, engine::Vec2 at) {
+    engine::Button& b = content::makeButton(root, name, name, counter, "hit");
+    content::place(b.gameObject(), content::kCenter, at, {200, 80});
+  };
+  button("Open", {-300, 0});
+  button("Covered", {300, 0});
+  button("Away", {900, 0});  // right of the screen's edge
+  GameObject& panel = content::makeImage(root, "Panel", engine::Color::white()).gameObject();
+  content::place(panel, content::kCenter, {300, 0}, {400, 300});
+
+  struct Case {
+    const char* line;
+    ScenarioResult result;
+    const char* says;  // the start of the message, after "t.scn:1: "
+    int clicks;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"click Canvas/Open", ScenarioResult::Passed, "", 1},
+           {"click Canvas/Open/Text", ScenarioResult::Passed, "", 1},  // the label's button takes it
+           {"click Canvas/Covered", ScenarioResult::Failed, "cannot click 'Canvas/Covered': 'Canvas/Panel' covers it", 0},
+           {"click Canvas/Away", ScenarioResult::Failed, "cannot click 'Canvas/Away': its centre is off the screen", 0},
+           {"click Counter", ScenarioResult::Failed, "cannot click 'Counter': it is not on a canvas", 0},
+           {"click Canvas/Nowhere", ScenarioResult::Unreadable, "no object at 'Canvas/Nowhere'", 0},
+       }) {
+    out.str("");
+    counter.clicks = 0;
+    EXPECT_EQ(run(c.line), c.result) << c.line << ": " << out.str();
+    if (c.result == ScenarioResult::Passed) {
+      EXPECT_EQ(out.str(), "");
+    } else {
+      EXPECT_EQ(out.str().rfind(std::string("t.scn:1: ") + c.says, 0), 0u) << c.line << ": " << out.str();
+    }
+    EXPECT_EQ(counter.clicks, c.clicks) << c.line;
+  }
+
+  // With the panel gone the button underneath takes the press.
+  panel.setActive(false);
+  counter.clicks = 0;
+  EXPECT_EQ(run("click Canvas/Covered"), ScenarioResult::Passed) << out.str();
+  EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(ScenarioTest, TheUsageListsEveryCommandWithItsSyntax) {
+  ASSERT_EQ(run("help\n"), ScenarioResult::Passed);
+  EXPECT_EQ(out.str(), app::scenarioUsage());
+  for (const char* syntax : {"load NAME|INDEX", "click PATH", "expect speed PATH OP VALUE", "expect CLASS.FIELD OP VALUE"})
+    EXPECT_NE(out.str().find(syntax), std::string::npos) << syntax;
+  out.str("");
+  EXPECT_EQ(run("wait 1 2\n"), ScenarioResult::Unreadable);
+  EXPECT_EQ(out.str(), "t.scn:1: usage: wait SECONDS\n");
+}
+
+// Readouts of time and bodies, on the game's own world with its physics: a box dropped from
+// 10 m for half a second, a plain marker, and a body whose object is hidden.
+struct ReadoutTest : ::testing::Test {
+  std::unique_ptr<engine::World> world;
+  std::ostringstream out;
+  std::unique_ptr<app::ScenarioDriver> driver;
+
+  void SetUp() override {
+    app::Options options;
+    options.headless = true;
+    options.savePath = ":memory:";
+    std::string notice;
+    world = app::makeWorld(options, notice);
+    driver = std::make_unique<app::ScenarioDriver>(*world, options.dt, out);
+    GameObject& box = world->createObject("Box");
+    box.transform().setPosition({2, 10, 0});
+    box.addComponent<engine::BoxCollider>();
+    box.addComponent<engine::Rigidbody>();
+    world->createObject("Marker").transform().setPosition({0, 0, -3});
+    GameObject& parked = world->createObject("Parked");
+    parked.addComponent<engine::BoxCollider>();
+    parked.addComponent<engine::Rigidbody>();
+    parked.setActive(false);
+    ASSERT_EQ(driver->runText("wait 0.5\n", "t.scn"), ScenarioResult::Passed) << out.str();
+  }
+  void TearDown() override { Globalscript::resetForNewRun(); }
+};
+
+TEST_F(ReadoutTest, TimeScalePositionAndSpeedCompareAsTheLineSays) {
+  // After 0.5 s of free fall: about 1.2 m lower and 4.9 m/s.
+  struct Case {
+    const char* line;
+    ScenarioResult result;
+    const char* says;  // the start of the message after "t.scn:1: ", for lines that do not pass
+  };
+  for (const Case& c : std::vector<Case>{
+           {"expect timescale == 1", ScenarioResult::Passed, ""},
+           {"expect timescale < 1", ScenarioResult::Failed, "expected timescale < 1, got 1"},
+           {"expect timescale == slow", ScenarioResult::Unreadable, "'slow' cannot be compared"},
+           {"expect position Box x == 2", ScenarioResult::Passed, ""},
+           {"expect position Box y < 9", ScenarioResult::Passed, ""},
+           {"expect position Box y > 8.5", ScenarioResult::Passed, ""},
+           {"expect position Box y >= 10", ScenarioResult::Failed, "expected position Box y >= 10, got 8."},
+           {"expect position Marker z == -3", ScenarioResult::Passed, ""},
+           {"expect position Marker w == 0", ScenarioResult::Unreadable, "'w' is not an axis"},
+           {"expect position Nowhere x == 0", ScenarioResult::Unreadable, "no object at 'Nowhere'"},
+           {"expect position Box x", ScenarioResult::Unreadable, "usage: expect position"},
+           {"expect speed Box > 4.5", ScenarioResult::Passed, ""},
+           {"expect speed Box < 5.5", ScenarioResult::Passed, ""},
+           {"expect speed Box < 1", ScenarioResult::Failed, "expected speed Box < 1, got 4."},
+           {"expect speed Box ~ 1", ScenarioResult::Unreadable, "'~' is not one of"},
+           {"expect speed Marker == 0", ScenarioResult::Failed, "'Marker' has no rigid body"},
+           {"expect speed Parked == 0", ScenarioResult::Failed, "the rigid body on 'Parked' is not simulated"},
+           {"expect speed Nowhere == 0", ScenarioResult::Unreadable, "no object at 'Nowhere'"},
+       }) {
+    out.str("");
+    EXPECT_EQ(driver->runText(c.line, "t.scn"), c.result) << c.line << ": " << out.str();
+    if (c.result != ScenarioResult::Passed) {
+      EXPECT_EQ(out.str().rfind(std::string("t.scn:1: ") + c.says, 0), 0u) << c.line << ": " << out.str();
+    }
+  }
+  world->time().setTimeScale(0.25f);
+  EXPECT_EQ(driver->runText("expect timescale == 0.25", "t.scn"), ScenarioResult::Passed) << out.str();
+}
+
+TEST_F(ReadoutTest, ThePoseHashFollowsPosesAndIgnoresNoiseBelowItsGrain) {
+  uint64_t before = app::poseHash(*world);
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(before));
+  EXPECT_EQ(driver->runText(std::string("expect posehash == ") + hex, "t.scn"), ScenarioResult::Passed) << out.str();
+  EXPECT_EQ(driver->runText(std::string("expect posehash != ") + hex, "t.scn"), ScenarioResult::Failed);
+  EXPECT_EQ(driver->runText("expect posehash == nothex", "t.scn"), ScenarioResult::Unreadable);
+  out.str("");
+  ASSERT_EQ(driver->runText("posehash", "t.scn"), ScenarioResult::Passed);
+  EXPECT_EQ(out.str(), std::string("posehash ") + hex + "\n");
+
+  engine::Transform& marker = world->find("Marker")->transform();
+  marker.setPosition({0, 0, -3.000001f});
+  EXPECT_EQ(app::poseHash(*world), before) << "a micrometre is below the grain";
+  marker.setPosition({0, 0, -3.001f});
+  EXPECT_NE(app::poseHash(*world), before) << "a millimetre is not";
+  marker.setPosition({0, 0, -3});
+  marker.setRotation(engine::Quat::angleAxis(1, {0, 1, 0}));
+  EXPECT_NE(app::poseHash(*world), before) << "nor is a degree of turn";
+  marker.setRotation(engine::Quat::identity());
+  world->find("Marker")->name = "Renamed";
+  EXPECT_NE(app::poseHash(*world), before) << "the path counts";
 }
 
 // The game binary itself: exit codes for flags and scripts.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/class_info.h"
@@ -300,6 +303,269 @@ TEST_F(WorldTest, FindsByPathNameAndTag) {
   EXPECT_EQ(world->find("Canvas/Panel/Play", true), &button);
   EXPECT_EQ(world->findWithTag("Player"), nullptr);
   EXPECT_EQ(button.path(), "Canvas/Panel/Play");
+}
+
+// Hook overrides of several shapes, to check who is called for what.
+struct NoHooks : engine::Component {};
+struct Thinks : engine::Component {
+  int calls = 0;
+  void update() override { ++calls; }
+};
+struct InheritsThinking : Thinks {};
+struct CallsItsBase : engine::Component {
+  int calls = 0;
+  void update() override {
+    ++calls;
+    Component::update();
+  }
+};
+class PrivateOverride : public engine::Component {
+ public:
+  int calls = 0;
+
+ private:
+  void lateUpdate() override { ++calls; }
+};
+struct AllFrameHooks : engine::Component {
+  void fixedUpdate() override {}
+  void update() override {}
+  void lateUpdate() override {}
+};
+
+TEST(FrameHooks, OnlyClassesThatOverrideAHookAreCalledForIt) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    size_t fixed, update, late;
+  };
+  const std::vector<Case> cases = {
+      {"no hooks", [](GameObject& o) { o.addComponent<NoHooks>(); }, 0, 0, 0},
+      {"update", [](GameObject& o) { o.addComponent<Thinks>(); }, 0, 1, 0},
+      {"inherited override", [](GameObject& o) { o.addComponent<InheritsThinking>(); }, 0, 1, 0},
+      {"override calling the base", [](GameObject& o) { o.addComponent<CallsItsBase>(); }, 0, 1, 0},
+      {"private override", [](GameObject& o) { o.addComponent<PrivateOverride>(); }, 0, 0, 1},
+      {"every frame hook", [](GameObject& o) { o.addComponent<AllFrameHooks>(); }, 1, 1, 1},
+      // A component of unknown class is called for everything: a wasted call, never a lost one.
+      {"attached as a base pointer", [](GameObject& o) { o.attach(std::make_unique<NoHooks>()); }, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto world = makeWorld();
+    c.add(world->createObject("o"));
+    EXPECT_EQ(world->fixedUpdateCount(), c.fixed) << c.name;
+    EXPECT_EQ(world->updateCount(), c.update) << c.name;
+    EXPECT_EQ(world->lateUpdateCount(), c.late) << c.name;
+  }
+
+  auto world = makeWorld();
+  auto& inherits = world->createObject("a").addComponent<InheritsThinking>();
+  auto& callsBase = world->createObject("b").addComponent<CallsItsBase>();
+  auto& hidden = world->createObject("c").addComponent<PrivateOverride>();
+  run(*world, 3);
+  EXPECT_EQ(inherits.calls, 3);
+  EXPECT_EQ(callsBase.calls, 3) << "calling the base hook does not drop the component";
+  EXPECT_EQ(hidden.calls, 3);
+}
+
+TEST(FrameHooks, ListsFollowEnablingHidingDestroyingAndCopying) {
+  auto world = makeWorld();
+  GameObject& parent = world->createObject("parent");
+  auto& r = world->createObject("child", &parent).addComponent<Recorder>();
+  world->createObject("rest").addComponent<NoHooks>();
+  EXPECT_EQ(world->updateCount(), 1u);
+  r.setEnabled(false);
+  EXPECT_EQ(world->updateCount(), 0u);
+  r.setEnabled(true);
+  parent.setActive(false);
+  EXPECT_EQ(world->updateCount(), 0u);
+  parent.setActive(true);
+  EXPECT_EQ(world->updateCount(), 1u);
+  // A copy made through the class table keeps its class's hooks.
+  world->instantiate(parent);
+  EXPECT_EQ(world->updateCount(), 2u);
+  EXPECT_EQ(world->fixedUpdateCount(), 2u);
+  EXPECT_EQ(world->lateUpdateCount(), 0u);
+  world->destroy(parent);
+  EXPECT_EQ(world->updateCount(), 1u);
+}
+
+// Writes "<label> update" on each update and runs what it was told to at its turn.
+struct Actor : engine::Component {
+  std::string label;
+  std::function<void()> act;
+  void update() override {
+    journal.push_back(label + " update");
+    if (act) std::exchange(act, nullptr)();
+  }
+  void onDestroy() override { journal.push_back(label + " destroy"); }
+};
+
+TEST_F(WorldTest, APassSurvivesChangesMadeDuringIt) {
+  auto add = [&](const char* label) -> Actor& {
+    auto& a = world->createObject(label).addComponent<Actor>();
+    a.label = label;
+    return a;
+  };
+  Actor& a = add("a");
+  Actor& b = add("b");
+  Actor& c = add("c");
+  Actor& d = add("d");
+  Actor& e = add("e");
+  run(*world, 1);
+  d.setEnabled(false);
+  // Attach order holds after leaving and rejoining the list.
+  b.setEnabled(false);
+  b.setEnabled(true);
+  journal.clear();
+  run(*world, 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a update", "b update", "c update", "e update"}));
+
+  // During one pass: a enables d (started, then disabled), disables c, destroys e and adds f.
+  Actor* f = nullptr;
+  a.act = [&] {
+    d.setEnabled(true);
+    c.setEnabled(false);
+    world->destroy(e.gameObject());
+    f = &add("f");
+  };
+  journal.clear();
+  run(*world, 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a update", "b update", "d update", "e destroy"}));
+  journal.clear();
+  run(*world, 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a update", "b update", "d update", "f update"}));
+  ASSERT_NE(f, nullptr);
+
+  // A component that destroys itself and one before it in the same pass.
+  b.act = [&] {
+    world->destroy(a);
+    world->destroy(b.gameObject());
+  };
+  journal.clear();
+  run(*world, 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a update", "b update", "d update", "f update", "a destroy",
+                                               "b destroy"}));
+  journal.clear();
+  run(*world, 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"d update", "f update"}));
+}
+
+TEST_F(WorldTest, WhatOnDestroyDestroysGetsItsOwnHooks) {
+  struct Chain : engine::Component {
+    Ref<GameObject> next;
+    void onDestroy() override {
+      if (GameObject* n = next.get()) world().destroy(*n);
+      // Made on a dying object: freed with it, never called.
+      gameObject().addComponent<Recorder>().label = "late";
+    }
+  };
+  GameObject& first = world->createObject("first");
+  GameObject& second = world->createObject("second");
+  first.addComponent<Chain>().next = &second;
+  second.addComponent<Recorder>().label = "second";
+  run(*world, 1);
+  journal.clear();
+  world->destroy(first);
+  EXPECT_EQ(world->find("second"), nullptr);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "second disable"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "second destroy"), 1);
+  run(*world, 2);
+  EXPECT_EQ(world->updateCount(), 0u) << "nothing of the destroyed objects stays in a pass";
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "late first update"), 0);
+}
+
+TEST_F(WorldTest, StaleReferencesReadNullAfterDestroyAndAfterTheirSlotIsReused) {
+  GameObject& victim = world->createObject("victim");
+  auto& part = victim.addComponent<Recorder>();
+  Ref<GameObject> object(&victim);
+  Ref<Recorder> component(&part);
+  Ref<engine::Component> asBase(component);
+  engine::Handle old = victim.handle();
+  world->destroy(victim);
+  EXPECT_EQ(object.get(), nullptr);
+  EXPECT_EQ(component.get(), nullptr);
+  EXPECT_FALSE(asBase);
+  EXPECT_EQ(Ref<GameObject>(object), nullptr) << "a copy of a stale reference is stale";
+
+  // New objects take the freed slots; the old references still read null.
+  GameObject* reused = nullptr;
+  for (int i = 0; i < 4 && !reused; ++i) {
+    GameObject& o = world->createObject("new");
+    if (o.handle().index == old.index) reused = &o;
+  }
+  ASSERT_NE(reused, nullptr) << "a freed slot is reused";
+  EXPECT_NE(reused->handle().generation, old.generation);
+  EXPECT_EQ(object.get(), nullptr);
+  EXPECT_EQ(Ref<GameObject>(reused).get(), reused);
+}
+
+TEST(References, AReferenceKeptPastItsWorldReadsNull) {
+  Ref<GameObject> kept;
+  Ref<engine::Component> part;
+  {
+    auto world = makeWorld();
+    GameObject& o = world->createObject("o");
+    kept = &o;
+    part = &o.addComponent<NoHooks>();
+    ASSERT_TRUE(kept && part);
+  }
+  EXPECT_EQ(kept.get(), nullptr);
+  EXPECT_EQ(part.get(), nullptr);
+}
+
+TEST(SceneLoading, ALoadAskedForInAFrameLetsThatFrameFinishOnLiveObjects) {
+  // What the old scene's components saw, kept outside them since they go with the scene.
+  struct Seen {
+    bool neighbourAfterAsking = false;
+    int updatesAfterAsking = 0;
+    int lateUpdates = 0;
+  } seen;
+  struct Asker : engine::Component {
+    Seen* seen = nullptr;
+    Ref<GameObject> neighbour;
+    void update() override {
+      world().loadScene(1);
+      seen->neighbourAfterAsking = neighbour && neighbour->activeInHierarchy();
+    }
+  };
+  struct Bystander : engine::Component {
+    Seen* seen = nullptr;
+    void update() override { ++seen->updatesAfterAsking; }
+    void lateUpdate() override { ++seen->lateUpdates; }
+  };
+  auto world = makeWorld({{"first",
+                           [&](World& w) {
+                             auto& asker = w.createObject("asker").addComponent<Asker>();
+                             asker.seen = &seen;
+                             GameObject& next = w.createObject("next");
+                             next.addComponent<Bystander>().seen = &seen;
+                             asker.neighbour = &next;
+                           }},
+                          {"second", [](World& w) { w.createObject("in second"); }}});
+  world->loadScene(0);
+  world->frame(0.016f);
+  EXPECT_TRUE(seen.neighbourAfterAsking) << "the asker finishes its step on live objects";
+  EXPECT_EQ(seen.updatesAfterAsking, 1) << "later components still get their update";
+  EXPECT_EQ(seen.lateUpdates, 1) << "and their late update";
+  EXPECT_EQ(world->activeSceneIndex(), 1) << "the load took effect at the end of that frame";
+  EXPECT_EQ(world->find("next"), nullptr);
+  EXPECT_NE(world->find("in second"), nullptr);
+}
+
+TEST(FrameCostsTest, FramesAndNamedFacilitiesAreReported) {
+  struct Named : engine::System {
+    std::string_view costName() const override { return "probe"; }
+  };
+  auto world = makeWorld();
+  world->addSystem(std::make_unique<engine::System>());
+  world->addSystem(std::make_unique<Named>());
+  run(*world, 3);
+  const engine::FrameCosts& costs = world->frameCosts();
+  EXPECT_EQ(costs.frames, 3u);
+  ASSERT_EQ(costs.systems.size(), 1u) << "only facilities with a name report a share";
+  EXPECT_EQ(costs.systems[0].name, "probe");
+  EXPECT_GE(costs.frame.total, costs.frame.last);
+  std::string line = costs.summary();
+  for (const char* part : {"3 frames", "physics", "destroy", "probe"}) EXPECT_NE(line.find(part), std::string::npos) << part;
 }
 
 TEST(SceneLoading, ObjectsGoUnlessKeptAndLoadsHappenBetweenFrames) {

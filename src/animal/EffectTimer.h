@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+// Gives an effect a lifetime: destroys its object `seconds` of game time after it starts.
+class EffectTimer : public engine::Component {
+ public:
+  float seconds = 1;
+
+  void start() override;
+
+ private:
+  engine::Routine expire();
+};
