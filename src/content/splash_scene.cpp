@@ -9,7 +9,7 @@ namespace content {
 
 namespace {
 
-constexpr engine::Color kBox{0.12f, 0.18f, 0.34f, 0.97f};
+constexpr engine::Color kBox{0.12f, 0.18f, 0.34f, 1};
 constexpr engine::Color kTitle{1.0f, 0.84f, 0.2f, 1};
 constexpr engine::Color kHint{0.85f, 0.9f, 1.0f, 1};
 

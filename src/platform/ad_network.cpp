@@ -230,7 +230,7 @@ void AdNetwork::buildPanel(const StatePtr& ad) {
   backdrop.addComponent<RectTransform>().stretch();
   backdrop.addComponent<Image>().color = kBackdrop;  // takes the pointer: nothing beneath is hit
 
-  GameObject& frame = child(backdrop, "Frame", {0.5f, 0.5f}, {0, 0}, {1000, 560});
+  GameObject& frame = child(backdrop, "Frame", {0.5f, 0.5f}, {0, -20}, {1000, 520});
   frame.addComponent<Image>().color = kFrame;
   Text& mark = label(frame, "Mark", "SAMPLE ADVERTISEMENT", 54, {0.5f, 1}, {0, -30}, {900, 70}, kMark);
   mark.bold = true;
@@ -245,7 +245,7 @@ void AdNetwork::buildPanel(const StatePtr& ad) {
   tap.addListener([weak] {
     if (StatePtr a = weak.lock(); a && a->phase == AdPhase::Showing) raiseSoon(a, &NetworkAd::State::clicked);
   });
-  Button& close = button(frame, "Close", "CLOSE", {1, 1}, {-20, -20}, {170, 64}, kCloseColor);
+  Button& close = button(backdrop, "Close", "CLOSE", {1, 1}, {-24, -20}, {170, 64}, kCloseColor);
   close.addListener([this, weak] {
     if (StatePtr a = weak.lock(); a && a->phase == AdPhase::Showing) closePanel(*a, true);
   });

@@ -85,7 +85,7 @@ TEST(FBEventHandlerShow, AShowClearsTheFlagBeforeTheCloseAndASecondRequestShowsN
   rig.network->clickShowing();
   rig.frames();
   EXPECT_EQ(rig.logged("Interstitial ad fb clicked."), 1);
-  rig.world->find("SampleAd/Backdrop/Frame/Close")->getComponent<engine::Button>()->click();
+  rig.world->find("SampleAd/Backdrop/Close")->getComponent<engine::Button>()->click();
   rig.frames(2);
   EXPECT_FALSE(rig.world->find("SampleAd"));
   EXPECT_EQ(rig.logged("Interstitial ad did close."), 1);
