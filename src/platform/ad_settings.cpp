@@ -1,6 +1,7 @@
 #include "platform/ad_settings.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -200,6 +201,9 @@ std::variant<AdSettings, std::string> parseAdSettings(std::string_view text, std
 }
 
 std::variant<AdSettings, std::string> loadAdSettings(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return path + ": no such file";
+  if (!std::filesystem::is_regular_file(path, ec)) return path + ": not a regular file";
   std::ifstream in(path, std::ios::binary);
   if (!in) return path + ": cannot be read";
   std::ostringstream text;
