@@ -7,6 +7,7 @@
 #include "platform/ad_mediation.h"
 #include "platform/ad_network.h"
 #include "platform/assets.h"
+#include "menus/ControlsList.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -69,6 +70,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->addSystem(std::make_unique<engine::Device>(*world, std::move(device)));
   engine::installAudio(*world, options.headless);
   installAds(*world, options);
+  ControlsList::applySaved(*world);
   return world;
 }
 
