@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/scenes.h"
 #include "platform/world.h"
@@ -20,5 +21,10 @@ void buildSandbox(engine::World& world);
 
 /// The ad handler, made once a run before the first scene; it survives every scene load.
 void installAdHandler(engine::World& world);
+
+/// A line for the main menu to show the next time it is built (a city that could not be played).
+void setMenuNotice(std::string line);
+/// The line, once; empty when there is none.
+std::string takeMenuNotice();
 
 }  // namespace content
