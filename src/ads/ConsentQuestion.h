@@ -5,7 +5,7 @@
 
 // The start-up scene: the splash shows for a moment; then, if the player was never asked, the
 // advertising-consent question with its privacy-policy link; then the main menu. The answer is
-// saved under "AdsConsent" and asked only once.
+// saved under keys::kAdsConsent and asked only once.
 class ConsentQuestion : public engine::Component {
  public:
   float seconds = 1.5f;  // unscaled seconds the splash shows first

@@ -4,11 +4,11 @@
 
 #include "content/links.h"
 #include "content/scenes.h"
+#include "menus/ControlsList.h"
 #include "platform/ad_mediation.h"
 #include "platform/ad_network.h"
-#include "platform/assets.h"
-#include "menus/ControlsList.h"
 #include "platform/analytics.h"
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -18,6 +18,7 @@
 #include "platform/store_cached.h"
 #include "platform/tween.h"
 #include "state/Globalscript.h"
+#include "state/saved_keys.h"
 
 namespace app {
 
@@ -64,7 +65,8 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
   world->addSystem(std::make_unique<engine::Navigation>());
-  world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options)));
+  world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options),
+                                                            keys::kAdsConsent));
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links
   // instead of opening them, and headless ones take the network as reachable, so that every
