@@ -35,7 +35,7 @@ namespace {
 
 using StatePtr = std::shared_ptr<NetworkAd::State>;
 
-constexpr Color kBackdrop{0.04f, 0.04f, 0.06f, 0.96f};
+constexpr Color kBackdrop{0.04f, 0.04f, 0.06f, 0.88f};
 constexpr Color kFrame{0.93f, 0.93f, 0.9f, 1};
 constexpr Color kMark{0.85f, 0.1f, 0.1f, 1};
 constexpr Color kInk{0.1f, 0.1f, 0.12f, 1};
