@@ -152,6 +152,8 @@ void AdNetwork::track(const StatePtr& ad) {
 }
 
 void AdNetwork::update(World& world) {
+  // Escape closes the advertisement, as a phone's back button does.
+  if (showing() && world.input().keyDown("Escape")) closeShowing();
   StatePtr ad = onScreen_.lock();
   if (!ad || ad->phase != AdPhase::Showing || !ad->pendingWatch) return;
   if (Text* t = ad->countdown.get())

@@ -85,7 +85,7 @@ class AdNetwork : public System {
   /// Presses the advertisement itself, as a player's tap on it does.
   bool clickShowing();
 
-  /// Counts down a rewarded video's panel.
+  /// Counts down a rewarded video's panel; Escape closes the panel on screen.
   void update(World& world) override;
 
   // Used by NetworkAd.
