@@ -84,6 +84,8 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
       struct stat info;
       if (arg == "--save" && target != ":memory:" && stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
         return CliError{"--save: '" + target + "' is not a regular file"};
+      if (arg == "--ads" && (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
+        return CliError{"--ads: '" + target + "' is not a readable settings file"};
     } else if (arg == "--dt") {
       auto v = value(arg);
       if (!v) return missing(arg);
