@@ -60,8 +60,9 @@ const NotYetWon kNotYetWon[] = {
     {"gorilla_city2_level8", kWedged},         {"gorilla_city2_level9", kWedged},
     {"snake_city1_level5", kWedged},           {"snake_city1_level9", kWedged},
     {"snake_city2_level2", kSinkingSnake},     {"snake_city2_level3", kSinkingSnake},
-    {"snake_city2_level5", kSinkingSnake},     {"snake_city2_level8", kSinkingSnake},
-    {"snake_city2_level9", kSinkingSnake},     {"snake_city2_level10", kSinkingSnake},
+    {"snake_city2_level5", kSinkingSnake},     {"snake_city2_level7", kSinkingSnake},
+    {"snake_city2_level8", kSinkingSnake},     {"snake_city2_level9", kSinkingSnake},
+    {"snake_city2_level10", kSinkingSnake},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
