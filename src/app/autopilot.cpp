@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "city/Attack_on_Pedestrians.h"
+#include "city/Building.h"
 #include "city/EnemyAI.h"
 #include "city/missionSuccess.h"
 #include "city/missionSuccess1.h"
@@ -19,6 +20,7 @@
 #include "platform/canvas_system.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
+#include "platform/physics_world.h"
 #include "platform/store.h"
 #include "state/Globalscript.h"
 
@@ -35,6 +37,7 @@ constexpr float kStrikeReach = 3.5f;               // metres from the target's f
 constexpr int kProgressFrames = 60;                // how often progress is checked
 constexpr int kTargetPatience = 60 * 45;           // frames on one target before trying another
 constexpr float kGuardReach = 4;                   // metres of a defender's reach, with a margin
+constexpr int kBatterFrames = 60 * 8;             // frames spent battering a building in the way
 constexpr int kForgetFrames = 60 * 60;             // frames before a target given up is tried again
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -332,6 +335,30 @@ void Autopilot::setStick(engine::Vec3 direction, bool sprint) {
 
 void Autopilot::release() { world_.input().releaseSource(kSource); }
 
+engine::GameObject* Autopilot::buildingInTheWay(engine::GameObject& animal) const {
+  auto* physics = world_.system<engine::PhysicsWorld>();
+  if (!physics) return nullptr;
+  engine::Vec3 here = animal.transform().position();
+  engine::GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (engine::Collider* c : physics->overlapSphere(here + engine::Vec3{0, 1, 0}, clearance(animal) + 2.5f)) {
+    engine::GameObject& o = c->gameObject();
+    auto* building = o.getComponent<Building>();
+    if (!building || !building->enabled() || building->AttackingHit >= 3) continue;
+    float d = flatDistance(o.transform().position(), here);
+    if (d < best) best = d, nearest = &o;
+  }
+  return nearest;
+}
+
+void Autopilot::strikeAt(engine::GameObject& animal, engine::Vec3 at) {
+  setStick(at - animal.transform().position(), false);
+  keys::Kind kind = kindFromKeys(world_.store());
+  if (engine::GameObject* chosen = level::activeAnimal(kind))
+    if (engine::GameObject* group = world_.find("Canvas/Controls/Attacks/" + chosen->name + "Attack"))
+      pressButton(findNamed(*group, "Attack"));
+}
+
 void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bool strike) {
   auto* nav = world_.system<engine::Navigation>();
   engine::Vec3 here = animal.transform().position();
@@ -342,13 +369,21 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
 
   if (strike && flatDistance(here, foot) < kStrikeReach) {
     // At the target's foot: face it, lean in and strike whenever the button takes a press.
-    setStick(there - here, false);
-    keys::Kind kind = kindFromKeys(world_.store());
-    if (engine::GameObject* chosen = level::activeAnimal(kind))
-      if (engine::GameObject* group = world_.find("Canvas/Controls/Attacks/" + chosen->name + "Attack"))
-        pressButton(findNamed(*group, "Attack"));
+    strikeAt(animal, there);
     stuckFrames_ = 0;
     return;
+  }
+
+  // A building the animal is wedged against comes down after a few blows, as a player would
+  // clear the way.
+  if (engine::GameObject* wall = batter_.get()) {
+    auto* building = wall->getComponent<Building>();
+    if (wall->activeInHierarchy() && building && building->AttackingHit < 3 && --batterFrames_ > 0) {
+      strikeAt(animal, wall->transform().position());
+      return;
+    }
+    batter_ = nullptr;
+    path_.clear();
   }
 
   if (--pathAge_ <= 0 || path_.empty()) {
@@ -374,7 +409,11 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     } else {
       stuckFrames_ += kProgressFrames;
     }
-    if (stuckFrames_ >= 2 * kProgressFrames) {
+    if (stuckFrames_ >= 2 * kProgressFrames && !batter_ && (batter_ = buildingInTheWay(animal))) {
+      batterFrames_ = kBatterFrames;
+      stuckFrames_ = 0;
+      bestDistance_ = std::numeric_limits<float>::max();
+    } else if (stuckFrames_ >= 2 * kProgressFrames) {
       // Wedged against something the navmesh leaves out (a fallen pole, a car): step aside,
       // the other way each time; a target that keeps wedging it is left for another.
       engine::Vec3 way = flat(next - here).normalized();

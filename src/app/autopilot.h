@@ -55,6 +55,10 @@ class Autopilot {
   void steer(engine::GameObject& animal, engine::GameObject& target, bool strike);
   /// Where the defenders stand.
   std::vector<engine::Vec3> defenders() const;
+  /// A standing building within reach of the animal's body, the nearest; null when none.
+  engine::GameObject* buildingInTheWay(engine::GameObject& animal) const;
+  /// Faces `at` and presses the attack button when it takes a press.
+  void strikeAt(engine::GameObject& animal, engine::Vec3 at);
   void setStick(engine::Vec3 direction, bool sprint);
   void release();
 
@@ -70,6 +74,8 @@ class Autopilot {
   int targetFrames_ = 0;                       // frames spent on the current target
   int detourFrames_ = 0;                       // frames left of a sidestep out of a jam
   engine::Vec3 detour_;
+  engine::Ref<engine::GameObject> batter_;     // a building in the way, being brought down
+  int batterFrames_ = 0;
   int wedges_ = 0;                             // times wedged on the way to the current target
   std::set<const engine::GameObject*> givenUp_;  // targets left for the time being
   int givenUpFrames_ = 0;

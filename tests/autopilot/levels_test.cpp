@@ -47,22 +47,20 @@ constexpr const char* kWideDinosaur =
     "bakes for walkers half a metre wide";
 constexpr const char* kSinkingSnake =
     "pressed against a building in the second city the snake sinks through the ground and falls without end";
-constexpr const char* kWedged = "wedged against buildings and props on the way to a target until the budget runs out";
+constexpr const char* kCaught = "ends on the failure panel on the way to the second bus, after about 410 s";
+constexpr const char* kSlowMeals =
+    "every blow costs a meal, and the walkers near the targets run out before the frame budget does";
 const NotYetWon kNotYetWon[] = {
     {"dinosaur_city1_level4", kWideDinosaur},  {"dinosaur_city1_level5", kWideDinosaur},
-    {"dinosaur_city1_level6", kWideDinosaur},  {"dinosaur_city1_level7", kWideDinosaur},
-    {"dinosaur_city1_level8", kWideDinosaur},  {"dinosaur_city1_level9", kWideDinosaur},
-    {"dinosaur_city1_level10", kWideDinosaur}, {"dinosaur_city2_level3", kWideDinosaur},
-    {"dinosaur_city2_level4", kWideDinosaur},  {"dinosaur_city2_level5", kWideDinosaur},
-    {"dinosaur_city2_level6", kWideDinosaur},  {"dinosaur_city2_level7", kWideDinosaur},
-    {"dinosaur_city2_level8", kWideDinosaur},  {"dinosaur_city2_level9", kWideDinosaur},
-    {"dinosaur_city2_level10", kWideDinosaur}, {"gorilla_city1_level4", kWedged},
-    {"gorilla_city2_level8", kWedged},         {"gorilla_city2_level9", kWedged},
-    {"snake_city1_level5", kWedged},           {"snake_city1_level9", kWedged},
-    {"snake_city2_level2", kSinkingSnake},     {"snake_city2_level3", kSinkingSnake},
-    {"snake_city2_level5", kSinkingSnake},     {"snake_city2_level7", kSinkingSnake},
-    {"snake_city2_level8", kSinkingSnake},     {"snake_city2_level9", kSinkingSnake},
-    {"snake_city2_level10", kSinkingSnake},
+    {"dinosaur_city1_level7", kWideDinosaur},  {"dinosaur_city1_level8", kWideDinosaur},
+    {"dinosaur_city1_level9", kWideDinosaur},  {"dinosaur_city1_level10", kWideDinosaur},
+    {"dinosaur_city2_level3", kWideDinosaur},  {"dinosaur_city2_level4", kWideDinosaur},
+    {"dinosaur_city2_level5", kWideDinosaur},  {"dinosaur_city2_level6", kWideDinosaur},
+    {"dinosaur_city2_level7", kWideDinosaur},  {"dinosaur_city2_level8", kWideDinosaur},
+    {"dinosaur_city2_level9", kWideDinosaur},  {"dinosaur_city2_level10", kWideDinosaur},
+    {"snake_city1_level5", kCaught},           {"snake_city1_level9", kSlowMeals},
+    {"snake_city2_level5", kSinkingSnake},     {"snake_city2_level8", kSinkingSnake},
+    {"snake_city2_level9", kSinkingSnake},     {"snake_city2_level10", kSinkingSnake},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
