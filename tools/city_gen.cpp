@@ -262,9 +262,9 @@ void City::homes(const Block& b) {
   // Six plots in two rows, a low brick wall on the street in front and wooden fences along the
   // sides, and fences between the yards of the end plots.
   for (float dz : {-10.0f, 10.0f})
-    for (float dx : {-13.0f, 0.0f, 13.0f}) buildingSlots_.push_back({b.centre.x + dx, b.centre.z + dz});
+    for (float dx : {-12.5f, 0.0f, 12.5f}) buildingSlots_.push_back({b.centre.x + dx, b.centre.z + dz});
   mapGreen_.push_back({b.centre.x - 19, b.centre.z - 19, b.centre.x + 19, b.centre.z + 19});
-  const float edge = 18.8f;
+  const float edge = 19.4f;  // a tall end building reaches 18.5 m from the middle
   bool brickNorthSouth = rng_.chance(0.5f);
   float brickSide = rng_.chance(0.5f) ? 1.0f : -1.0f;  // the front on the street gets a low brick wall
   for (float side : {-1.0f, 1.0f}) {
@@ -431,12 +431,13 @@ void City::fieldAndPasture() {
 
 Json City::building(const std::string& mesh, const std::string& height, float x, float z, const char* cls, bool marker) const {
   float h = height == "low" ? 6 : height == "mid" ? 12 : 20;
+  float width = height == "tall" ? 12.2f : 10.2f;  // the whole footprint with its plinth, a little over
   Json o = {{"name", "Building"}, {"position", vec(x, 0, z)}, {"rotation", vec(0, 0, 0)}};
   Json comps = Json::array({meshRenderer(mesh), component("MeshCollider", {{"meshName", mesh}})});
   if (marker) comps.push_back(component("MinimapMarker", {{"size", 16}}));
   Json tween = {{"class", "RotationTween"}, {"enabled", false}, {"fields", {{"angles", vec(2, 0, 2)}, {"period", 0.3}}}};
   comps.push_back(tween);
-  comps.push_back(component("NavObstacle", {{"size", vec(8, h, 8)}, {"center", vec(0, h / 2, 0)}}));
+  comps.push_back(component("NavObstacle", {{"size", vec(width, h, 10.2f)}, {"center", vec(0, h / 2, 0)}}));
   comps.push_back(component(cls, {{"BuildingExplosionEffect", templateRef("Collapse")}}));
   o["components"] = std::move(comps);
   return o;
@@ -487,7 +488,7 @@ void City::placeTargets() {
     for (int i = 0; i < towers[g]; ++i, ++tower) {
       Point p = towersAt[tower];
       children.push_back(building("city.building.tall." + std::to_string(rng_.below(4)), "tall", p.x, p.z, "missionSuccess1", true));
-      mapTargets_.push_back({p.x - 4, p.z - 4, p.x + 4, p.z + 4});
+      mapTargets_.push_back({p.x - 6, p.z - 5, p.x + 6, p.z + 5});
     }
     groups_[g] = {{"name", "Group" + std::to_string(g)}, {"active", false}, {"children", std::move(children)}};
   }
@@ -501,7 +502,7 @@ void City::placeTargets() {
     static const char* kDistrict[] = {"low", "mid", "mid", "tall", "tall"};
     std::string h = (o_.raised ? kDistrict : kTown)[rng_.below(5)];
     buildings_.push_back(building("city.building." + h + "." + std::to_string(rng_.below(4)), h, p.x, p.z, "Building", false));
-    mapBuildings_.push_back({p.x - 4, p.z - 4, p.x + 4, p.z + 4});
+    mapBuildings_.push_back({p.x - 5, p.z - 5, p.x + 5, p.z + 5});
   }
   // Props were placed before the buses: drop those under a bus.
   props_.erase(std::remove_if(props_.begin(), props_.end(),
