@@ -264,7 +264,7 @@ void City::homes(const Block& b) {
   for (float dz : {-10.0f, 10.0f})
     for (float dx : {-12.5f, 0.0f, 12.5f}) buildingSlots_.push_back({b.centre.x + dx, b.centre.z + dz});
   mapGreen_.push_back({b.centre.x - 19, b.centre.z - 19, b.centre.x + 19, b.centre.z + 19});
-  const float edge = 19.4f;  // a tall end building reaches 18.5 m from the middle
+  const float edge = 18.8f;  // a tall end building reaches 18.5 m from the middle
   bool brickNorthSouth = rng_.chance(0.5f);
   float brickSide = rng_.chance(0.5f) ? 1.0f : -1.0f;  // the front on the street gets a low brick wall
   for (float side : {-1.0f, 1.0f}) {
