@@ -175,4 +175,42 @@ TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
   }
 }
 
+// A kill can land between any two writes, and the kill test above shows that what survives is
+// the writes up to that point. So each prefix of a purchase's writes must be a fair state: coins
+// are never gone while the animal bought with them is not saved as owned.
+TEST_F(SaveKill, NoCrashPointOfAPurchaseLosesTheCoins) {
+  constexpr int kCoins = 20000;
+  std::ofstream(script_, std::ios::trunc)
+      << "set Score " << kCoins << "\nset dino_Mode 1\nset ENV1 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
+      << "click Canvas/DinoPanel/Controls/RightSlot/RightArrow\nclick Canvas/DinoPanel/Controls/BuySlot/BuyButton1\n"
+      << "expect key SelectedHorse1 == 1\nset dino_Mode 0\n"
+      << "set gorilla_Mode 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
+      << "click Canvas/GorillaPanel/Controls/RightSlot/RightArrow\n"
+      << "click Canvas/GorillaPanel/Controls/BuyButtonSlot/BuyButton\nexpect key Animal1 == 0\nset gorilla_Mode 0\n"
+      << "set snake_Mode 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
+      << "click Canvas/SnakePanel/Controls/RightSlot/RightArrow\n"
+      << "click Canvas/SnakePanel/Controls/BuyButtonSlot/BuyButton\nexpect key Animal_Snake1 == 0\n";
+  GameRun run = runGame(freshSave(0), script_, -1);
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the purchases fail; status " << run.status;
+
+  // The worth of a state: its coins plus what its bought animals cost. Dinosaur 1 costs 500; a
+  // gorilla's or snake's key holds its price until it is bought, then 0.
+  State state, seededPrice;
+  bool started = false;
+  int spentAt = 0;
+  for (const auto& [key, value] : run.acks) {
+    if (key.rfind("Animal", 0) == 0 && value > 0 && !seededPrice.count(key)) seededPrice[key] = value;
+    state[key] = value;
+    if (key == "Score" && value == kCoins) started = true;
+    if (!started) continue;
+    int worth = state["Score"] + (state["SelectedHorse1"] == 1 ? 500 : 0);
+    for (const auto& [priceKey, price] : seededPrice)
+      if (state[priceKey] == 0) worth += price;
+    EXPECT_GE(worth, kCoins) << "a kill right after writing " << key << " = " << value << " loses "
+                             << kCoins - worth << " coins";
+    if (key == "Score" && value < kCoins) ++spentAt;
+  }
+  EXPECT_EQ(spentAt, 3) << "three purchases, each paid once";
+}
+
 }  // namespace
