@@ -125,6 +125,8 @@ void DinoController::Move(engine::Vec3 move, bool jump) {
   // Fire on the ground, or a jump or the Up button in the air, keep the velocity the body has.
   bool keepVelocity = m_IsGrounded ? fire : (jump || upButton);
   if (!keepVelocity) applyEnvironmentVelocity();
+  if (m_Jumping && m_IsGrounded) land();
+  if (jump && m_IsGrounded && !m_Jumping) takeOff();
 
   updateAnimator(move);
 }
@@ -157,9 +159,34 @@ void DinoController::applyEnvironmentVelocity() {
   if (!body) return;
   engine::Vec3 before = body->velocity();
   engine::Vec3 ahead = transform().forward() * MaxSpeed * m_ForwardAmount;
-  // The first city holds the animal's height; in the second it keeps falling under gravity.
-  if (flagSet(world(), keys::kEnv1)) body->setVelocity(ahead);
+  if (m_Jumping) ahead = ahead + jumpCarry_;
+  // The first city holds the animal's height; in the second it keeps falling under gravity. A
+  // jump in flight keeps its own rise and fall in both.
+  if (flagSet(world(), keys::kEnv1)) body->setVelocity(m_Jumping ? engine::Vec3{ahead.x, before.y, ahead.z} : ahead);
   if (flagSet(world(), keys::kEnv2)) body->setVelocity({ahead.x, before.y, ahead.z});
+}
+
+void DinoController::takeOff() {
+  engine::Rigidbody* body = m_Rigidbody.get();
+  if (!body || m_JumpUp <= 0) return;
+  // The first city freezes the height: a jump frees it until the animal is down again.
+  body->constraints &= ~engine::Rigidbody::kFreezePositionY;
+  engine::Vec3 v = body->velocity();
+  jumpCarry_ = transform().forward() * m_JumpAhead;
+  jumpCarry_.y = 0;
+  body->setVelocity({v.x + jumpCarry_.x, m_JumpUp, v.z + jumpCarry_.z});
+  m_Jumping = true;
+}
+
+void DinoController::land() {
+  engine::Rigidbody* body = m_Rigidbody.get();
+  // Still rising means the take-off step itself, before the body has left the ground.
+  if (body && body->velocity().y > 0.1f) return;
+  m_Jumping = false;
+  if (body && flagSet(world(), keys::kEnv1)) {
+    body->constraints |= engine::Rigidbody::kFreezePositionY;
+    body->setVelocity({body->velocity().x, 0, body->velocity().z});
+  }
 }
 
 void DinoController::updateAnimator(engine::Vec3 move) {
@@ -318,6 +345,9 @@ const engine::Registration<DinoController> kRegistration([] {
       .field("fire", &D::fire)
       .field("upButton", &D::upButton)
       .field("downBtn", &D::downBtn)
+      .field("m_JumpUp", &D::m_JumpUp)
+      .field("m_JumpAhead", &D::m_JumpAhead)
+      .field("m_Jumping", &D::m_Jumping)
       .field("getParticle", &D::getParticle)
       .field("HammerPunch", &D::HammerPunch)
       .field("ParticlePos", &D::ParticlePos)

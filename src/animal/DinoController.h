@@ -32,6 +32,9 @@ class DinoController : public engine::Component {
   bool fire = false;                  // "Fire" held, set by DinoInput
   bool upButton = false;              // "Up" held, set by DinoInput
   bool downBtn = false;               // "Down" held, set by DinoInput; no rule reads it
+  float m_JumpUp = 0;                 // m/s upward at take-off; 0: the animal does not jump
+  float m_JumpAhead = 0;              // m/s along the facing added at take-off
+  bool m_Jumping = false;             // off the ground from a jump, until it lands
 
   // Attacks and death.
   engine::Ref<engine::GameObject> getParticle;      // the hammer-punch effect now alive
@@ -68,9 +71,13 @@ class DinoController : public engine::Component {
   void checkGroundStatus();
   void applyExtraTurnRotation();
   void applyEnvironmentVelocity();
+  void takeOff();
+  void land();
   void updateAnimator(engine::Vec3 move);
   void setHitCollider(bool on);
   void lockAttackButtons(bool locked);
   void strike(const char* trigger);
   engine::Routine expireParticle(engine::Ref<engine::GameObject> effect);
+
+  engine::Vec3 jumpCarry_;  // m/s along the ground that a jump in flight adds to the walk
 };

@@ -6,6 +6,7 @@
 
 #include "content/links.h"
 #include "content/scenes.h"
+#include "menus/ControlsList.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -70,6 +71,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   device.links = content::gameLinks();
   world->addSystem(std::make_unique<engine::Device>(*world, std::move(device)));
   engine::installAudio(*world, options.headless);
+  ControlsList::applySaved(*world);
   return world;
 }
 

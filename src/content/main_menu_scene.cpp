@@ -6,6 +6,7 @@
 #include "content/ui.h"
 #include "menus/ButtonTweening.h"
 #include "menus/Check_Daily_Reward.h"
+#include "menus/ControlsList.h"
 #include "menus/MainScript_ZR.h"
 #include "menus/SettingPanel.h"
 #include "menus/inapppanel.h"
@@ -198,28 +199,38 @@ GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
   return panel;
 }
 
-// What every key and gamepad control does, one line an action, from the bindings table.
+// What every key and gamepad control does, one row an action. Each row's key and gamepad
+// buttons wait for the next key or control to rebind that action; the list saves as it changes.
 GameObject& buildControlsPanel(GameObject& parent, MainScript_ZR& menu) {
   GameObject& panel = makePanel(parent, "ControlsPanel");
+  auto& list = panel.addComponent<ControlsList>();
   GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
-  place(box, kCenter, {0, -30}, {900, 560});
-  bold(makeLabel(box, "Title", "CONTROLS", 48, kTop, {0, -24}, {600, 60}, kTitle));
+  place(box, kCenter, {0, -20}, {960, 660});
+  bold(makeLabel(box, "Title", "CONTROLS", 44, kTop, {0, -18}, {600, 56}, kTitle));
   showOnClick(closeButton(box, "CloseButton"), panel, false, menu);
-  bold(makeLabel(box, "KeysHeading", "KEYBOARD", 24, kTop, {40, -96}, {300, 36}, kTitle));
-  bold(makeLabel(box, "PadHeading", "GAMEPAD", 24, kTop, {290, -96}, {260, 36}, kTitle));
-  float y = -136;
-  int row = 0;
-  for (const engine::InputBinding& b : engine::inputBindings()) {
-    std::string keys, pad;
-    for (const std::string& k : b.keys) keys += (keys.empty() ? "" : ", ") + k;
-    for (engine::PadControl c : b.pad) pad += (pad.empty() ? "" : ", ") + std::string(engine::padControlName(c));
-    std::string n = std::to_string(row++);
-    engine::Text& action = makeLabel(box, "Action" + n, b.label, 22, kTop, {-290, y}, {280, 32});
+  list.hint = &makeLabel(box, "Hint", "", 22, kTop, {0, -74}, {900, 30});
+  bold(makeLabel(box, "KeysHeading", "KEYBOARD", 24, kTop, {40, -110}, {300, 34}, kTitle));
+  bold(makeLabel(box, "PadHeading", "GAMEPAD", 24, kTop, {320, -110}, {260, 34}, kTitle));
+  float y = -146;
+  const auto& bindings = engine::inputBindings();
+  for (size_t row = 0; row < bindings.size(); ++row) {
+    std::string n = std::to_string(row);
+    engine::Text& action = makeLabel(box, "Action" + n, bindings[row].label, 22, kTop, {-300, y}, {280, 32});
     action.alignment = engine::TextAlign::Left;
-    makeLabel(box, "Keys" + n, keys, 22, kTop, {40, y}, {300, 32});
-    makeLabel(box, "Pad" + n, pad.empty() ? "-" : pad, 22, kTop, {290, y}, {260, 32});
-    y -= 32;
+    for (const char* column : {"Keys", "Pad"}) {
+      bool keys = column[0] == 'K';
+      // The list writes the labels as it opens; "-" stands until then.
+      engine::Button& choose = makeButton(box, column + n, "-", list, "Choose", static_cast<int>(row));
+      setLabelSize(choose, 20);
+      place(choose, kTop, {keys ? 40.0f : 320.0f, y}, {keys ? 300.0f : 260.0f, 32});
+      auto* text = choose.gameObject().getComponentInChildren<engine::Text>();
+      (keys ? list.keyLabels : list.padLabels).emplace_back(text);
+    }
+    y -= 36;
   }
+  engine::Button& reset = makeButton(box, "ResetButton", "RESET TO DEFAULTS", list, "ResetToDefaults");
+  setLabelSize(reset, 24);
+  place(reset, kBottom, {0, 18}, {380, 56});
   panel.setActive(false);
   return panel;
 }

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "animal/DinoController.h"
+#include "content/animal_catalogue.h"
+#include "content/animal_setup.h"
 #include "content/animals_animation.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
@@ -34,7 +36,6 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr const char* kSandboxFile = "scenes/Sandbox.json";
-constexpr float kFeetSink = 0.03f;   // the pivot sits this far below the animal's collider, so the ground probe reaches
 constexpr float kRampHeight = 1.5f;  // the ramp rises to the raised block's top
 
 /// The chosen kind: the first kind flag that reads 1, the dinosaur when none does.
@@ -47,24 +48,21 @@ AnimalKind chosenKind(engine::KeyValueStore& store) {
 
 struct KindData {
   const char* label;
-  int animals;     // indices the kind's selection screen offers
-  int selected;    // the selected index
-  float maxSpeed;  // m/s
-  float mass;      // kg
-  float delay;     // seconds of an attack window
-  GameObject& (*model)(GameObject&, int);
+  keys::Kind kind;
+  int animals;   // indices the kind's selection screen offers
+  int selected;  // the selected index
 };
 
 KindData kindData(AnimalKind kind) {
   switch (kind) {
     case AnimalKind::Gorilla:
-      return {"GORILLA", 10, Gorilla_Selection_ZR::playerSelectionIndex, 7, 300, 0.8f, makeGorillaModel};
+      return {"GORILLA", keys::Kind::Gorilla, 10, Gorilla_Selection_ZR::playerSelectionIndex};
     case AnimalKind::Snake:
-      return {"SNAKE", 10, Snake_Selection_ZR::playerSelectionIndex, 6, 200, 0.7f, makeSnakeModel};
+      return {"SNAKE", keys::Kind::Snake, 10, Snake_Selection_ZR::playerSelectionIndex};
     case AnimalKind::Dinosaur:
       break;
   }
-  return {"DINOSAUR", 12, Dino_Selection_ZR::playerSelectionIndex, 8, 800, 1.0f, makeDinosaurModel};
+  return {"DINOSAUR", keys::Kind::Dino, 12, Dino_Selection_ZR::playerSelectionIndex};
 }
 
 /// The yard's own meshes, which the scene file names.
@@ -95,71 +93,6 @@ void defineSandboxMeshes() {
     b.cylinder({0, 0.05f, 0}, 3, 0.1f, 16, engine::rgb(0xfff1a8));
     return b.build();
   });
-}
-
-/// The bounds of a model's meshes in its root's frame (the root standing at the origin, unturned).
-void modelBounds(GameObject& part, Vec3& lo, Vec3& hi) {
-  if (auto* r = part.getComponent<engine::MeshRenderer>())
-    if (const engine::Mesh* m = r->resolve()) {
-      engine::Mat4 toRoot = part.transform().localToWorld();
-      for (Vec3 p : {m->boundsMin, m->boundsMax, Vec3{m->boundsMin.x, m->boundsMax.y, m->boundsMin.z},
-                     Vec3{m->boundsMax.x, m->boundsMin.y, m->boundsMax.z}}) {
-        Vec3 q = toRoot.transformPoint(p);
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
-      }
-    }
-  for (GameObject* child : part.children()) modelBounds(*child, lo, hi);
-}
-
-/// The scene file's animal made the chosen kind: its model, and the body, head and tail sized
-/// to it, standing at the yard's centre facing +z.
-DinoController* dressAnimal(GameObject& animal, AnimalKind kind, const KindData& data) {
-  auto* controller = animal.getComponent<DinoController>();
-  auto* capsule = animal.getComponent<engine::CapsuleCollider>();
-  auto* body = animal.getComponent<engine::Rigidbody>();
-  auto* animator = animal.getComponent<engine::Animator>();
-  GameObject* head = animal.find("Head");
-  GameObject* tail = animal.find("Tail");
-  GameObject* mouth = animal.find("Mouth");
-  GameObject* fists = animal.find("Fists");
-  GameObject* fireFx = animal.find("FireFx");
-  if (!controller || !capsule || !body || !animator || !head || !tail || !mouth || !fists || !fireFx) return nullptr;
-  auto* headBox = head->getComponent<engine::BoxCollider>();
-  auto* tailBox = tail->getComponent<engine::BoxCollider>();
-  if (!headBox || !tailBox) return nullptr;
-
-  data.model(animal, data.selected);
-  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-  modelBounds(animal, lo, hi);
-  if (lo.x > hi.x) {  // a model without meshes
-    lo = {-1, 0, -1};
-    hi = {1, 2, 1};
-  }
-  Vec3 size = hi - lo;
-
-  // The body: a capsule lying along the animal, as wide as it is; the head strikes ahead of it
-  // and the tail sweeps behind it.
-  float radius = std::clamp(0.5f * std::min(size.x, size.y), 0.4f, 1.2f);
-  capsule->setRadius(radius);
-  capsule->setHeight(std::max(size.z, 2 * radius));
-  capsule->setCenter({0, radius + kFeetSink, (lo.z + hi.z) * 0.5f});
-  float reach = std::max(1.0f, size.y * 0.5f);
-  float headHeight = std::max(size.y * 0.5f, reach * 0.5f + 0.1f);  // clear of the ground
-  head->transform().setLocalPosition({0, headHeight, hi.z});
-  headBox->setSize({reach * 1.6f, reach, reach * 1.6f});
-  tail->transform().setLocalPosition({0, radius, lo.z});
-  tailBox->setSize({radius, radius, radius * 2});
-  mouth->transform().setLocalPosition({0, size.y * 0.6f, hi.z});
-  fists->transform().setLocalPosition({0, 0, hi.z + 1});
-  fireFx->transform().setLocalPosition(mouth->transform().localPosition());
-
-  animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
-  body->mass = data.mass;
-  animator->setController(animalController(kind));
-  controller->MaxSpeed = data.maxSpeed;
-  controller->Delay = data.delay;
-  return controller;
 }
 
 /// Tells the player why the yard is missing (the log has the same line).
@@ -251,11 +184,24 @@ void buildSandbox(engine::World& world) {
   // the chosen kind's model and sizes, the HUD and the holder are made here.
   const std::string file = engine::assetPath(kSandboxFile);
   engine::SceneFileLoad load = engine::loadSceneFile(world, file);
-  GameObject* animal = load.ok() ? world.find("Player") : nullptr;
-  DinoController* dressed = animal ? dressAnimal(*animal, kind, data) : nullptr;
+  std::string problem = load.ok() ? std::string() : load.error->line();
+  // With a faulty catalogue the yard still opens with the kind's free animal; the log says why.
+  if (problem.empty() && !animalCatalogueError().empty()) world.log().write("content", animalCatalogueError());
+  if (problem.empty()) {
+    if (auto effects = loadAnimalEffects(world)) problem = *effects;
+  }
+  DinoController* dressed = nullptr;
+  if (problem.empty()) {
+    GameObject* animal = world.find("Player");
+    DressedAnimal made = animal ? dressAnimal(*animal, data.kind, data.selected)
+                                : DressedAnimal{nullptr, "there is no object Player"};
+    dressed = made.controller;
+    if (!dressed) {
+      problem = file + ": " + made.error;
+      world.log().write("scene", problem);
+    }
+  }
   if (!dressed) {
-    std::string problem = load.ok() ? file + ": the object Player lacks a part of the animal" : load.error->line();
-    if (load.ok()) world.log().write("scene", problem);
     showProblem(world, problem);
     return;
   }

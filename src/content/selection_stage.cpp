@@ -1,6 +1,9 @@
 #include "content/selection_stage.h"
 
+#include <algorithm>
+
 #include "content/animal_catalogue.h"
+#include "content/animal_setup.h"
 #include "content/meshes.h"
 #include "platform/camera.h"
 #include "platform/light.h"
@@ -43,6 +46,9 @@ Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 or
     backdrop->transform().setLocalPosition({width / 2, 0, 25});
   stage.urbanCity->setActive(false);
 
+  // Each viewpoint is the kind's, scaled to the animal on the stand, so that a small raptor fills
+  // the view as a long-necked giant does.
+  float reference = 0;
   for (const AnimalEntry& animal : animals) {
     float x = layout.spacing * static_cast<float>(animal.index);
     GameObject& stand = world.createObject("Stand" + std::to_string(animal.index), stage.root);
@@ -53,8 +59,12 @@ Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 or
     stage.models.emplace_back(&model);
     dressStand(stand, model, kind, animal.index);
 
-    Vec3 eye{x, layout.cameraHeight, -layout.cameraDistance};
-    Vec3 target{x, layout.lookHeight, 0};
+    Vec3 lo, hi;
+    float size = modelBounds(model, lo, hi) ? (hi - lo).length() : 1;
+    if (reference <= 0) reference = size;  // the free animal's view is the kind's own
+    float scale = std::clamp(size / reference, 0.7f, 1.25f);
+    Vec3 eye{x, layout.cameraHeight * scale, -layout.cameraDistance * scale};
+    Vec3 target{x, layout.lookHeight * scale, 0};
     Vec3 euler = engine::Quat::lookRotation(target - eye).eulerAngles();
     stage.pos.push_back(eye);
     stage.rot.push_back({euler.x, euler.y, euler.z, 0});

@@ -60,6 +60,8 @@ void Input::beginFrame() {
 
   keysDown_ = std::move(tapped_);
   tapped_.clear();
+  padsDown_ = std::move(padsTapped_);
+  padsTapped_.clear();
   keysHeld_ = rawKeys_;
   keysHeld_.insert(keysDown_.begin(), keysDown_.end());
 }

@@ -30,6 +30,11 @@ class Input {
   /// A key press (down, then up) that the next frame sees going down.
   void tapKey(std::string_view name);
   void setKey(std::string_view name, bool held);
+  /// A game-controller control going down (named as padControlName gives), seen by the next frame.
+  void tapPad(std::string_view control) { padsTapped_.insert(std::string(control)); }
+  /// The keys, and the game-controller controls, that went down in this frame.
+  const std::set<std::string>& keysGoneDown() const { return keysDown_; }
+  const std::set<std::string>& padsGoneDown() const { return padsDown_; }
   /// Releases everything a source holds (a lost focus, a scene change).
   void releaseSource(std::string_view source);
 
@@ -42,6 +47,7 @@ class Input {
   std::map<std::string, float, std::less<>> axes_;
   std::set<std::string, std::less<>> held_, down_, up_;
   std::set<std::string> rawKeys_, tapped_, keysHeld_, keysDown_;
+  std::set<std::string> padsTapped_, padsDown_;
 };
 
 }  // namespace engine

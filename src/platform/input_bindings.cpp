@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -55,9 +58,9 @@ constexpr float kPressed = 0.5f;
 /// Writes each action from `amount` (0..1 per binding): axes as the sum of their two
 /// directions, buttons as held when any binding is pressed.
 template <class Amount>
-void apply(Input& input, std::string_view source, Amount amount) {
+void apply(Input& input, const std::vector<InputBinding>& bindings, std::string_view source, Amount amount) {
   std::map<std::string_view, float> axes, buttons;
-  for (const InputBinding& b : inputBindings()) {
+  for (const InputBinding& b : bindings) {
     float a = amount(b);
     if (b.direction != 0) axes[b.action] += b.direction * a;
     else buttons[b.action] = std::max(buttons[b.action], a);
@@ -101,20 +104,158 @@ float padAmount(const GamepadState& pad, const Stick& stick, PadControl c) {
 
 }  // namespace
 
+namespace {
+
+constexpr PadControl kAllPadControls[] = {
+    PadControl::A,          PadControl::B,         PadControl::X,         PadControl::Y,
+    PadControl::LeftShoulder, PadControl::RightShoulder, PadControl::LeftTrigger, PadControl::RightTrigger,
+    PadControl::DpadUp,     PadControl::DpadDown,  PadControl::DpadLeft,  PadControl::DpadRight,
+    PadControl::StickUp,    PadControl::StickDown, PadControl::StickLeft, PadControl::StickRight,
+};
+
+Stick padStick(const GamepadState& pad) {
+  auto clampAxis = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
+  return deadZoned(clampAxis(pad.leftX), -clampAxis(pad.leftY));
+}
+
+// Keys without a character of their own, numbered from 1000 up. Append only: saves hold these.
+const std::pair<std::string_view, int> kNamedKeys[] = {
+    {"Space", 1000},      {"Return", 1001},      {"Tab", 1002},         {"Backspace", 1003},
+    {"Up", 1004},         {"Down", 1005},        {"Left", 1006},        {"Right", 1007},
+    {"LeftShift", 1008},  {"RightShift", 1009},  {"LeftControl", 1010}, {"RightControl", 1011},
+};
+
+/// Puts `first` in front of `list`, taking it out of where else it stood.
+template <class T>
+void putFirst(std::vector<T>& list, const T& first) {
+  std::erase(list, first);
+  list.insert(list.begin(), first);
+}
+
+/// Binds `value` first in `entry` of `all` (the keys or the pad controls, through `listOf`), in
+/// place of the first one it had. Every other entry gives `value` up; with `exchange`, one that
+/// had it first gets the replaced one instead. No key ends up in two entries.
+template <class T, class ListOf>
+void bindFirst(std::vector<InputBinding>& all, size_t entry, const T& value, bool exchange, ListOf listOf) {
+  std::vector<T>& own = listOf(all[entry]);
+  if (!own.empty() && own.front() == value) return;
+  std::optional<T> replaced;
+  if (!own.empty()) replaced = own.front();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i == entry) continue;
+    std::vector<T>& other = listOf(all[i]);
+    bool wasFirst = !other.empty() && other.front() == value;
+    std::erase(other, value);
+    if (wasFirst && exchange && replaced) putFirst(other, *replaced);
+  }
+  if (replaced) std::erase(own, *replaced);
+  putFirst(own, value);
+}
+
+auto keysOf = [](InputBinding& b) -> std::vector<std::string>& { return b.keys; };
+auto padOf = [](InputBinding& b) -> std::vector<PadControl>& { return b.pad; };
+
+}  // namespace
+
+int keyCode(std::string_view key) {
+  if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9'))) return key[0];
+  for (const auto& [name, code] : kNamedKeys)
+    if (name == key) return code;
+  return 0;
+}
+
+std::string keyFromCode(int code) {
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, static_cast<char>(code));
+  for (const auto& [name, c] : kNamedKeys)
+    if (c == code) return std::string(name);
+  return {};
+}
+
+int padCode(PadControl control) { return static_cast<int>(control) + 1; }
+
+bool padFromCode(int code, PadControl& control) {
+  for (PadControl c : kAllPadControls)
+    if (padCode(c) == code) {
+      control = c;
+      return true;
+    }
+  return false;
+}
+
+bool padFromName(std::string_view name, PadControl& control) {
+  for (PadControl c : kAllPadControls)
+    if (padControlName(c) == name) {
+      control = c;
+      return true;
+    }
+  return false;
+}
+
+bool isReservedKey(std::string_view key) {
+  if (key == "Escape") return true;
+  return key.size() >= 2 && key[0] == 'F' && std::all_of(key.begin() + 1, key.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool InputBindings::bindKey(size_t entry, std::string_view key) {
+  if (entry >= bindings_.size() || isReservedKey(key) || keyCode(key) == 0) return false;
+  bindFirst(bindings_, entry, std::string(key), true, keysOf);
+  return true;
+}
+
+bool InputBindings::bindPad(size_t entry, PadControl control) {
+  if (entry >= bindings_.size()) return false;
+  bindFirst(bindings_, entry, control, true, padOf);
+  return true;
+}
+
+bool InputBindings::setFirstKey(size_t entry, std::string_view key) {
+  if (entry >= bindings_.size() || isReservedKey(key) || keyCode(key) == 0) return false;
+  bindFirst(bindings_, entry, std::string(key), false, keysOf);
+  return true;
+}
+
+bool InputBindings::setFirstPad(size_t entry, PadControl control) {
+  if (entry >= bindings_.size()) return false;
+  bindFirst(bindings_, entry, control, false, padOf);
+  return true;
+}
+
+InputBindings& bindingsOf(World& world) {
+  if (auto* b = world.system<InputBindings>()) return *b;
+  return world.addSystem(std::make_unique<InputBindings>());
+}
+
 void applyKeyboard(Input& input, const std::function<bool(std::string_view key)>& held, std::string_view source) {
-  apply(input, source, [&](const InputBinding& b) {
+  applyKeyboard(input, inputBindings(), held, source);
+}
+
+void applyKeyboard(Input& input, const std::vector<InputBinding>& bindings,
+                   const std::function<bool(std::string_view key)>& held, std::string_view source) {
+  apply(input, bindings, source, [&](const InputBinding& b) {
     return std::any_of(b.keys.begin(), b.keys.end(), [&](const std::string& k) { return held(k); }) ? 1.0f : 0.0f;
   });
 }
 
 void applyGamepad(Input& input, const GamepadState& pad, std::string_view source) {
-  auto clampAxis = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
-  Stick stick = deadZoned(clampAxis(pad.leftX), -clampAxis(pad.leftY));
-  apply(input, source, [&](const InputBinding& b) {
+  applyGamepad(input, inputBindings(), pad, source);
+}
+
+void applyGamepad(Input& input, const std::vector<InputBinding>& bindings, const GamepadState& pad,
+                  std::string_view source) {
+  Stick stick = padStick(pad);
+  apply(input, bindings, source, [&](const InputBinding& b) {
     float a = 0;
     for (PadControl c : b.pad) a = std::max(a, padAmount(pad, stick, c));
     return a;
   });
+}
+
+std::vector<PadControl> padControlsGoingDown(const GamepadState& before, const GamepadState& now) {
+  Stick was = padStick(before), is = padStick(now);
+  std::vector<PadControl> down;
+  for (PadControl c : kAllPadControls)
+    if (padAmount(now, is, c) >= kPressed && padAmount(before, was, c) < kPressed) down.push_back(c);
+  return down;
 }
 
 }  // namespace engine

@@ -70,6 +70,7 @@ void InputFeed::handle(const SDL_Event& e) {
       if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        padStates_.erase(e.cdevice.which);
         input.releaseSource(std::string(engine::kGamepadSource) + ":" + std::to_string(e.cdevice.which));
       }
       break;
@@ -110,7 +111,8 @@ void InputFeed::handle(const SDL_Event& e) {
 
 void InputFeed::update() {
   engine::Input& input = world_.input();
-  engine::applyKeyboard(input, [this](std::string_view key) { return keysHeld_.find(key) != keysHeld_.end(); });
+  const auto& bindings = engine::bindingsOf(world_).all();
+  engine::applyKeyboard(input, bindings, [this](std::string_view key) { return keysHeld_.find(key) != keysHeld_.end(); });
   for (auto& [id, pad] : pads_) {
     auto axis = [pad](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0f; };
     auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
@@ -129,7 +131,10 @@ void InputFeed::update() {
     s.dpadDown = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     s.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     s.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    engine::applyGamepad(input, s, std::string(engine::kGamepadSource) + ":" + std::to_string(id));
+    engine::applyGamepad(input, bindings, s, std::string(engine::kGamepadSource) + ":" + std::to_string(id));
+    // Presses are told apart from holds for whoever waits for the next control (the controls list).
+    for (engine::PadControl c : engine::padControlsGoingDown(padStates_[id], s)) input.tapPad(engine::padControlName(c));
+    padStates_[id] = s;
   }
 }
 

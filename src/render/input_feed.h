@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/input_bindings.h"
 #include "platform/world.h"
 
 // Feeds the window's keyboard, gamepads, mouse and touch into the game: keys and pads into the
@@ -42,6 +43,7 @@ class InputFeed {
   engine::World& world_;
   std::set<std::string, std::less<>> keysHeld_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::map<SDL_JoystickID, engine::GamepadState> padStates_;  // as of the last update, for presses
   std::map<SDL_FingerID, int> fingers_;  // finger -> canvas pointer id (1, 2, ...)
   float scaleX_ = 1, scaleY_ = 1;
   int width_ = 1280, height_ = 720;

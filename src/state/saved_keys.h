@@ -43,6 +43,15 @@ inline constexpr std::string_view kDayNo = "dayno";                  // rewards 
 inline constexpr std::string_view kSound = "Sound";  // 0 never set, 1 on, 2 off
 inline constexpr std::string_view kPrivacyPolicy = "PrivacyPolicy";
 
+// Controls remapped in the settings panel, one key per entry of the controls list, in its order:
+// the code of the entry's first key, and of its first gamepad control. Absent or 0: the default.
+inline constexpr std::array<std::string_view, 12> kKeyBindings = {
+    "KeyForward", "KeyBack", "KeyLeft", "KeyRight", "KeySprint", "KeyJump",
+    "KeyFire", "KeyUp", "KeyDown", "KeyAttack", "KeyAttack1", "KeyAttack2"};
+inline constexpr std::array<std::string_view, 12> kPadBindings = {
+    "PadForward", "PadBack", "PadLeft", "PadRight", "PadSprint", "PadJump",
+    "PadFire", "PadUp", "PadDown", "PadAttack", "PadAttack1", "PadAttack2"};
+
 // Kept by the game-flow manager and its dialogs; no game component reads them.
 inline constexpr std::string_view kBreak = "Break";
 inline constexpr std::string_view kRateSeen = "Rate Seen";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "animal/animal_rig.h"
@@ -246,3 +247,80 @@ TEST(DinoLocomotion, WithoutACameraTheStickUsesTheWorldAxes) {
 }
 
 }  // namespace
+
+TEST(DinoJump, AJumpLiftsTheAnimalCarriesItForwardAndBringsItBackToTheGround) {
+  struct Case {
+    const char* name;
+    int env;
+    float stick;  // forward push of the joystick
+  };
+  const Case cases[] = {
+      {"standing, first city", 1, 0},
+      {"walking, first city", 1, 1},
+      {"standing, second city", 2, 0},
+      {"walking, second city", 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnimalRig rig(c.env);
+    rig.controller.m_JumpUp = 5;
+    rig.controller.m_JumpAhead = 4;
+    rig.aim(0, 0);
+    rig.stick(0, c.stick);
+    rig.steps(10);
+    float startHeight = rig.height();
+    float startZ = rig.animal.transform().position().z;
+    rig.hold("Jump");
+    rig.steps(1);
+    rig.hold("Jump", false);
+    float top = startHeight, lastZ = startZ;
+    bool forwardAlways = true;
+    for (int i = 0; i < 80; ++i) {
+      rig.steps(1);
+      top = std::max(top, rig.height());
+      float z = rig.animal.transform().position().z;
+      if (rig.controller.m_Jumping && z <= lastZ) forwardAlways = false;
+      lastZ = z;
+    }
+    // 5 m/s up under gravity rises about 1.27 m; the flight takes about a second.
+    EXPECT_GT(top - startHeight, 1.0f);
+    EXPECT_LT(top - startHeight, 1.5f);
+    EXPECT_TRUE(forwardAlways) << "every step in the air goes forward";
+    EXPECT_FALSE(rig.controller.m_Jumping);
+    EXPECT_TRUE(rig.controller.m_IsGrounded);
+    EXPECT_NEAR(rig.height(), startHeight, 0.05f) << "back on the ground";
+    EXPECT_GT(rig.animal.transform().position().z - startZ, 3.0f) << "the jump carried it at least 4 m/s for most of a second";
+  }
+}
+
+TEST(DinoJump, TheFirstCityHoldsTheHeightAgainOnceTheJumpHasLanded) {
+  AnimalRig rig(1);
+  rig.controller.m_JumpUp = 5;
+  rig.steps(5);
+  rig.hold("Jump");
+  rig.steps(2);  // the press is read after the first frame's physics step
+  rig.hold("Jump", false);
+  EXPECT_FALSE(rig.body.constraints & engine::Rigidbody::kFreezePositionY);
+  rig.steps(80);
+  EXPECT_TRUE(rig.body.constraints & engine::Rigidbody::kFreezePositionY);
+  float landed = rig.height();
+  rig.stick(0, 1);
+  rig.steps(30);
+  EXPECT_FLOAT_EQ(rig.height(), landed);
+}
+
+TEST(DinoJump, AnAnimalWithoutAJumpOrInTheAirDoesNotTakeOff) {
+  AnimalRig still(2);  // no jump figures
+  still.steps(5);
+  float height = still.height();
+  still.hold("Jump");
+  still.steps(20);
+  EXPECT_NEAR(still.height(), height, 0.01f);
+
+  AnimalRig falling(2, 3.0f);  // pressed in mid-air: no second lift
+  falling.controller.m_JumpUp = 5;
+  falling.hold("Jump");
+  falling.steps(10);
+  EXPECT_LT(falling.body.velocity().y, 0);
+  EXPECT_FALSE(falling.controller.m_Jumping);
+}

@@ -90,3 +90,89 @@ TEST(InputBindings, DevicesDoNotOverrideEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::vector<engine::InputBinding>& defaults() { return engine::inputBindings(); }
+constexpr size_t kForward = 0, kBack = 1, kJump = 5, kFire = 6, kAttack1 = 10;
+
+TEST(InputBindings, ARebindReplacesTheFirstKeyAndExchangesWithTheEntryThatHadIt) {
+  struct Case {
+    const char* name;
+    size_t entry;
+    const char* key;
+    std::vector<std::pair<size_t, std::vector<std::string>>> after;  // entries and their keys
+  };
+  const Case cases[] = {
+      {"a free key", kJump, "G", {{kJump, {"G"}}}},
+      {"another entry's first key: exchanged", kJump, "K", {{kJump, {"K"}}, {kAttack1, {"Space"}}}},
+      {"a further key of another entry: taken from it", kJump, "Up", {{kJump, {"Up"}}, {kForward, {"W"}}}},
+      {"its own further key: moved to the front", kForward, "Up", {{kForward, {"Up"}}}},
+      {"its own first key: no change", kBack, "S", {{kBack, {"S", "Down"}}}},
+      {"the first of two keys: the second stays", kFire, "G", {{kFire, {"G", "LeftControl"}}}},
+  };
+  for (const Case& c : cases) {
+    engine::InputBindings bindings;
+    ASSERT_TRUE(bindings.bindKey(c.entry, c.key)) << c.name;
+    for (const auto& [entry, keys] : c.after) EXPECT_EQ(bindings.all()[entry].keys, keys) << c.name << ", entry " << entry;
+    // No key drives two entries.
+    std::set<std::string> seen;
+    for (const auto& b : bindings.all())
+      for (const auto& k : b.keys) EXPECT_TRUE(seen.insert(k).second) << c.name << ": " << k << " twice";
+  }
+}
+
+TEST(InputBindings, ReservedUnknownAndOutOfRangeRebindsChangeNothing) {
+  engine::InputBindings bindings;
+  for (const char* key : {"Escape", "F1", "F12", "", "Comma", "a"}) EXPECT_FALSE(bindings.bindKey(kJump, key)) << key;
+  EXPECT_FALSE(bindings.bindKey(defaults().size(), "G"));
+  EXPECT_FALSE(bindings.bindPad(defaults().size(), engine::PadControl::A));
+  for (size_t i = 0; i < defaults().size(); ++i) EXPECT_EQ(bindings.all()[i].keys, defaults()[i].keys);
+}
+
+TEST(InputBindings, PadRebindsExchangeLikeKeysAndDriveTheAction) {
+  engine::InputBindings bindings;
+  ASSERT_TRUE(bindings.bindPad(kJump, engine::PadControl::Y));
+  EXPECT_EQ(bindings.all()[kJump].pad, std::vector<engine::PadControl>{engine::PadControl::Y});
+  EXPECT_EQ(bindings.all()[kAttack1].pad, std::vector<engine::PadControl>{engine::PadControl::A});
+  Input input;
+  engine::applyGamepad(input, bindings.all(), {.y = true});
+  input.beginFrame();
+  EXPECT_TRUE(input.button("Jump"));
+  EXPECT_FALSE(input.button("Attack1"));
+  bindings.reset();
+  EXPECT_EQ(bindings.all()[kJump].pad, defaults()[kJump].pad);
+}
+
+TEST(InputBindings, KeyAndPadCodesRoundTripAndRefuseWhatIsNoControl) {
+  for (const char* key : {"A", "Z", "0", "9", "Space", "Return", "Up", "RightControl"}) {
+    int code = engine::keyCode(key);
+    EXPECT_NE(code, 0) << key;
+    EXPECT_EQ(engine::keyFromCode(code), key);
+  }
+  EXPECT_EQ(engine::keyCode("A"), 65);
+  EXPECT_EQ(engine::keyCode("Space"), 1000);
+  for (int bad : {0, -1, 27, 97, 999, 1012, 1 << 30}) EXPECT_EQ(engine::keyFromCode(bad), "") << bad;
+  for (int code = 1; code <= 16; ++code) {
+    engine::PadControl c;
+    ASSERT_TRUE(engine::padFromCode(code, c));
+    EXPECT_EQ(engine::padCode(c), code);
+    engine::PadControl named;
+    ASSERT_TRUE(engine::padFromName(engine::padControlName(c), named));
+    EXPECT_EQ(named, c);
+  }
+  engine::PadControl c;
+  for (int bad : {0, -1, 17, 1000}) EXPECT_FALSE(engine::padFromCode(bad, c)) << bad;
+}
+
+TEST(InputBindings, PadPressesAreTheControlsThatCrossHalfWayThisFrame) {
+  GamepadState before{.leftX = 0.1f, .rightTrigger = 0.4f, .a = true};
+  GamepadState now{.leftX = 0.9f, .rightTrigger = 0.7f, .a = true, .b = true};
+  std::vector<engine::PadControl> down = engine::padControlsGoingDown(before, now);
+  std::set<engine::PadControl> got(down.begin(), down.end());
+  EXPECT_EQ(got, (std::set<engine::PadControl>{engine::PadControl::B, engine::PadControl::RightTrigger,
+                                               engine::PadControl::StickRight}));
+  EXPECT_TRUE(engine::padControlsGoingDown(now, now).empty());
+}
+
+}  // namespace

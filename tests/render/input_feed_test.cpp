@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/ui.h"
+#include "menus/ControlsList.h"
+#include "state/saved_keys.h"
 #include "platform/canvas_system.h"
 #include "support/test_world.h"
 
@@ -75,6 +77,24 @@ TEST_F(InputFeedTest, KeysDriveTheBoundAxesAndButtonsWhileHeld) {
   frame();
   EXPECT_FLOAT_EQ(world->input().axis("Vertical"), 0);
   EXPECT_FALSE(world->input().button("Sprint"));
+}
+
+TEST_F(InputFeedTest, TheNextKeyAfterChoosingAControlRebindsIt) {
+  auto& list = world->createObject("Controls").addComponent<ControlsList>();
+  frame();
+  list.Choose(5);  // Jump
+  key(SDLK_g, true);
+  frame();
+  key(SDLK_g, false);
+  EXPECT_EQ(list.choosing, -1);
+  EXPECT_EQ(world->store().getInt(keys::kKeyBindings[5]), 'G');
+  key(SDLK_g, true);
+  frame();
+  EXPECT_TRUE(world->input().button("Jump"));
+  key(SDLK_g, false);
+  key(SDLK_SPACE, true);
+  frame();
+  EXPECT_FALSE(world->input().button("Jump")) << "Space no longer jumps";
 }
 
 TEST_F(InputFeedTest, EscapeIsAKeyGoingDownForOneFrame) {

@@ -1,0 +1,186 @@
+#include "content/animal_setup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "animal/DinoController.h"
+#include "content/animal_catalogue.h"
+#include "content/animals_animation.h"
+#include "content/meshes.h"
+#include "content/meshes_parts.h"
+#include "platform/animator.h"
+#include "platform/assets.h"
+#include "platform/color_math.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
+#include "platform/physics.h"
+#include "platform/scene_file.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+constexpr float kFeetSink = 0.03f;  // the pivot sits this far below the animal's collider, so the ground probe reaches
+
+/// The attack effects' meshes: each starts at the mouth (or fists) and reaches out along +z.
+void defineEffectMeshes() {
+  engine::MeshLibrary& library = engine::MeshLibrary::global();
+  if (library.contains("effect.fire")) return;
+  auto breath = [&library](const char* name, engine::Color outer, engine::Color inner) {
+    library.define(name, [=] {
+      engine::MeshBuilder b(name);
+      b.ball({0, 0, 1.5f}, 0.7f, outer, {1, 1, 2.2f});
+      b.ball({0, 0, 0.9f}, 0.4f, inner, {1, 1, 2.0f});
+      return b.build();
+    });
+  };
+  breath("effect.fire", engine::rgb(0xff7a1a), engine::rgb(0xffe07a));
+  breath("effect.frost", engine::rgb(0x9fd8f5), engine::rgb(0xf2fbff));
+  library.define("effect.venom", [] {
+    engine::MeshBuilder b("effect.venom");
+    for (int i = 0; i < 4; ++i)
+      b.ball({0.1f * static_cast<float>(i % 2 ? 1 : -1), -0.05f * static_cast<float>(i), 0.6f + 0.55f * static_cast<float>(i)},
+             0.22f - 0.03f * static_cast<float>(i), engine::rgb(0x7ee03a));
+    return b.build();
+  });
+  library.define("effect.dust", [] {
+    engine::MeshBuilder b("effect.dust");
+    for (int i = 0; i < 6; ++i) {
+      float a = engine::kPi * 2 * static_cast<float>(i) / 6;
+      b.ball({std::cos(a) * 0.8f, -0.3f, 1.2f + std::sin(a) * 0.6f}, 0.45f, engine::rgb(0xc8a878), {1, 0.7f, 1});
+    }
+    return b.build();
+  });
+  library.define("effect.sparks", [] {
+    engine::MeshBuilder b("effect.sparks");
+    for (int i = 0; i < 5; ++i) {
+      float x = (static_cast<float>(i) - 2) * 0.25f;
+      b.ball({x, 0.1f * static_cast<float>(i % 2), 0.9f}, 0.09f, engine::rgb(0xfff1a8), {0.6f, 2.4f, 0.6f});
+    }
+    return b.build();
+  });
+  library.define("effect.sonic", [] {
+    engine::MeshBuilder b("effect.sonic");
+    for (int i = 0; i < 3; ++i)
+      detail::placed(b, {0, 0, 0.8f + 0.7f * static_cast<float>(i)}, engine::Quat::angleAxis(90, Vec3::right()), [&] {
+        b.cylinder({}, 0.4f + 0.3f * static_cast<float>(i), 0.06f, 12, engine::rgb(0x8ac8ff));
+      });
+    return b.build();
+  });
+}
+
+/// Grows lo and hi by the meshes under `part`, in the frame whose world matrix inverts to `fromWorld`.
+void growBounds(GameObject& part, const engine::Mat4& fromWorld, Vec3& lo, Vec3& hi) {
+  if (auto* r = part.getComponent<engine::MeshRenderer>())
+    if (const engine::Mesh* m = r->resolve()) {
+      engine::Mat4 toRoot = fromWorld * part.transform().localToWorld();
+      for (Vec3 p : {m->boundsMin, m->boundsMax, Vec3{m->boundsMin.x, m->boundsMax.y, m->boundsMin.z},
+                     Vec3{m->boundsMax.x, m->boundsMin.y, m->boundsMax.z}}) {
+        Vec3 q = toRoot.transformPoint(p);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+      }
+    }
+  for (GameObject* child : part.children()) growBounds(*child, fromWorld, lo, hi);
+}
+
+AnimalKind animationKind(keys::Kind kind) {
+  switch (kind) {
+    case keys::Kind::Gorilla: return AnimalKind::Gorilla;
+    case keys::Kind::Snake: return AnimalKind::Snake;
+    case keys::Kind::Dino: break;
+  }
+  return AnimalKind::Dinosaur;
+}
+
+GameObject& makeModel(GameObject& parent, keys::Kind kind, int index) {
+  switch (kind) {
+    case keys::Kind::Gorilla: return makeGorillaModel(parent, index);
+    case keys::Kind::Snake: return makeSnakeModel(parent, index);
+    case keys::Kind::Dino: break;
+  }
+  return makeDinosaurModel(parent, index);
+}
+
+/// Sizes the body, head and tail colliders to the model's bounds.
+void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::BoxCollider& headBox,
+                  engine::BoxCollider& tailBox) {
+  Vec3 lo, hi;
+  if (!modelBounds(animal, lo, hi)) {  // a model without meshes
+    lo = {-1, 0, -1};
+    hi = {1, 2, 1};
+  }
+  Vec3 size = hi - lo;
+  // The body: a capsule lying along the animal, as wide as it is; the head strikes ahead of it
+  // and the tail sweeps behind it.
+  float radius = std::clamp(0.5f * std::min(size.x, size.y), 0.4f, 1.2f);
+  capsule.setRadius(radius);
+  capsule.setHeight(std::max(size.z, 2 * radius));
+  capsule.setCenter({0, radius + kFeetSink, (lo.z + hi.z) * 0.5f});
+  float reach = std::max(1.0f, size.y * 0.5f);
+  float headHeight = std::max(size.y * 0.5f, reach * 0.5f + 0.1f);  // clear of the ground
+  headBox.gameObject().transform().setLocalPosition({0, headHeight, hi.z});
+  headBox.setSize({reach * 1.6f, reach, reach * 1.6f});
+  tailBox.gameObject().transform().setLocalPosition({0, radius, lo.z});
+  tailBox.setSize({radius, radius, radius * 2});
+  if (GameObject* mouth = animal.find("Mouth")) mouth->transform().setLocalPosition({0, size.y * 0.6f, hi.z});
+  if (GameObject* fists = animal.find("Fists")) fists->transform().setLocalPosition({0, 0, hi.z + 1});
+}
+
+}  // namespace
+
+bool modelBounds(GameObject& root, Vec3& lo, Vec3& hi) {
+  lo = {1e9f, 1e9f, 1e9f};
+  hi = {-1e9f, -1e9f, -1e9f};
+  growBounds(root, root.transform().localToWorld().inverse(), lo, hi);
+  return lo.x <= hi.x;
+}
+
+std::optional<std::string> loadAnimalEffects(engine::World& world) {
+  defineEffectMeshes();
+  engine::SceneFileLoad load = engine::loadSceneFile(world, engine::assetPath(kAnimalEffectsFile));
+  if (!load.ok()) return load.error->line();
+  return std::nullopt;
+}
+
+DressedAnimal dressAnimal(GameObject& animal, keys::Kind kind, int index) {
+  auto missing = [&animal](const std::string& what) {
+    return DressedAnimal{nullptr, "the object " + animal.name + " lacks " + what};
+  };
+  const AnimalEntry* entry = animalAt(kind, index);
+  if (!entry) entry = animalAt(kind, 0);
+  if (!entry) return {nullptr, "the animal catalogue has no animals of this kind"};
+  auto* controller = animal.getComponent<DinoController>();
+  auto* capsule = animal.getComponent<engine::CapsuleCollider>();
+  auto* body = animal.getComponent<engine::Rigidbody>();
+  auto* animator = animal.getComponent<engine::Animator>();
+  if (!controller || !capsule || !body || !animator)
+    return missing("a part of the animal (CapsuleCollider, Rigidbody, Animator, DinoController)");
+  GameObject* head = animal.find("Head");
+  GameObject* tail = animal.find("Tail");
+  auto* headBox = head ? head->getComponent<engine::BoxCollider>() : nullptr;
+  auto* tailBox = tail ? tail->getComponent<engine::BoxCollider>() : nullptr;
+  if (!headBox || !tailBox) return missing("Head or Tail with a BoxCollider");
+  if (!animal.find("Mouth") || !animal.find("Fists") || !animal.find("FireFx")) return missing("Mouth, Fists or FireFx");
+  GameObject* effect = engine::sceneTemplates(animal.world()).find(entry->effect);
+  if (!effect) return {nullptr, std::string(kAnimalEffectsFile) + ": no template " + entry->effect + " for " + entry->name};
+
+  defineMeshes();
+  makeModel(animal, kind, entry->index);
+  fitColliders(animal, *capsule, *headBox, *tailBox);
+  animal.find("FireFx")->transform().setLocalPosition(animal.find("Mouth")->transform().localPosition());
+  animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
+  body->mass = entry->mass;
+  animator->setController(animalController(animationKind(kind)));
+  controller->MaxSpeed = entry->maxSpeed;
+  controller->Delay = entry->delay;
+  controller->m_JumpUp = entry->jumpUp;
+  controller->m_JumpAhead = entry->jumpAhead;
+  controller->Fire = effect;
+  return {controller, {}};
+}
+
+}  // namespace content
