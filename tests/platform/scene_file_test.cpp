@@ -121,6 +121,8 @@ TEST(SceneFileErrors, EachBadFileGivesOneLineNamingTheEntryAndLeavesTheWorldClea
       {"malformed JSON", "{\"version\": 1,\n \"objects\": [}",
        "bad.json: malformed JSON: parse error at line 2, column 14: syntax error while parsing value - unexpected '}'; "
        "expected '[', '{', or a literal"},
+      {"a number too large", R"({"version": 1, "objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       "bad.json: malformed JSON: number overflow parsing '1e999'"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
