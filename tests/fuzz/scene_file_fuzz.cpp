@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       engine::loadSceneText(*world, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
   if (load.error) {
     if (load.error->file != "fuzz.json" || !load.roots.empty()) std::abort();
+    if (load.error->line().find('\n') != std::string::npos) std::abort();
     size_t after = 0;
     world->forEachObject([&](engine::GameObject&) { ++after; });
     if (after != before) std::abort();  // a refused file leaves the world as it was

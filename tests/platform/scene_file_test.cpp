@@ -123,6 +123,8 @@ TEST(SceneFileErrors, EachBadFileGivesOneLineNamingTheEntryAndLeavesTheWorldClea
        "expected '[', '{', or a literal"},
       {"a number too large", R"({"version": 1, "objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
        "bad.json: malformed JSON: number overflow parsing '1e999'"},
+      {"a line break in a name", R"({"version": 1, "objects": [{"name": "A", "na\nme": 1}]})",
+       "bad.json: /objects/0/na\\nme: unknown key 'na\\nme'"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
