@@ -7,6 +7,7 @@
 #include "content/links.h"
 #include "content/scenes.h"
 #include "menus/ControlsList.h"
+#include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -39,6 +40,14 @@ class AcknowledgingStore final : public engine::KeyValueStore {
   std::unique_ptr<engine::KeyValueStore> inner_;
 };
 
+/// Analytics go beside the progress: the default file with the default save, a file next to a
+/// save given by path, and nowhere for a save kept in memory (test runs).
+std::filesystem::path analyticsPath(const Options& options) {
+  if (options.savePath.empty()) return engine::defaultAnalyticsPath();
+  if (options.savePath == ":memory:") return {};
+  return std::filesystem::path(options.savePath).parent_path() / "analytics.jsonl";
+}
+
 }  // namespace
 
 std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& notice) {
@@ -57,6 +66,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
   world->addSystem(std::make_unique<engine::Navigation>());
+  world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options)));
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links
   // instead of opening them, and headless ones take the network as reachable, so that every

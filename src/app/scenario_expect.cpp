@@ -138,6 +138,13 @@ ScenarioResult position(const Step& s) {
   return check(s, Value{value}, "position " + path + " " + axis);
 }
 
+ScenarioResult scale(const Step& s) {
+  std::string path;
+  GameObject* o = objectAt(s, 2, path);
+  if (!o) return s.unreadable("no object at '" + path + "'");
+  return check(s, Value{o->transform().localScale().x}, "scale " + path);
+}
+
 ScenarioResult speed(const Step& s) {
   std::string path;
   GameObject* o = objectAt(s, 2, path);
@@ -197,6 +204,7 @@ const Command kExpectations[] = {
     {"timescale", "expect timescale OP VALUE", "the time scale", 2, 2, timescale},
     {"position", "expect position PATH x|y|z OP V", "the world position of the object at PATH, metres", 4, -1,
      position},
+    {"scale", "expect scale PATH OP VALUE", "the local scale of the object at PATH along x", 3, -1, scale},
     {"speed", "expect speed PATH OP VALUE", "the speed of the rigid body on the object at PATH, m/s", 3, -1, speed},
     {"links", "expect links OP N", "how many links were asked to open so far", 2, 2, links},
     {"muted", "expect muted true|false", "the audio's master mute", 1, 1, muted},

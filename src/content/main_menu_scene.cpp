@@ -379,6 +379,12 @@ void buildMainMenu(engine::World& world) {
   menu.loadingPanel = &loading;
   menu.dailyRewardPanel = &rewardPanel;
   menu.dialogexit = &exitDialog;
+
+  // Why the game came back here, when a city could not be played.
+  if (std::string notice = takeMenuNotice(); !notice.empty()) {
+    engine::Text& line = makeLabel(canvas, "Notice", notice, 22, kBottom, {0, 12}, {1240, 60}, {1, 0.55f, 0.4f, 1});
+    line.wrap = true;
+  }
 }
 
 }  // namespace content

@@ -1,6 +1,19 @@
 #include "content/scenes.h"
 
+#include <utility>
+
 namespace content {
+
+namespace {
+std::string& menuNotice() {
+  static std::string line;
+  return line;
+}
+}  // namespace
+
+void setMenuNotice(std::string line) { menuNotice() = std::move(line); }
+
+std::string takeMenuNotice() { return std::exchange(menuNotice(), {}); }
 
 engine::SceneCatalogue sceneCatalogue() {
   // The build order is fixed: screens load their neighbours by index.
@@ -12,8 +25,8 @@ engine::SceneCatalogue sceneCatalogue() {
   c.add({"MainMenu_ZR", nullptr, simple(buildMainMenu)});
   c.add({"Player_Selection_ZR", nullptr, simple(buildPlayerSelection)});
   c.add({"Level_Selection", nullptr, simple(buildLevelSelection)});
-  c.add({"Gameplay_ENV1", nullptr, [](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, 1); }});
-  c.add({"Gameplay_ENV2", nullptr, [](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, 2); }});
+  c.add({"ENV1", nullptr, [](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, 1); }});
+  c.add({"ENV2", nullptr, [](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, 2); }});
   c.add({"Sandbox", nullptr, simple(buildSandbox)});
   return c;
 }

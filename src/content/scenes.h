@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/scenes.h"
 #include "platform/world.h"
@@ -17,5 +18,10 @@ void buildPlayerSelection(engine::World& world);
 void buildLevelSelection(engine::World& world);
 void buildGameplay(engine::World& world, int environment);  // 1 or 2
 void buildSandbox(engine::World& world);
+
+/// A line for the main menu to show the next time it is built (a city that could not be played).
+void setMenuNotice(std::string line);
+/// The line, once; empty when there is none.
+std::string takeMenuNotice();
 
 }  // namespace content

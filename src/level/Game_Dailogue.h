@@ -1,18 +1,89 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/canvas_controls.h"
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/scenes.h"
+#include "state/saved_keys.h"
 
-// The gameplay scene's dialogue controller. For now it holds the HUD references that the
-// animal's attacks use and registers itself when it wakes; the panels, mission widgets and
-// panel operations join it with the in-level controller.
+// The gameplay scene's dialogue controller: the HUD, the panels, the loading overlay and the
+// mission widgets, the per-level set-up it runs at start, and the panel operations that buttons
+// and other components call (pause, resume, restart, main menu, results, next level).
 class Game_Dailogue : public engine::Component {
  public:
   static engine::Ref<Game_Dailogue> instance;  // the scene's dialogue controller; null once destroyed
+  static bool checkTarget;  // the level's eating targets are met
+  static bool checkPoints;  // a building fell with the points bar full; nothing reads it
 
-  engine::Ref<engine::Image> HealthBar;         // attack energy in challenge mode, fill 0..1
-  engine::Ref<engine::GameObject> messageText;  // the low-energy message
+  // Loading overlay of the city loaders.
+  engine::Ref<engine::GameObject> load;
+  engine::Ref<engine::Image> filling;
+  std::shared_ptr<engine::AsyncLoad> asyn;  // the running asynchronous load
+  // Loading bar of the loader to the selection scene.
+  engine::Ref<engine::Slider> loadingSlider;
+  engine::Ref<engine::Text> loadingText;
+  // Per-kind scene roots, activated at wake-up for the chosen kind.
+  engine::Ref<engine::GameObject> checkDino_Selection_ZR, checkGorilla_Selection_ZR, checkSnake_Selection_ZR;
+  engine::Ref<engine::GameObject> canvasCamera, UIcanvas;
+  // HUD.
+  engine::Ref<engine::GameObject> ScoreBar, StaminaBar, Controls, PauseButton, CameraButton, pointsBar, levelingBar,
+      infoButton, messageText, miniMap;
+  engine::Ref<engine::Image> HealthBar;  // attack energy in challenge mode, fill 0..1
+  // HUD sprites per kind, copied into the stamina bar and the health bar at start.
+  engine::Ref<engine::Image> dinoStamina, dinoBar, gorillaStamina, gorillaBar, snakeStamina, snakeBar;
+  engine::Ref<engine::GameObject> CompletePanel, FailedPanel, PausePanel;
+  engine::ClipRef Buttonsound;  // played once by restart, main menu and next
+  // Mission widgets.
+  std::vector<engine::Ref<engine::GameObject>> leveling;      // mission-target groups in the city
+  std::vector<engine::Ref<engine::GameObject>> targets;       // HUD counters: animals, pedestrians, buses, buildings
+  std::vector<engine::Ref<engine::GameObject>> checkTargets;  // HUD rows of the first and second target
+  engine::Ref<engine::Text> pedestriansText, animalsText, totalTargetText, totalTarget1Text, busesCountText,
+      buildingsCountText, pointsText;
 
   void awake() override;
+  void start() override;
+
+  // HUD and pause.
+  void ClearUI();
+  void ShowUI();
+  void Pause_btn();
+  void DailoguePause();
+  void Resume_btn();
+  void Restart();
+  void Btn_Main();
+  // Results and progression.
+  void checkSuccess();
+  void Complete();
+  void Failed();
+  void Btn_Next();
+  void dinoNextButton();
+  void gorillaNextButton();
+  void snakeNextButton();
+  // Per-level set-up.
+  void dinoLeveling();
+  void gorillaLeveling();
+  void snakeLeveling();
+  // Loaders: the first city, the second city, the selection scene.
+  void LoadScene();
+  void LoadScene2();
+  void LoadScene1();
+
+  /// A new level: nothing of it banked or paid yet.
+  static void beginLevel();
+
+ private:
+  void setUpLevel(keys::Kind kind);
+  void nextLevel(keys::Kind kind);
+  void loadChosenCity();
+  void playButtonSound();
+  engine::Routine loadCity(int sceneIndex);
+  engine::Routine loadSelection();
+
+  static int banked_;     // coins already banked from this level's running score by free-mode pauses
+  static bool paid_;      // this level's completion has paid and unlocked
 };

@@ -5,15 +5,20 @@
 #include "platform/component.h"
 #include "platform/object.h"
 
-// The dinosaur set-up holder of a gameplay scene: every dinosaur of the scene and its attack
-// control, in the order of the selection screen. It registers itself before its first frame;
-// the level's scaling and placement of the chosen animal join it with the per-level set-up.
+// The dinosaur set-up of a gameplay scene: every dinosaur of the scene and its attack control, in
+// the order of the selection screen, and one spawn point per level. When enabled it scales all
+// of them by the level; before its first frame it places the chosen one at the level's spawn
+// point and activates it.
 class ScriptHolder : public engine::Component {
  public:
   static engine::Ref<ScriptHolder> instance;  // the holder of the current scene; null once destroyed
 
-  std::vector<engine::Ref<engine::GameObject>> Players;  // one per animal of the kind
-  std::vector<engine::Ref<engine::GameObject>> Attack;   // one attack control per animal, same order
+  std::vector<engine::Ref<engine::GameObject>> Players;     // one per animal of the kind
+  std::vector<engine::Ref<engine::GameObject>> Attack;      // one attack control per animal, same order
+  std::vector<engine::Ref<engine::GameObject>> SpawnPoint;  // entry n - 1 places the animal of level n
+  int spawnPoint = 0;  // the current level minus 1
+  int point = 0;       // copy of Globalscript::spawnPonits taken at start; nothing reads it
 
+  void onEnable() override;
   void start() override;
 };

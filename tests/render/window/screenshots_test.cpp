@@ -90,6 +90,26 @@ TEST(WindowScreenshotsTest, MainMenuThenSandboxAreDrawn) {
   EXPECT_GT(difference(menu, sandbox), 30.0) << "the two screenshots are nearly the same";
 }
 
+TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
+  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
+  const std::string scenarios = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/";
+  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10",
+                                           "--scene", "MainMenu_ZR"};
+  std::vector<Picture> shots;
+  for (const char* name : {"level_city_one", "level_city_two", "level_complete"}) {
+    const std::string png = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/" + name + ".png";
+    std::filesystem::remove(png);
+    auto args = common;
+    args.insert(args.end(), {"--script", scenarios + name + ".scn", "--screenshot", png});
+    ASSERT_EQ(runGame(args), 0) << name << " failed in the window";
+    shots.push_back(load(png));
+    ASSERT_EQ(shots.back().width, 1280) << name;
+    EXPECT_GT(spread(shots.back()), 20.0) << name << " came out blank";
+  }
+  EXPECT_GT(difference(shots[0], shots[1]), 10.0) << "the two cities look the same";
+  EXPECT_GT(difference(shots[0], shots[2]), 10.0) << "the completion panel did not change the picture";
+}
+
 TEST(WindowScreenshotsTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
   const std::string script = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/one_frame.scn";

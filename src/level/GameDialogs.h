@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/object.h"
+
+// The game-flow dialogs of a level: the failure dialog after the animal's death, shown once.
+class GameDialogs : public engine::Component {
+ public:
+  static engine::Ref<GameDialogs> instance;  // the scene's dialogs; null once destroyed
+  static bool isGameOver;                    // the failure dialog was shown in this scene
+
+  engine::Ref<engine::GameObject> mobileControls, GameControls, PauseBtn, failedPanel;
+  engine::ClipRef lvlFail;  // played once when the dialog opens
+  bool diaCalled = false;   // the failure dialog has been shown
+
+  void awake() override;
+  /// Stops the main camera's music, and the first time shows the failure dialog and stops time.
+  void Dia_Failed();
+  /// Hides the on-screen controls and the pause button.
+  void ClearUI();
+  /// Shows them again (after a break of the game-flow manager).
+  void ShowUI();
+};

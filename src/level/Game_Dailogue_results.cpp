@@ -1,0 +1,153 @@
+// The results of a level: the success check, completion, failure and the next-level buttons.
+#include <string>
+
+#include "level/GameHandler.h"
+#include "level/Game_Dailogue.h"
+#include "level/level_kinds.h"
+#include "level/rotateCamera.h"
+#include "menus/Dino_Selection_ZR.h"
+#include "menus/Gorilla_Selection_ZR.h"
+#include "menus/Level_Selection_Dino_ZR.h"
+#include "menus/Level_Selection_Gorrila_ZR.h"
+#include "menus/Level_Selection_Snake_ZR.h"
+#include "menus/MainScript_ZR.h"
+#include "menus/Snake_Selection_ZR.h"
+#include "platform/analytics.h"
+#include "platform/world.h"
+#include "state/Globalscript.h"
+
+using level::show;
+
+namespace {
+
+/// The success and failure labels of a kind, and the level last picked on its level screen.
+struct KindResult {
+  const char* success;
+  const char* fail;
+  int pickedLevel;
+};
+
+KindResult resultOf(keys::Kind kind) {
+  switch (kind) {
+    case keys::Kind::Dino: return {"SuccessDino", "FailDino", Level_Selection_Dino_ZR::currentLevel};
+    case keys::Kind::Gorilla: return {"SuccessGorilla", "FailGorilla", Level_Selection_Gorrila_ZR::currentLevel_Two};
+    case keys::Kind::Snake: return {"SuccessSnake", "FailSnake", Level_Selection_Snake_ZR::currentLevel_Three};
+  }
+  return {"", "", 0};
+}
+
+void logResult(engine::World& world, const char* label, int level) {
+  if (auto* analytics = world.system<engine::AnalyticsLogger>())
+    analytics->logEvent(std::string(label) + "_Success_Level" + std::to_string(level));
+}
+
+bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+}  // namespace
+
+void Game_Dailogue::checkSuccess() {
+  if (Globalscript::busesCount < Globalscript::totalTarget || Globalscript::buildingsCount < Globalscript::totalTarget1)
+    return;
+  engine::World& w = world();
+  for (keys::Kind kind : level::kKinds)
+    if (level::kindOn(w, kind)) level::celebrate(kind);
+  ClearUI();
+  invoke("Complete", 3);
+}
+
+void Game_Dailogue::Complete() {
+  engine::World& w = world();
+  w.time().setTimeScale(0.3f);
+  show(CompletePanel.get(), true);
+  show(canvasCamera.get(), true);
+  show(UIcanvas.get(), false);
+  rotateCamera::cameraCheck = true;
+  // Both success roads may end here in one level (a bus falls while the eating target is met);
+  // the level pays its score and unlocks once.
+  if (paid_) return;
+  paid_ = true;
+  for (keys::Kind kind : level::kKinds) {
+    if (!level::kindOn(w, kind)) continue;
+    KindResult r = resultOf(kind);
+    logResult(w, r.success, r.pickedLevel);
+    int lock = w.store().getInt(keys::levelLock(kind));
+    if (level::currentLevel(w, kind) == lock && lock <= 9) w.store().setInt(keys::levelLock(kind), lock + 1);
+  }
+  w.store().setInt(keys::kScore, w.store().getInt(keys::kScore) + GameHandler::currentscore);
+}
+
+void Game_Dailogue::Failed() {
+  engine::World& w = world();
+  w.time().setTimeScale(0);
+  show(FailedPanel.get(), true);
+  for (keys::Kind kind : level::kKinds)
+    if (level::kindOn(w, kind)) logResult(w, resultOf(kind).fail, resultOf(kind).pickedLevel);
+}
+
+void Game_Dailogue::Btn_Next() {
+  show(CompletePanel.get(), false);
+  show(UIcanvas.get(), true);
+  engine::World& w = world();
+  if (level::kindOn(w, keys::Kind::Dino)) dinoNextButton();
+  if (level::kindOn(w, keys::Kind::Gorilla)) gorillaNextButton();
+  if (level::kindOn(w, keys::Kind::Snake)) snakeNextButton();
+}
+
+void Game_Dailogue::dinoNextButton() { nextLevel(keys::Kind::Dino); }
+void Game_Dailogue::gorillaNextButton() { nextLevel(keys::Kind::Gorilla); }
+void Game_Dailogue::snakeNextButton() { nextLevel(keys::Kind::Snake); }
+
+void Game_Dailogue::nextLevel(keys::Kind kind) {
+  engine::World& w = world();
+  engine::KeyValueStore& store = w.store();
+  w.time().setTimeScale(1);
+  playButtonSound();
+  ++Globalscript::currentlevel;
+  if (++Globalscript::spawnPonits >= 9) Globalscript::spawnPonits = 0;
+
+  std::string_view levelKey = keys::currentLevel(kind);
+  if (store.getInt(levelKey) == 10) {
+    // After the last level: a random one of the first nine, never an offer.
+    store.setInt(levelKey, w.random().range(1, 10));
+    loadChosenCity();
+    return;
+  }
+  store.setInt(levelKey, store.getInt(levelKey) + 1);
+
+  int coins = store.getInt(keys::kScore);
+  int offer = 0;
+  if (kind == keys::Kind::Dino) {
+    // Dinosaur n is offered when not owned and the coins lie in its band; the seventh reads
+    // the coins as the menu last showed them.
+    struct Band {
+      int lo, hi;
+    };
+    const Band bands[] = {{501, 2999}, {3001, 7999}, {8001, 11999}, {12001, 17999}, {18001, 23999}, {24001, 29999}};
+    for (int n = 1; n <= 7 && !offer; ++n) {
+      if (store.getInt(keys::selectedHorse(n)) == 1) continue;
+      bool holds = n <= 6 ? inRange(coins, bands[n - 1].lo, bands[n - 1].hi) : MainScript_ZR::score >= 30001;
+      if (holds) offer = n;
+    }
+    if (offer) Dino_Selection_ZR::checkAnimal = offer;
+  } else {
+    bool snake = kind == keys::Kind::Snake;
+    auto price = [&](int i) { return store.getInt(snake ? keys::snakePrice(i) : keys::gorillaPrice(i)); };
+    if (price(1) != 0 && inRange(coins, 1001, 9999)) offer = 1;
+    else if (price(2) != 0 && coins >= 10001) offer = 2;
+    if (offer) (snake ? Snake_Selection_ZR::checkAnimal : Gorilla_Selection_ZR::checkAnimal) = offer;
+  }
+  if (offer) {
+    LoadScene1();
+    return;
+  }
+  loadChosenCity();
+}
+
+void Game_Dailogue::loadChosenCity() {
+  engine::KeyValueStore& store = world().store();
+  bool first = store.getInt(keys::kEnv1) == 1;
+  bool second = store.getInt(keys::kEnv2) == 1;
+  // With no city recorded the first one is played, rather than leaving a dead panel.
+  if (first || !second) LoadScene();
+  if (second) LoadScene2();
+}

@@ -1,0 +1,30 @@
+#include "level/PanelKeys.h"
+
+#include "platform/class_info.h"
+#include "platform/world.h"
+
+namespace {
+bool usable(const engine::Button* b) { return b && b->interactable && b->isActiveAndEnabled(); }
+}  // namespace
+
+const PanelKeys::Panel* PanelKeys::topPanel() const {
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+    if (it->panel && it->panel->activeInHierarchy()) return &*it;
+  return nullptr;
+}
+
+void PanelKeys::update() {
+  engine::Input& input = world().input();
+  const Panel* top = topPanel();
+  if (input.keyDown("Escape")) {
+    if (!top && usable(pause.get())) pause->click();
+    else if (top && top->escape && usable(top->main.get())) top->main->click();
+  }
+  if (input.keyDown("Return") && top && usable(top->main.get())) top->main->click();
+}
+
+namespace {
+const engine::Registration<PanelKeys> kRegistration([] {
+  return engine::ClassBuilder<PanelKeys>("PanelKeys").field("pause", &PanelKeys::pause).build();
+});
+}  // namespace

@@ -1,0 +1,78 @@
+#include "level/level_kinds.h"
+
+#include "level/Game_Dailogue.h"
+#include "level/ScriptHolder.h"
+#include "level/ScriptHolder_Three.h"
+#include "level/ScriptHolder_Two.h"
+#include "menus/Dino_Selection_ZR.h"
+#include "menus/Gorilla_Selection_ZR.h"
+#include "menus/Snake_Selection_ZR.h"
+#include "platform/minimap.h"
+#include "platform/time.h"
+
+namespace level {
+
+bool kindOn(engine::World& world, keys::Kind kind) { return world.store().getInt(keys::modeFlag(kind)) == 1; }
+
+int currentLevel(engine::World& world, keys::Kind kind) { return world.store().getInt(keys::currentLevel(kind)); }
+
+bool challengeMode(engine::World& world) { return world.store().getInt(keys::kChallengeMode) == 1; }
+
+int selectedIndex(keys::Kind kind) {
+  switch (kind) {
+    case keys::Kind::Dino: return Dino_Selection_ZR::playerSelectionIndex;
+    case keys::Kind::Gorilla: return Gorilla_Selection_ZR::playerSelectionIndex;
+    case keys::Kind::Snake: return Snake_Selection_ZR::playerSelectionIndex;
+  }
+  return -1;
+}
+
+engine::GameObject* activeAnimal(keys::Kind kind) {
+  const std::vector<engine::Ref<engine::GameObject>>* players = nullptr;
+  switch (kind) {
+    case keys::Kind::Dino:
+      if (ScriptHolder* h = ScriptHolder::instance.get()) players = &h->Players;
+      break;
+    case keys::Kind::Gorilla:
+      if (ScriptHolder_Two* h = ScriptHolder_Two::instance.get()) players = &h->Players;
+      break;
+    case keys::Kind::Snake:
+      if (ScriptHolder_Three* h = ScriptHolder_Three::instance.get()) players = &h->Players;
+      break;
+  }
+  return players ? entry(*players, selectedIndex(kind)) : nullptr;
+}
+
+void celebrate(keys::Kind kind) {
+  engine::GameObject* animal = activeAnimal(kind);
+  if (animal && animal->children().size() >= 2) animal->children()[1]->setActive(true);
+}
+
+void scaleAnimals(const std::vector<engine::Ref<engine::GameObject>>& players, int level,
+                  const std::array<float, 4>& scales) {
+  if (level < 1) return;
+  float s = scales[std::min(level, 4) - 1];
+  for (const auto& p : players)
+    if (engine::GameObject* animal = p.get()) animal->transform().setLocalScale({s, s, s});
+}
+
+void placeAnimal(engine::World& world, const std::vector<engine::Ref<engine::GameObject>>& players,
+                 const std::vector<engine::Ref<engine::GameObject>>& attack,
+                 const std::vector<engine::Ref<engine::GameObject>>& spawnPoints, int spawnPoint, int k, int count) {
+  if (k < 0 || k >= count) return;
+  engine::GameObject* animal = entry(players, k);
+  if (!animal) return;  // the scene has no animal at that index
+  Game_Dailogue* hud = Game_Dailogue::instance.get();
+  if (engine::GameObject* map = hud ? hud->miniMap.get() : nullptr)
+    if (auto* controller = map->getComponent<engine::MinimapController>()) controller->player = animal;
+  if (engine::GameObject* at = entry(spawnPoints, spawnPoint)) {
+    animal->transform().setPosition(at->transform().position());
+    animal->transform().setRotation(at->transform().rotation());
+  }
+  animal->setActive(true);
+  show(entry(attack, k), true);
+  if (hud) show(hud->StaminaBar.get(), true);
+  world.time().setTimeScale(1);
+}
+
+}  // namespace level

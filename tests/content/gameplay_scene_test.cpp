@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/scenes.h"
+#include "level/Game_Dailogue.h"
+#include "level/ScriptHolder.h"
+#include "level/ScriptHolder_Three.h"
+#include "level/ScriptHolder_Two.h"
+#include "menus/Dino_Selection_ZR.h"
+#include "menus/Gorilla_Selection_ZR.h"
+#include "menus/Snake_Selection_ZR.h"
+#include "platform/assets.h"
+#include "platform/canvas.h"
+#include "platform/physics_world.h"
+#include "state/Globalscript.h"
+#include "state/saved_keys.h"
+#include "support/test_world.h"
+
+namespace {
+
+std::unique_ptr<engine::World> gameWorld() {
+  auto empty = [](engine::World&) {};
+  auto world = testing_support::makeWorld({{"Splash", empty},
+                                           {"MainMenu_ZR", content::buildMainMenu},
+                                           {"Player_Selection_ZR", empty},
+                                           {"Level_Selection", empty},
+                                           {"ENV1", [](engine::World& w) { content::buildGameplay(w, 1); }},
+                                           {"ENV2", [](engine::World& w) { content::buildGameplay(w, 2); }}});
+  world->addSystem(std::make_unique<engine::PhysicsWorld>());
+  return world;
+}
+
+TEST(GameplayScene, EachCityPlacesTheChosenAnimalOfEachKindOnItsLevelsSpawnPoint) {
+  struct Case {
+    keys::Kind kind;
+    const char* root;
+    size_t animals;
+  };
+  for (int env : {1, 2})
+    for (Case c : {Case{keys::Kind::Dino, "DinoPlayers", 12}, Case{keys::Kind::Gorilla, "GorillaPlayers", 10},
+                   Case{keys::Kind::Snake, "SnakePlayers", 10}}) {
+      SCOPED_TRACE(std::string(c.root) + " in city " + std::to_string(env));
+      Globalscript::resetForNewRun();
+      Dino_Selection_ZR::playerSelectionIndex = Gorilla_Selection_ZR::playerSelectionIndex =
+          Snake_Selection_ZR::playerSelectionIndex = 1;
+      auto world = gameWorld();
+      world->store().setInt(env == 1 ? keys::kEnv1 : keys::kEnv2, 1);
+      world->store().setInt(keys::modeFlag(c.kind), 1);
+      world->store().setInt(keys::kChallengeMode, 1);
+      world->store().setInt(keys::currentLevel(c.kind), 6);
+      world->loadScene(env == 1 ? 4 : 5);
+      testing_support::run(*world, 2);
+      engine::GameObject* root = world->find(c.root);
+      ASSERT_NE(root, nullptr);
+      EXPECT_EQ(root->children().size(), c.animals);
+      engine::GameObject* chosen = root->children()[1];
+      EXPECT_TRUE(chosen->activeSelf());
+      engine::GameObject* point = world->find(std::string("SpawnPoints/") +
+                                              (c.kind == keys::Kind::Dino      ? "Dino"
+                                               : c.kind == keys::Kind::Gorilla ? "Gorilla"
+                                                                               : "Snake") +
+                                              "/Level6");
+      ASSERT_NE(point, nullptr);
+      EXPECT_NEAR(chosen->transform().position().x, point->transform().position().x, 0.01);
+      EXPECT_NEAR(chosen->transform().position().z, point->transform().position().z, 0.01);
+      EXPECT_TRUE(world->find("Targets/Group2")->activeSelf());
+      EXPECT_EQ(Globalscript::totalTarget1, 1);
+      ASSERT_NE(Game_Dailogue::instance.get(), nullptr);
+    }
+}
+
+/// An assets folder with the real shared files and the given city file.
+struct BrokenAssets {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "stomptown-city-test";
+  explicit BrokenAssets(const char* city) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "cities");
+    std::filesystem::create_directories(dir / "scenes");
+    const std::string source = std::string(STOMPTOWN_SOURCE_DIR) + "/assets/";
+    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "animals.json"})
+      std::filesystem::copy_file(source + shared, dir / shared);
+    if (city) std::ofstream(dir / "cities/ENV1.json") << city;
+    setenv("STOMPTOWN_ASSETS", dir.c_str(), 1);
+  }
+  ~BrokenAssets() {
+    unsetenv("STOMPTOWN_ASSETS");
+    std::filesystem::remove_all(dir);
+  }
+};
+
+TEST(GameplayScene, AMissingOrBrokenCityFileSendsThePlayerBackToTheMenuWithItsLine) {
+  struct Case {
+    const char* city;  // null: no file
+    const char* problem;
+  };
+  for (Case c : {Case{nullptr, "cannot open"}, Case{"{\"version\": 1, \"objects\": [", ""},
+                 Case{R"({"version": 1, "objects": [{"name": "Stands"}]})", "the city has no object Stands/Dino"}}) {
+    BrokenAssets assets(c.city);
+    auto world = gameWorld();
+    world->store().setInt(keys::kEnv1, 1);
+    world->store().setInt(keys::kDinoMode, 1);
+    world->loadScene(4);
+    testing_support::run(*world, 2);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu_ZR") << (c.city ? c.city : "no file");
+    EXPECT_TRUE(world->log().contains("content: cannot play this city: " + (assets.dir / "cities/ENV1.json").string()));
+    EXPECT_TRUE(world->log().contains(c.problem));
+    engine::GameObject* notice = world->find("Canvas/Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->getComponent<engine::Text>()->text.find("ENV1.json"), std::string::npos);
+    EXPECT_EQ(world->store().getInt(keys::kDinoMode), 1);  // nothing lost
+  }
+}
+
+}  // namespace
