@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
+#include "platform/effect.h"
 #include "platform/navigation.h"
 #include "platform/physics_world.h"
 #include "platform/store.h"
@@ -66,6 +67,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
   world->addSystem(std::make_unique<engine::Navigation>());
+  world->addSystem(std::make_unique<engine::EffectPools>());
   world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options)));
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links

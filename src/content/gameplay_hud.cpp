@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/city_figures.h"
 #include "content/gameplay_parts.h"
 #include "content/ui.h"
 #include "level/GameDialogs.h"
@@ -71,6 +72,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
                        GameManager& manager, GameDialogs& dialogs) {
   LevelHud hud;
   GameObject& canvas = makeCanvas(world, 0, "Canvas");
+  makePopups(canvas);
   hud.canvas = &canvas;
 
   // Score and level, top left.

@@ -4,6 +4,7 @@
 #include "animal/CameraFollow.h"
 #include "animal/DinoController.h"
 #include "content/animal_setup.h"
+#include "content/city_figures.h"
 #include "content/gameplay_parts.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
@@ -231,6 +232,8 @@ void buildGameplay(engine::World& world, int environment) {
   orbit.addComponent<rotateCamera>();
   orbit.setActive(false);
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) d->canvasCamera = &orbit;
+  dressFigures(world);
+  wireMeals(world, *hud.canvas);
   makeSoundCatalogue(world);
 }
 

@@ -199,9 +199,57 @@ Mesh brickWallPiece() {
   return b.build();
 }
 
+// Effects: a fireball, flames, a dust cloud, a broken wall chunk and a heap of rubble.
+engine::Mesh explosion() {
+  MeshBuilder b("city.fx.explosion");
+  b.ball({0, 2, 0}, 2.2f, engine::rgb(0xff8c1a));
+  b.ball({0.8f, 3, 0.5f}, 1.5f, engine::rgb(0xffd24a));
+  b.ball({-0.9f, 2.6f, -0.4f}, 1.3f, engine::rgb(0xd9481c));
+  return b.build();
+}
+
+engine::Mesh fire() {
+  MeshBuilder b("city.fx.fire");
+  b.cone({0, 0, 0}, 0.5f, 1.6f, 8, engine::rgb(0xff6a00));
+  b.cone({0.2f, 0, 0.1f}, 0.3f, 1.1f, 8, engine::rgb(0xffd000));
+  return b.build();
+}
+
+engine::Mesh dust() {
+  MeshBuilder b("city.fx.dust");
+  for (int i = 0; i < 6; ++i) {
+    float a = i * engine::kPi / 3;
+    b.ball({std::cos(a) * 2.5f, 1.2f, std::sin(a) * 2.5f}, 1.8f, engine::rgb(0xb8a98f));
+  }
+  b.ball({0, 2.2f, 0}, 2.4f, engine::rgb(0xc9bca5));
+  return b.build();
+}
+
+engine::Mesh debris() {
+  MeshBuilder b("city.fx.debris");
+  b.box({0, 0, 0}, {1.6f, 1.2f, 1.4f}, engine::rgb(0x9a9188));
+  b.box({0.3f, 0.5f, 0.2f}, {0.8f, 0.5f, 0.9f}, engine::rgb(0x7e766e));
+  return b.build();
+}
+
+engine::Mesh rubble() {
+  MeshBuilder b("city.rubble");
+  b.taperedBox({0, 0.6f, 0}, {9, 1.2f, 9}, 0.6f, 0.6f, engine::rgb(0x8d857c));
+  for (int i = 0; i < 8; ++i) {
+    float a = i * engine::kPi / 4;
+    b.box({std::cos(a) * 3.2f, 1.3f, std::sin(a) * 3.2f}, {1.4f, 0.9f, 1.1f}, engine::rgb(i % 2 ? 0x9a9188 : 0x6f6862));
+  }
+  return b.build();
+}
+
 }  // namespace
 
 void defineCityMeshes(engine::MeshLibrary& library) {
+  library.define("city.fx.explosion", explosion);
+  library.define("city.fx.fire", fire);
+  library.define("city.fx.dust", dust);
+  library.define("city.fx.debris", debris);
+  library.define("city.rubble", rubble);
   library.define("city.tree.round", roundTree);
   library.define("city.tree.pine", pineTree);
   library.define("city.fence.wood", woodFence);

@@ -6,6 +6,7 @@
 #include "content/animal_catalogue.h"
 #include "content/animal_setup.h"
 #include "content/animals_animation.h"
+#include "content/city_figures.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
@@ -147,9 +148,19 @@ Hud buildCanvas(engine::World& world, DinoController& controller, const KindData
   engine::Text& message = makeText(canvas, "Message", "NOT ENOUGH ENERGY! EAT TO FILL THE BAR.", 34);
   place(message, kCenter, {0, 120}, {900, 60});
   message.gameObject().setActive(false);
+  makePopups(canvas);
   auto& dialogue = world.createObject("GameDialogue").addComponent<Game_Dailogue>();
   dialogue.HealthBar = &bar;
   dialogue.messageText = &message.gameObject();
+  // A defender's catch ends in this panel; the sandbox starts over from it.
+  GameObject& failed = makeGroup(canvas, "FailedPanel");
+  place(failed, kCenter, {0, 0}, {600, 260});
+  makeImage(failed, "Back", kSpriteRoundedRect, {0, 0, 0, 0.6f}).raycastTarget = false;
+  place(makeText(failed, "Caught", "CAUGHT!", 56), kCenter, {0, 60}, {560, 80});
+  place(makeButton(failed, "Restart", "RESTART", dialogue, "Restart"), kCenter, {0, -60}, {280, 80});
+  failed.setActive(false);
+  dialogue.FailedPanel = &failed;
+  dialogue.Controls = &controls;
   return {&controls, &attack};
 }
 
@@ -206,6 +217,7 @@ void buildSandbox(engine::World& world) {
     return;
   }
   DinoController& controller = *dressed;
+  dressFigures(world);
   Hud hud = buildCanvas(world, controller, data, challenge);
   GameObject& attack = hud.attack->gameObject();
   switch (kind) {

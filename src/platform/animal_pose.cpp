@@ -48,8 +48,16 @@ const Animator* AnimalPose::controller() const {
 
 void AnimalPose::readController() {
   if (const Animator* a = controller()) {
-    forward = a->getFloat("Forward");
+    if (followSpeed <= 0) forward = a->getFloat("Forward");
     state = a->currentState();
+  }
+  if (followSpeed > 0) {
+    Vec3 here = transform().position();
+    float dt = world().time().deltaTime();
+    Vec3 moved{here.x - lastPosition_.x, 0, here.z - lastPosition_.z};
+    forward = dt > 0 && followed_ ? moved.length() / dt / followSpeed : 0;
+    lastPosition_ = here;
+    followed_ = true;
   }
 }
 

@@ -32,6 +32,8 @@ class AnimalPose : public Component {
   float attackSeconds = 0.8f;  // length of an attack pose
   float deathSeconds = 0.7f;   // time to tip over
   float deathDrop = 0;         // metres the body sinks as it tips over, to lie on the ground
+  float followSpeed = 0;       // m/s of the model's own motion that is a full stride (walkers moved by
+                               // navigation or a path); 0: the stride is the controller's "Forward"
 
   // What was read from the animation controller (an Animator on the object or an ancestor)
   // this frame. Without one these are the inputs and may be set directly.
@@ -64,6 +66,8 @@ class AnimalPose : public Component {
   float phase_ = 0;      // gait cycle, radians
   float gait_ = 0;       // 0 standing .. 1 full stride, eased
   double idleClock_ = 0; // seconds, drives breathing and tail sway
+  Vec3 lastPosition_;     // where the model stood last frame, for followSpeed
+  bool followed_ = false;  // lastPosition_ holds a position
 };
 
 /// True for the attack states of the animals' controllers ("Attack", "Attack1", "Attack2").

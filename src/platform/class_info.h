@@ -29,6 +29,8 @@ struct FieldInfo {
   std::function<Value(Component&)> get;
   std::function<bool(Component&, const Value&)> set;     // false when the value does not fit
   std::function<void(Component&, const RefRemap&)> remap;  // reference fields only
+  std::function<bool(Component&, const Value&)> append = {};  // lists of references: adds one entry
+  ValueKind element = ValueKind::None;                      // lists: Object or ComponentRef
   NameKind names = NameKind::None;  // String fields: a name in a catalogue
 };
 
@@ -184,6 +186,14 @@ struct FieldTraits<std::vector<Ref<U>>> {
     return out + "]";
   }
   static bool set(std::vector<Ref<U>>&, const Value&) { return false; }
+  static constexpr ValueKind element = FieldTraits<Ref<U>>::kind;
+  /// Adds one reference; false when the value does not fit.
+  static bool append(std::vector<Ref<U>>& list, const Value& v) {
+    Ref<U> entry;
+    if (!FieldTraits<Ref<U>>::set(entry, v)) return false;
+    list.push_back(entry);
+    return true;
+  }
   static void remap(std::vector<Ref<U>>& list, const RefRemap& map) {
     for (auto& r : list) FieldTraits<Ref<U>>::remap(r, map);
   }
@@ -234,6 +244,10 @@ class ClassBuilder {
     f.set = [member](Component& c, const Value& v) { return Traits::set(static_cast<T&>(c).*member, v); };
     if constexpr (requires(M& m, const RefRemap& r) { Traits::remap(m, r); }) {
       f.remap = [member](Component& c, const RefRemap& map) { Traits::remap(static_cast<T&>(c).*member, map); };
+    }
+    if constexpr (requires(M& m, const Value& v) { Traits::append(m, v); }) {
+      f.append = [member](Component& c, const Value& v) { return Traits::append(static_cast<T&>(c).*member, v); };
+      f.element = Traits::element;
     }
     info_.fields.push_back(std::move(f));
     return *this;

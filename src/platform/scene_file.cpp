@@ -52,7 +52,13 @@ GameObject& build(World& world, ObjectEntry& entry, GameObject* parent) {
 
 void link(ObjectEntry& entry) {
   for (auto& c : entry.components) {
-    for (const auto& r : c.objectRefs) r.field->set(*c.attached, Value(r.target ? r.target->made : nullptr));
+    for (const auto& r : c.objectRefs) {
+      Value target(r.target ? r.target->made : nullptr);
+      if (r.append)
+        r.field->append(*c.attached, target);
+      else
+        r.field->set(*c.attached, target);
+    }
     if (!c.onClick.empty()) {
       auto& button = static_cast<Button&>(*c.attached);
       for (const auto& b : c.onClick) button.bind(*b.target->components[b.component].attached, b.operation, b.argument);

@@ -33,7 +33,7 @@ const char* kindName(ValueKind kind) {
     case ValueKind::Vector: return "a vector [x, y, z]";
     case ValueKind::Object: return "an object reference";
     case ValueKind::ComponentRef: return "a component reference";
-    case ValueKind::List:
+    case ValueKind::List: return "a list of references";
     case ValueKind::None: break;
   }
   return "nothing";
@@ -133,6 +133,7 @@ class Checker {
     bool isTemplate = false;
     bool fromTemplate = false;  // the owner is part of a template
     std::string at;
+    bool append = false;  // an entry of a list field
   };
   struct PendingBinding {
     ComponentEntry* owner;
@@ -215,6 +216,12 @@ class Checker {
                  bool inTemplate) {
     const FieldInfo* field = info.field(name);
     if (!field) fail(at, "unknown field " + inQuotes(name) + " of class " + inQuotes(info.name));
+    if (field->kind == ValueKind::List) {
+      if (!field->append) fail(at, "field " + inQuotes(name) + " cannot be set from a scene file");
+      expect(j.is_array(), j, at, "a list of references");
+      for (size_t i = 0; i < j.size(); ++i) readReference(*field, field->element, c, j[i], at + "/" + std::to_string(i), inTemplate, true);
+      return;
+    }
     bool reference = field->kind == ValueKind::Object || field->kind == ValueKind::ComponentRef;
     if (!reference) {
       Value value = readPlain(field->kind, j, at);
@@ -230,9 +237,15 @@ class Checker {
       else field->set(*c.made, Value{});
       return;
     }
-    expect(j.is_object(), j, at, kindName(field->kind));
-    PendingRef ref{&c, field, {}, {}, false, inTemplate, at};
-    if (field->kind == ValueKind::Object) {
+    readReference(*field, field->kind, c, j, at, inTemplate, false);
+  }
+
+  /// One reference, to an object (or template) or to a component of an object.
+  void readReference(const FieldInfo& field, ValueKind kind, ComponentEntry& c, const Json& j, const std::string& at,
+                     bool inTemplate, bool append) {
+    expect(j.is_object(), j, at, kindName(kind));
+    PendingRef ref{&c, &field, {}, {}, false, inTemplate, at, append};
+    if (kind == ValueKind::Object) {
       onlyKeys(j, at, {"object", "template"});
       if (j.size() != 1) fail(at, "expected {\"object\": PATH} or {\"template\": NAME}");
       ref.isTemplate = j.contains("template");
@@ -306,17 +319,18 @@ class Checker {
       if (r.isTemplate) {
         const ObjectEntry* t = findTemplate(r.path);
         if (!t) fail(r.at + "/template", "unknown template " + inQuotes(r.path));
-        r.owner->objectRefs.push_back({r.field, t});
+        r.owner->objectRefs.push_back({r.field, t, r.append});
         continue;
       }
       const ObjectEntry& o = target(r.path, r.at + "/object", r.fromTemplate);
       if (r.component.empty()) {
-        r.owner->objectRefs.push_back({r.field, &o});
+        r.owner->objectRefs.push_back({r.field, &o, r.append});
         continue;
       }
       auto index = componentOf(o, r.component);
       if (!index) fail(r.at + "/component", "unknown reference: " + inQuotes(r.path) + " has no " + r.component);
-      if (!r.field->set(*r.owner->made, Value(o.components[*index].made.get())))
+      Value made(o.components[*index].made.get());
+      if (!(r.append ? r.field->append(*r.owner->made, made) : r.field->set(*r.owner->made, made)))
         fail(r.at, "a " + r.component + " does not fit field " + inQuotes(r.field->name));
     }
     for (PendingBinding& b : bindings_) {

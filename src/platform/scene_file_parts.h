@@ -18,6 +18,7 @@ struct ObjectEntry;
 struct ObjectRefEntry {
   const FieldInfo* field = nullptr;
   const ObjectEntry* target = nullptr;  // null: the field is cleared
+  bool append = false;                  // a list field: the target is added to it
 };
 
 struct BindingEntry {

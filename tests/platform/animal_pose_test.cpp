@@ -107,3 +107,21 @@ TEST_F(AnimalPoseTest, FollowsTheAnimationControllerOnTheAnimal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimalPoseTest, WithAFollowSpeedTheStrideFollowsHowFastTheModelMoves) {
+  pose->followSpeed = 3;
+  float largest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    root->transform().translate({0, 0, 1.5f / 60}, engine::Space::World);  // 1.5 m/s: half a stride
+    testing_support::run(*world, 1);
+    largest = std::max(largest, std::abs(pitch(pose->legs[0].get())));
+  }
+  EXPECT_NEAR(pose->forward, 0.5f, 0.01f);
+  EXPECT_GT(largest, 5);
+  testing_support::run(*world, 1);
+  EXPECT_EQ(pose->forward, 0);  // standing still
+}
+
+}  // namespace

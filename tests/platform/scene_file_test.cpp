@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/canvas_controls.h"
@@ -29,6 +30,8 @@ class SceneProbe : public engine::Component {
   std::string label;
   engine::Vec3 offset;
   bool armed = false;
+  std::vector<engine::Ref<GameObject>> marks;
+  std::vector<engine::Ref<engine::Camera>> eyes;
   bool woke = false;
 
   void awake() override { woke = true; }
@@ -45,6 +48,8 @@ const engine::Registration<SceneProbe> kProbe([] {
       .field("label", &SceneProbe::label)
       .field("offset", &SceneProbe::offset)
       .field("armed", &SceneProbe::armed)
+      .field("marks", &SceneProbe::marks)
+      .field("eyes", &SceneProbe::eyes)
       .op("hit", &SceneProbe::hit)
       .op("add", &SceneProbe::add)
       .build();
@@ -138,6 +143,41 @@ TEST(SceneFileErrors, EachBadFileGivesOneLineNamingTheEntryAndLeavesTheWorldClea
     EXPECT_TRUE(world->log().contains("scene: " + c.error));
     run(*world, 1);
     EXPECT_TRUE(world->roots().empty());
+  }
+}
+
+TEST(SceneFileLoading, ListsOfReferencesTakeObjectsTemplatesAndComponentsInOrder) {
+  auto world = makeWorld();
+  const std::string text = R"({"version": 1, "templates": [{"name": "T"}], "objects": [
+      {"name": "A", "components": [{"class": "Camera"}]}, {"name": "B", "children": [{"name": "C"}]},
+      {"name": "P", "components": [{"class": "SceneProbe", "fields": {
+        "marks": [{"object": "B/C"}, {"template": "T"}, {"object": "A"}],
+        "eyes": [{"object": "A", "component": "Camera"}]}}]}]})";
+  engine::SceneFileLoad load = engine::loadSceneText(*world, text, "lists.json");
+  ASSERT_TRUE(load.ok()) << load.error->line();
+  auto* probe = world->find("P")->getComponent<SceneProbe>();
+  ASSERT_EQ(probe->marks.size(), 3u);
+  EXPECT_EQ(probe->marks[0].get(), world->find("B/C"));
+  EXPECT_EQ(probe->marks[1].get(), engine::sceneTemplates(*world).find("T"));
+  EXPECT_EQ(probe->marks[2].get(), world->find("A"));
+  ASSERT_EQ(probe->eyes.size(), 1u);
+  EXPECT_EQ(probe->eyes[0].get(), world->find("A")->getComponent<engine::Camera>());
+
+  const BadFile cases[] = {
+      {"one reference for a list", file(R"({"name": "P", "components": [{"class": "SceneProbe",
+                 "fields": {"marks": {"object": "Fine"}}}]})"),
+       "bad.json: /objects/1/components/0/fields/marks: expected a list of references, got an object"},
+      {"unknown entry", file(R"({"name": "P", "components": [{"class": "SceneProbe",
+                 "fields": {"marks": [{"object": "Fine"}, {"object": "Gone"}]}}]})"),
+       "bad.json: /objects/1/components/0/fields/marks/1/object: unknown reference: no object 'Gone' in this file"},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto clean = makeWorld();
+    engine::SceneFileLoad bad = engine::loadSceneText(*clean, c.text, "bad.json");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error->line(), c.error);
+    EXPECT_TRUE(clean->roots().empty());
   }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+
+enum class ForceDirection { Forward = 0, Up_Farward = 1, Up = 2 };
+
+// On the player's animal: eating the pedestrians and animals it touches. Each meal pays 5, is
+// counted by the victim's name, refills the energy bar in later levels and checks the eating
+// targets of levels 1 to 3.
+class Attack_on_Pedestrians : public engine::Component {
+ public:
+  int forcedirection = 0;  // a ForceDirection: how an eaten body is pushed
+  float pushForce = 0;     // newtons over one physics step; also handed to the walker
+  std::string checkName;   // object name of the last victim
+  std::vector<engine::Ref<engine::GameObject>> animals;      // display objects of eaten animals
+  std::vector<engine::Ref<engine::GameObject>> Pedestrians;  // display objects of eaten pedestrians
+  std::vector<engine::Ref<engine::GameObject>> Dinos;        // display objects of eaten dinosaurs
+
+  void start() override;
+  void onCollisionEnter(const engine::Collision& collision) override;
+  /// Hides the display objects.
+  void animalsDisable();
+
+ private:
+  void refillEnergy();
+  void countVictim(const std::string& name);
+  void checkTargets();
+  void pushVictim(engine::GameObject& victim);
+};

@@ -1,0 +1,92 @@
+#include "city/EnemyAI.h"
+
+#include "city/NavMeshMovement.h"
+#include "city/city_links.h"
+#include "platform/animator.h"
+#include "platform/class_info.h"
+#include "platform/path_mover.h"
+#include "platform/world.h"
+
+void EnemyAI::start() { rotateCamera = false; }
+
+void EnemyAI::update() {
+  if (!rotateCamera) return;
+  if (engine::GameObject* c = camera.get())
+    c->transform().rotateAround(transform().position(), engine::Vec3::up(), world().time().deltaTime() * 20 * 3);
+}
+
+void EnemyAI::onTriggerEnter(engine::Collider& other) {
+  engine::GameObject& body = other.gameObject();
+  checkName = body.name;
+  if (body.tag == "Player") catchAnimal(body);
+  if (body.tag == "Male") {
+    playState("Attack3");
+    if (auto* walker = body.getComponent<NavMeshMovement>()) walker->delayragdoll();
+  }
+  for (auto* list : {&animals, &Pedestrians, &Dinos})
+    for (auto& entry : *list)
+      if (engine::GameObject* o = entry.get(); o && o->name == checkName) {
+        o->setActive(true);
+        invoke("animalsDisable", 2);
+      }
+  for (auto& entry : Players)
+    if (engine::GameObject* o = entry.get(); o && o->name == checkName) {
+      debugLog("sai nei ha");
+      o->setActive(true);
+      invoke("animalsDisable", 7);
+    }
+}
+
+void EnemyAI::catchAnimal(engine::GameObject& animal) {
+  if (!animal.children().empty()) animal.children().front()->setActive(false);
+  playState("Attack3");
+  startRoutine(Fail());
+  // Faces the animal across the ground, staying upright.
+  engine::Vec3 target = animal.transform().position();
+  transform().lookAt({target.x, transform().position().y, target.z});
+  if (auto* mover = getComponent<engine::WaypointMover>()) mover->stop();
+  city::dialogue::call(&Game_Dailogue::ClearUI);
+  if (engine::GameObject* c = camera.get()) c->setActive(true);
+  debugLog("hahahaha");
+}
+
+engine::Routine EnemyAI::Fail() {
+  world().time().setTimeScale(0.5f);
+  co_await engine::WaitSeconds{1.5f};
+  playState("Idle");
+  world().time().setTimeScale(1);
+  co_await engine::WaitSeconds{1};
+  rotateCamera = true;
+  co_await engine::WaitSeconds{4};
+  city::dialogue::call(&Game_Dailogue::Failed);
+}
+
+void EnemyAI::animalsDisable() {
+  for (size_t i = 0; i < animals.size(); ++i) {
+    if (engine::GameObject* o = animals[i].get()) o->setActive(false);
+    if (i < Pedestrians.size())
+      if (engine::GameObject* o = Pedestrians[i].get()) o->setActive(false);
+    if (i < Dinos.size())
+      if (engine::GameObject* o = Dinos[i].get()) o->setActive(false);
+  }
+}
+
+void EnemyAI::playState(const char* state) {
+  auto* animator = getComponent<engine::Animator>();
+  if (animator && animator->controller() && animator->controller()->findState(state)) animator->play(state);
+}
+
+namespace {
+const engine::Registration<EnemyAI> kRegistration([] {
+  return engine::ClassBuilder<EnemyAI>("EnemyAI")
+      .field("checkName", &EnemyAI::checkName)
+      .field("animals", &EnemyAI::animals)
+      .field("Pedestrians", &EnemyAI::Pedestrians)
+      .field("Dinos", &EnemyAI::Dinos)
+      .field("Players", &EnemyAI::Players)
+      .field("camera", &EnemyAI::camera)
+      .field("rotateCamera", &EnemyAI::rotateCamera)
+      .op("animalsDisable", &EnemyAI::animalsDisable)
+      .build();
+});
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/routine.h"
+
+// A defender patrolling its path: when the player's animal walks into its reach it attacks,
+// the world slows, a camera circles it and the level fails; a male pedestrian in its reach is
+// taken out as if eaten.
+class EnemyAI : public engine::Component {
+ public:
+  std::string checkName;                                     // name of the last body in the trigger
+  std::vector<engine::Ref<engine::GameObject>> animals;      // display objects, shown for 2 s
+  std::vector<engine::Ref<engine::GameObject>> Pedestrians;  // display objects, shown for 2 s
+  std::vector<engine::Ref<engine::GameObject>> Dinos;        // display objects, shown for 2 s
+  std::vector<engine::Ref<engine::GameObject>> Players;      // display objects, left shown
+  engine::Ref<engine::GameObject> camera;                    // shows the catch; hidden until then
+  bool rotateCamera = false;                                 // the camera circles the defender
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(engine::Collider& other) override;
+  /// Hides the display objects but those of Players.
+  void animalsDisable();
+  /// The failure sequence: slow motion, the idle pose, the circling camera, the failure panel.
+  engine::Routine Fail();
+
+ private:
+  void catchAnimal(engine::GameObject& animal);
+  void playState(const char* state);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+
+// The score pop-up spawner of a level: a fixed pool of on-screen labels used in turn.
+class FloatingPoint : public engine::Component {
+ public:
+  static engine::Ref<FloatingPoint> instance;  // the level's spawner; null once destroyed
+  std::vector<engine::Ref<engine::Text>> floatingText;  // the pool; the Texts under this object when left empty
+  int index = 0;                                        // the next slot to use
+
+  void start() override;
+  /// Shows "+" and the score on the next label of the pool.
+  void showFloatingText(float score);
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/physics.h"
+
+// A prop that stands still until the animal runs into it, then flies off, pays its score and
+// sounds; it vanishes 3 seconds after it lands.
+class MetalFence : public engine::Component {
+ public:
+  float score = 0;  // points paid when knocked
+
+  void onCollisionEnter(const engine::Collision& collision) override;
+  /// Ends the knock: hides the prop for the rest of the level.
+  void removeRigidbody();
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/physics.h"
+
+// A prop that stands still until the animal runs into it, then flies off and pays its score; it
+// vanishes 3 seconds after it lands.
+class Tree : public engine::Component {
+ public:
+  float score = 0;  // points paid when knocked
+  bool check = false;  // knocked, until removeRigidbody runs
+
+  void start() override;
+  void onCollisionEnter(const engine::Collision& collision) override;
+  /// Ends the knock: hides the prop for the rest of the level.
+  void removeRigidbody();
+};

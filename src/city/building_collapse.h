@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+// The steps that buildings and mission targets share when they are struck and when they fall.
+namespace city {
+
+/// Rocks the building for a second: enables its rotation tween and schedules OFFRotation.
+void startRocking(engine::Component& building);
+/// Disables the building's rotation tween.
+void stopRocking(engine::Component& building);
+/// The fall: the rocking starts, the rigid body stops being kinematic and the mesh collider is
+/// switched off, so the building sinks out of the street.
+void fall(engine::Component& building);
+/// Spawns the collapse effect at the building's pose; it and the building go 3 seconds later.
+void explode(engine::Component& building, engine::GameObject* effect);
+
+}  // namespace city

@@ -1,0 +1,43 @@
+#include "city/missionSuccess1.h"
+
+#include <string>
+
+#include "city/building_collapse.h"
+#include "city/city_links.h"
+#include "platform/class_info.h"
+#include "state/Globalscript.h"
+
+void missionSuccess1::onCollisionEnter(const engine::Collision& collision) {
+  if (!city::tagged(collision, "Head")) return;
+  AttackingHit += 1;
+  if (AttackingHit != 5) {
+    BuildingRotation();
+    return;
+  }
+  Globalscript::Score += 100;
+  Globalscript::buildingsCount += 1;
+  city::dialogue::setText(&Game_Dailogue::buildingsCountText, std::to_string(Globalscript::buildingsCount));
+  debugLog(std::to_string(Globalscript::buildingsCount));
+  city::fall(*this);
+  city::dialogue::call(&Game_Dailogue::checkSuccess);
+  city::explode(*this, BuildingExplosionEffect.get());
+  city::playSound(&AudioHandler::playHousesounds);
+}
+
+void missionSuccess1::BuildingRotation() { city::startRocking(*this); }
+
+void missionSuccess1::OFFRotation() { city::stopRocking(*this); }
+
+void missionSuccess1::success() { city::dialogue::call(&Game_Dailogue::Complete); }
+
+namespace {
+const engine::Registration<missionSuccess1> kRegistration([] {
+  return engine::ClassBuilder<missionSuccess1>("missionSuccess1")
+      .field("AttackingHit", &missionSuccess1::AttackingHit)
+      .field("BuildingExplosionEffect", &missionSuccess1::BuildingExplosionEffect)
+      .op("BuildingRotation", &missionSuccess1::BuildingRotation)
+      .op("OFFRotation", &missionSuccess1::OFFRotation)
+      .op("success", &missionSuccess1::success)
+      .build();
+});
+}  // namespace

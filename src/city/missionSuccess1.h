@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+
+// A mission target counted as a building: each blow of the animal's head rocks it; the fifth brings
+// it down, pays 100, counts one building and asks the level whether its mission is met.
+class missionSuccess1 : public engine::Component {
+ public:
+  int AttackingHit = 0;                                   // blows received so far
+  engine::Ref<engine::GameObject> BuildingExplosionEffect;  // template of the collapse effect
+
+  void onCollisionEnter(const engine::Collision& collision) override;
+  /// Rocks the target for one second.
+  void BuildingRotation();
+  void OFFRotation();
+  /// Completes the level, when there is a dialogue controller.
+  void success();
+};

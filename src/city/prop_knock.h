@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/physics.h"
+
+// The steps that every prop of the city shares when the animal knocks it.
+namespace city {
+
+/// Adds the rigid body that a knocked prop moves with (moving, under gravity).
+engine::Rigidbody& addPropBody(engine::Component& prop);
+/// Pushes once along one of the prop's own axes, `force` newtons over one physics step.
+void push(engine::Rigidbody& body, engine::Vec3 axis, float force);
+/// A knocked prop touching the ground ends its knock 3 seconds later; every such contact
+/// schedules one more removeRigidbody, and nothing cancels them.
+void groundTest(engine::Component& prop, const engine::Collision& collision);
+/// The settle ending: the prop keeps its place, static again and ready to be knocked anew.
+void settle(engine::Component& prop);
+
+}  // namespace city

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/object.h"
+#include "platform/world.h"
+
+// What the city's scene files leave to the builders: figures for the walkers and defenders they
+// place bare, and the pool of score pop-up labels on the HUD.
+namespace content {
+
+/// A model on every walker and defender of the scene, legs striding with their speed, and the
+/// defenders' animation controller.
+void dressFigures(engine::World& world);
+/// The notices shown when a member of the herd or a walker is eaten, one per name, as the
+/// display lists of every animal's eating.
+void wireMeals(engine::World& world, engine::GameObject& canvas);
+/// The score pop-up spawner with its pool of labels, under `canvas`.
+void makePopups(engine::GameObject& canvas);
+
+}  // namespace content

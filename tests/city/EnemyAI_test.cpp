@@ -1,0 +1,116 @@
+// Defenders: a patrol that catches the animal (slow motion, circling camera, failure panel)
+// and takes out male pedestrians.
+
+#include <memory>
+
+#include "city/EnemyAI.h"
+#include "city/NavMeshMovement.h"
+#include "city_fixture.h"
+#include "platform/animator.h"
+#include "platform/path_mover.h"
+
+namespace city_test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;  // seconds of unscaled time a frame
+
+std::shared_ptr<const engine::AnimatorController> defenderMoves() {
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->addBool("Walk").addState("Idle", 1, true).addState("Walk", 1, true).addState("Attack3", 3, false);
+  c->whileBools("Walk", {{"Walk", true}});
+  return c;
+}
+
+class EnemyAITest : public CityTest {
+ protected:
+  GameObject& defender = world->createObject("Defender");
+  GameObject& path = world->createObject("Path");
+  GameObject& camera = world->createObject("CatchCamera");
+  EnemyAI& enemy = defender.addComponent<EnemyAI>();
+  engine::WaypointMover& mover_ = defender.addComponent<engine::WaypointMover>();
+  engine::Animator& animator = defender.addComponent<engine::Animator>(defenderMoves());
+
+  EnemyAITest() {
+    auto& reach = defender.addComponent<engine::SphereCollider>();
+    reach.setRadius(2);
+    reach.setTrigger(true);
+    defender.transform().setPosition({0, 1, 0});
+    world->createObject("A", &path).transform().setPosition({-10, 1, 0});
+    world->createObject("B", &path).transform().setPosition({10, 1, 0});
+    mover_.path = &path;
+    camera.transform().setPosition({0, 5, -10});
+    camera.setActive(false);
+    enemy.camera = &camera;
+  }
+  void frames(int n) { testing_support::run(*world, n, kFrame); }
+  float gameTime() const { return static_cast<float>(world->time().time()); }
+};
+
+TEST_F(EnemyAITest, TheCatchSlowsTheWorldThenFailsFiveGameSecondsAfterTheIdlePose) {
+  Game_Dailogue& hud = dialogue();
+  frames(30);
+  EXPECT_EQ(animator.currentState(), "Walk");
+  Vec3 patrolled = defender.transform().position();
+  EXPECT_NE(patrolled.x, 0);
+
+  GameObject& animal = mover("Player", defender.transform().position() + Vec3{0, 0, -5}, {0, 0, 4});
+  GameObject& model = world->createObject("Model", &animal);
+  int guard = 0;
+  while (hud.Controls->activeSelf() && guard++ < 200) frames(1);
+  ASSERT_FALSE(hud.Controls->activeSelf());  // the controls went at once
+  float caught = gameTime();
+  EXPECT_FALSE(model.activeSelf());
+  EXPECT_TRUE(camera.activeSelf());
+  EXPECT_TRUE(mover_.isStopped());
+  EXPECT_EQ(animator.currentState(), "Attack3");
+  EXPECT_TRUE(world->log().contains("hahahaha"));
+  animal.getComponent<engine::Rigidbody>()->setVelocity({});
+
+  // Half speed for three seconds of real time.
+  float idleAt = -1;
+  for (int i = 0; i < 179; ++i) {
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 0.5f) << "frame " << i;
+    frames(1);
+  }
+  float failedAt = -1;
+  for (int i = 0; i < 600 && failedAt < 0; ++i) {
+    if (idleAt < 0 && animator.currentState() == "Idle") idleAt = gameTime();
+    if (idleAt >= 0) {
+      EXPECT_FLOAT_EQ(world->time().timeScale(), 1);  // full speed from the idle pose
+    }
+    frames(1);
+    if (hud.FailedPanel->activeSelf()) failedAt = gameTime();
+  }
+  EXPECT_FLOAT_EQ(world->time().timeScale(), 0);  // the failure panel stops time
+  ASSERT_GE(idleAt, 0);
+  EXPECT_NEAR(idleAt - caught, 1.5f, 2 * kFrame);
+  EXPECT_NEAR(failedAt - idleAt, 5, 2 * kFrame);
+  EXPECT_TRUE(enemy.rotateCamera);
+  // The camera circled at 60 degrees a second, keeping its distance.
+  Vec3 centre = defender.transform().position();
+  EXPECT_NEAR(engine::distance(camera.transform().position(), centre), engine::distance(Vec3{0, 5, -10}, patrolled),
+              0.5f);
+  EXPECT_EQ(defender.transform().position().x, centre.x);  // it patrols no more
+}
+
+TEST_F(EnemyAITest, AMalePedestrianIsTakenOutAndAFemaleIsLeftAlone) {
+  frames(1);
+  mover_.stop();
+  GameObject& woman = mover("Female", {0, 1, -4}, {0, 0, 4});
+  auto& her = woman.addComponent<NavMeshMovement>();
+  frames(90);
+  EXPECT_TRUE(woman.activeSelf());
+  EXPECT_TRUE(her.IsLive);
+  world->destroy(woman);
+  GameObject& man = mover("Male", {0, 1, -4}, {0, 0, 4});
+  auto& him = man.addComponent<NavMeshMovement>();
+  frames(90);
+  EXPECT_FALSE(man.activeSelf());
+  EXPECT_FALSE(him.IsLive);
+  EXPECT_EQ(animator.currentState(), "Attack3");
+  EXPECT_FALSE(camera.activeSelf());
+  EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace city_test
