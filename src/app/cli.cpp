@@ -40,7 +40,7 @@ bool parseDate(std::string_view text, Options& out) {
 std::string usageText() {
   return "usage: stomptown [--headless] [--save PATH] [--scene NAME|INDEX] [--script FILE] [--dt SECONDS]\n"
          "                 [--seed N] [--date YYYY-MM-DD] [--offline] [--platform android|desktop] [--demo]\n"
-         "                 [--screenshot FILE.png] [--verbose] [--help] [--version]\n"
+         "                 [--screenshot FILE.png] [--ads FILE] [--verbose] [--help] [--version]\n"
          "\n"
          "  --headless          run without a window or audio, at a fixed frame step\n"
          "  --save PATH         progress database (default $XDG_DATA_HOME/stomptown/progress.db);\n"
@@ -55,6 +55,7 @@ std::string usageText() {
          "  --platform NAME     android or desktop (default desktop)\n"
          "  --demo              play a short unattended session and report what happened\n"
          "  --screenshot FILE   write a PNG of the last frame when the script ends\n"
+         "  --ads FILE          the advertising settings (default: ads.json of the game's assets)\n"
          "  --verbose           echo the debug log to standard error; report frame costs at exit\n";
 }
 
@@ -73,16 +74,18 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
     else if (arg == "--verbose") o.verbose = true;
     else if (arg == "--help" || arg == "-h") o.help = true;
     else if (arg == "--version") o.version = true;
-    else if (arg == "--save" || arg == "--scene" || arg == "--script" || arg == "--screenshot") {
+    else if (arg == "--save" || arg == "--scene" || arg == "--script" || arg == "--screenshot" || arg == "--ads") {
       auto v = value(arg);
       if (!v || v->empty()) return missing(arg);
       std::string& target = arg == "--save" ? o.savePath : arg == "--scene" ? o.scene
-                          : arg == "--script" ? o.script : o.screenshot;
+                          : arg == "--script" ? o.script : arg == "--ads" ? o.adSettings : o.screenshot;
       target = std::string(*v);
       // Progress goes in a file of its own: a device, pipe or folder would swallow it or block.
       struct stat info;
       if (arg == "--save" && target != ":memory:" && stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
         return CliError{"--save: '" + target + "' is not a regular file"};
+      if (arg == "--ads" && (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
+        return CliError{"--ads: '" + target + "' is not a readable settings file"};
     } else if (arg == "--dt") {
       auto v = value(arg);
       if (!v) return missing(arg);

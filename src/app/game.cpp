@@ -7,7 +7,10 @@
 #include "content/links.h"
 #include "content/scenes.h"
 #include "menus/ControlsList.h"
+#include "platform/ad_mediation.h"
+#include "platform/ad_network.h"
 #include "platform/analytics.h"
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/device.h"
@@ -18,6 +21,7 @@
 #include "platform/store_cached.h"
 #include "platform/tween.h"
 #include "state/Globalscript.h"
+#include "state/saved_keys.h"
 
 namespace app {
 
@@ -40,6 +44,23 @@ class AcknowledgingStore final : public engine::KeyValueStore {
  private:
   std::unique_ptr<engine::KeyValueStore> inner_;
 };
+
+// The ad network and the mediation, from the settings file. A file that cannot be read leaves
+// the game without ads, said in one line.
+void installAds(engine::World& world, const Options& options) {
+  std::string path = options.adSettings.empty() ? engine::assetPath("ads.json") : options.adSettings;
+  auto loaded = engine::loadAdSettings(path);
+  engine::AdNetwork* network = nullptr;
+  if (auto* settings = std::get_if<engine::AdSettings>(&loaded)) {
+    network = &world.addSystem(std::make_unique<engine::AdNetwork>(world, std::move(*settings)));
+  } else {
+    std::string line = std::get<std::string>(loaded) + "; playing with no ads";
+    world.log().write("ads", line);
+    std::fprintf(stderr, "stomptown: ads: %s\n", line.c_str());
+  }
+  world.addSystem(std::make_unique<engine::AdMediation>(world, network));
+  content::installAdHandler(world);
+}
 
 /// Analytics go beside the progress: the default file with the default save, a file next to a
 /// save given by path, and nowhere for a save kept in memory (test runs).
@@ -68,7 +89,8 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   world->addSystem(std::make_unique<engine::TweenSystem>());
   world->addSystem(std::make_unique<engine::Navigation>());
   world->addSystem(std::make_unique<engine::EffectPools>());
-  world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options)));
+  world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options),
+                                                            keys::kAdsConsent));
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links
   // instead of opening them, and headless ones take the network as reachable, so that every
@@ -83,6 +105,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   device.links = content::gameLinks();
   world->addSystem(std::make_unique<engine::Device>(*world, std::move(device)));
   engine::installAudio(*world, options.headless);
+  installAds(*world, options);
   ControlsList::applySaved(*world);
   return world;
 }

@@ -9,6 +9,7 @@
 #include "level/Game_Dailogue.h"
 #include "level/PanelKeys.h"
 #include "level/StatementHandler.h"
+#include "platform/ad_mediation.h"
 #include "platform/class_info.h"
 #include "platform/minimap.h"
 
@@ -160,6 +161,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
   GameObject& panels = makeCanvas(world, 1, "Panels");
   GameObject& statementPanel = makePanel(panels, "StatementPanel", {0, 0, 0, 0.35f});
   GameObject& statementBox = panelBox(statementPanel, {900, 300});
+  statementPanel.addComponent<engine::AdHold>().reason = "mission";  // no ad over the typed mission
   bold(makeLabel(statementBox, "Title", "MISSION", 40, kTop, {0, -20}, {800, 60}, kCoinGold));
   engine::Text& missionText = makeLabel(statementBox, "Text", "", 34, kCenter, {0, 10}, {840, 120});
   engine::Button& start = makeButton(statementBox, "Start", "START", statement, "startMission");
@@ -171,6 +173,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
 
   GameObject& pausePanel = makePanel(panels, "PausePanel");
   GameObject& pauseBox = panelBox(pausePanel, {520, 460});
+  pausePanel.addComponent<engine::AdPanelTrigger>().panel = "Pause";
   bold(makeLabel(pauseBox, "Title", "PAUSED", 48, kTop, {0, -24}, {480, 70}));
   engine::Button& resume = makeButton(pauseBox, "Resume", "RESUME", dialogue, "Resume_btn");
   place(resume, kCenter, {0, 40}, {340, 80});
@@ -181,6 +184,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
   // ends on it.
   GameObject& completePanel = makePanel(panels, "CompletePanel", {0, 0, 0, 0.25f});
   GameObject& completeBox = panelBox(completePanel, {560, 470});
+  completePanel.addComponent<engine::AdPanelTrigger>().panel = "Success";
   bold(makeLabel(completeBox, "Title", "LEVEL COMPLETE!", 48, kTop, {0, -24}, {520, 70}, kGood));
   makeLabel(completeBox, "Earned", "", 32, kTop, {0, -90}, {520, 44}, kCoinGold).gameObject().addComponent<EarnedCoins>();
   engine::Button& next = makeButton(completeBox, "Next", "NEXT", dialogue, "Btn_Next");
@@ -190,6 +194,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
 
   GameObject& failedPanel = makePanel(panels, "FailedPanel");
   GameObject& failedBox = panelBox(failedPanel, {560, 380});
+  failedPanel.addComponent<engine::AdPanelTrigger>().panel = "Failure";
   bold(makeLabel(failedBox, "Title", "LEVEL FAILED", 48, kTop, {0, -24}, {520, 70}, kBad));
   engine::Button& retry = makeButton(failedBox, "Restart", "RESTART", dialogue, "Restart");
   place(retry, kCenter, {0, 0}, {340, 80});

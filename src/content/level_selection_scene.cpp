@@ -12,6 +12,7 @@
 #include "menus/Level_Selection_Snake_ZR.h"
 #include "menus/LevelStripLocks.h"
 #include "menus/tweenButtons.h"
+#include "platform/ad_mediation.h"
 #include "platform/audio.h"
 
 // The level-selection scene: the chosen city under a flying camera, and per animal kind a mode
@@ -283,6 +284,8 @@ void buildLevelSelection(engine::World& world) {
       canvas, {"Gorilla", "GORILLA", kSpriteGorilla, {0.9f, 0.6f, 0.3f, 1}}, shared);
   mode.snakeLevel_Selection_Dino_ZR =
       buildKind<Level_Selection_Snake_ZR>(canvas, {"Snake", "SNAKE", kSpriteSnake, {0.35f, 0.78f, 0.75f, 1}}, shared);
+  // The screen's opening is a moment for a full-screen ad.
+  root.addComponent<engine::AdPanelTrigger>().panel = "LevelSelection";
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
+#include "ads/ConsentSetting.h"
 #include "menus/ButtonTweening.h"
 #include "menus/Check_Daily_Reward.h"
 #include "menus/ControlsList.h"
@@ -11,6 +12,7 @@
 #include "menus/SettingPanel.h"
 #include "menus/inapppanel.h"
 #include "menus/tweenButtons.h"
+#include "platform/ad_mediation.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/input_bindings.h"
@@ -239,38 +241,38 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
   GameObject& panel = makePanel(canvas, "SettingsPanel");
   auto& settings = panel.addComponent<SettingPanel>();
   GameObject& box = makeImage(panel, "Box", kSpriteRoundedRect, kBox).gameObject();
-  dropIn(box, kCenter, {780, 480});
+  dropIn(box, kCenter, {780, 500});
   bold(makeLabel(box, "Title", "SETTINGS", 52, kTop, {0, -28}, {600, 64}, kTitle));
   showOnClick(closeButton(box, "CloseButton"), panel, false, menu);
 
   // Sound: the lit control shows the current state; pressing it switches.
   engine::Image& speaker = makeImage(box, "SoundIcon", kSpriteSoundOn, Color::white());
   speaker.raycastTarget = false;
-  place(speaker, kCenter, {-300, 60}, {56, 56});
-  bold(makeLabel(box, "SoundLabel", "SOUND", 34, kCenter, {-180, 60}, {180, 50}));
+  place(speaker, kCenter, {-300, 80}, {56, 56});
+  bold(makeLabel(box, "SoundLabel", "SOUND", 34, kCenter, {-180, 80}, {180, 50}));
   engine::Button& on = makeButton(box, "SoundOn", "ON", settings, "Soundfun");
-  place(on, kCenter, {40, 60}, {180, 76});
+  place(on, kCenter, {40, 80}, {180, 76});
   engine::Button& off = makeButton(box, "SoundOff", "OFF", settings, "Soundfun");
-  place(off, kCenter, {240, 60}, {180, 76});
+  place(off, kCenter, {240, 80}, {180, 76});
   off.interactable = false;  // sound is on until switched off
   settings.soundON = &on.gameObject();
   settings.soundOFF = &off.gameObject();
 
   // Quality: the marker stands behind the level in use.
-  bold(makeLabel(box, "QualityLabel", "QUALITY", 34, kCenter, {0, -40}, {300, 50}));
+  bold(makeLabel(box, "QualityLabel", "QUALITY", 34, kCenter, {0, -10}, {300, 50}));
   auto* device = world.system<engine::Device>();
   engine::Image& marker = makeImage(box, "Selected", kSpriteRoundedRect, Color::white());
   marker.raycastTarget = false;
   constexpr float kQualityX[engine::Device::kQualityLevels] = {-230, 0, 230};
   int current = device ? device->qualityLevel() : engine::Device::kQualityLevels - 1;
-  place(marker, kCenter, {kQualityX[current], -130}, {214, 94});
+  place(marker, kCenter, {kQualityX[current], -90}, {214, 94});
   for (int level = 0; level < engine::Device::kQualityLevels; ++level) {
     std::string name = device ? device->qualityLevels()[static_cast<size_t>(level)].name : "Level " + std::to_string(level);
     std::string text = name;
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     engine::Button& b = makeButton(box, "Quality" + name, text, settings, "QualityFun", level);
     setLabelSize(b, 30);
-    place(b, kCenter, {kQualityX[level], -130}, {200, 80});
+    place(b, kCenter, {kQualityX[level], -90}, {200, 80});
     b.addListener([marker = engine::Ref<GameObject>(&marker.gameObject()), x = kQualityX[level]] {
       if (GameObject* m = marker.get()) {
         engine::Vec3 p = m->transform().localPosition();
@@ -283,7 +285,14 @@ GameObject& buildSettingsPanel(GameObject& canvas, engine::World& world, MainScr
   // The keyboard and gamepad controls, on a panel of their own.
   engine::Button& controls = makeButton(box, "ControlsButton", "CONTROLS");
   setLabelSize(controls, 30);
-  place(controls, kBottom, {0, 26}, {300, 70});
+  place(controls, kBottom, {-170, 26}, {300, 70});
+
+  // The advertising-consent answer, which is also the analytics switch.
+  auto& consent = box.addComponent<ConsentSetting>();
+  engine::Button& share = makeButton(box, "ConsentButton", "SHARE DATA: NO", consent, "Toggle");
+  setLabelSize(share, 26);
+  place(share, kBottom, {170, 26}, {320, 70});
+  consent.label = share.gameObject().find("Text")->getComponent<engine::Text>();
   GameObject& controlsPanel = buildControlsPanel(panel, menu);
   showOnClick(controls, controlsPanel, true, menu);
 
@@ -304,6 +313,7 @@ void buildCoinBar(GameObject& canvas, MainScript_ZR& menu) {
 
 GameObject& buildExitDialog(GameObject& canvas, MainScript_ZR& menu) {
   GameObject& dialog = makePanel(canvas, "ExitDialog");
+  dialog.addComponent<engine::AdPanelTrigger>().panel = "Exit";
   GameObject& box = makeImage(dialog, "Box", kSpriteRoundedRect, kBox).gameObject();
   dropIn(box, kCenter, {620, 330});
   bold(makeLabel(box, "Question", "QUIT THE GAME?", 46, kTop, {0, -40}, {560, 60}, kTitle));

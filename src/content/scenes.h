@@ -19,6 +19,9 @@ void buildLevelSelection(engine::World& world);
 void buildGameplay(engine::World& world, int environment);  // 1 or 2
 void buildSandbox(engine::World& world);
 
+/// The ad handler, made once a run before the first scene; it survives every scene load.
+void installAdHandler(engine::World& world);
+
 /// A line for the main menu to show the next time it is built (a city that could not be played).
 void setMenuNotice(std::string line);
 /// The line, once; empty when there is none.

@@ -1,5 +1,6 @@
 #include "level/PanelKeys.h"
 
+#include "platform/ad_network.h"
 #include "platform/class_info.h"
 #include "platform/world.h"
 
@@ -14,6 +15,8 @@ const PanelKeys::Panel* PanelKeys::topPanel() const {
 }
 
 void PanelKeys::update() {
+  // A full-screen ad takes the keys while it shows: nothing beneath it is pressed.
+  if (auto* ads = world().system<engine::AdNetwork>(); ads && ads->showing()) return;
   engine::Input& input = world().input();
   const Panel* top = topPanel();
   if (input.keyDown("Escape")) {

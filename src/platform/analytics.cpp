@@ -8,11 +8,12 @@
 
 namespace engine {
 
-AnalyticsLogger::AnalyticsLogger(KeyValueStore& store, Log& log, std::filesystem::path file)
-    : store_(store), log_(log), file_(std::move(file)) {}
+AnalyticsLogger::AnalyticsLogger(KeyValueStore& store, Log& log, std::filesystem::path file,
+                                 std::string_view consentKey)
+    : store_(store), log_(log), file_(std::move(file)), consentKey_(consentKey) {}
 
 void AnalyticsLogger::logEvent(std::string_view name) {
-  if (store_.getInt(kConsentKey) != 1 || file_.empty()) return;
+  if (store_.getInt(consentKey_) != 1 || file_.empty()) return;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   std::ofstream out(file_, std::ios::app | std::ios::binary);

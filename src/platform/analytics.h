@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/world.h"
@@ -10,13 +11,12 @@ namespace engine {
 class KeyValueStore;
 
 /// The analytics stand-in: appends one JSON line per named event to a local file, and only
-/// while the saved consent key "AdsConsent" reads 1 (0 not asked, 1 agreed, 2 declined).
+/// while the saved consent key reads 1 (0 not asked, 1 agreed, 2 declined).
 /// Events logged before consent are dropped, never written later. An empty path writes nothing.
 class AnalyticsLogger : public System {
  public:
-  static constexpr std::string_view kConsentKey = "AdsConsent";
-
-  AnalyticsLogger(KeyValueStore& store, Log& log, std::filesystem::path file);
+  /// `consentKey` names the saved consent answer; the game's key catalogue spells it.
+  AnalyticsLogger(KeyValueStore& store, Log& log, std::filesystem::path file, std::string_view consentKey);
 
   /// Writes {"event":NAME,"time":SECONDS} when the player has agreed; the time is the
   /// world's unscaled time, so runs on a fixed clock write the same lines.
@@ -31,6 +31,7 @@ class AnalyticsLogger : public System {
   KeyValueStore& store_;
   Log& log_;
   std::filesystem::path file_;
+  std::string consentKey_;
   double now_ = 0;  // unscaled seconds at the start of the frame
   int written_ = 0;
 };

@@ -40,9 +40,35 @@ void AnimalPose::pose(const Ref<GameObject>& part, Quat turn, Vec3 offset) {
 }
 
 const Animator* AnimalPose::controller() const {
-  // The controller sits on the animal's root; the model is usually a child of it.
-  for (const GameObject* o = &gameObject(); o; o = o->parent())
-    if (const Animator* a = o->getComponent<Animator>(); a && a->controller()) return a;
+  // The controller sits on the animal's root; the model is usually a child of it. This runs
+  // every frame for every animal, so the search is kept while it would find the same: no
+  // Animator made since, the same objects up to the Animator, which still has a controller.
+  // A search that passed over an Animator without a controller is not kept (one may be given).
+  FoundController& f = found_;
+  if (const Animator* a = f.animator.get(); a && f.made == Animator::made() && a->controller()) {
+    const GameObject* o = &gameObject();
+    size_t i = 0;
+    while (o && i < f.chain.size() && f.chain[i] == o) {
+      o = o->parent();
+      ++i;
+    }
+    if (i == f.chain.size()) return a;
+  }
+  f.animator = nullptr;
+  f.chain.clear();
+  bool passedOver = false;
+  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    f.chain.push_back(o);
+    const Animator* a = o->getComponent<Animator>();
+    if (a && a->controller()) {
+      if (!passedOver) {
+        f.animator = a;
+        f.made = Animator::made();
+      }
+      return a;
+    }
+    passedOver = passedOver || a;
+  }
   return nullptr;
 }
 

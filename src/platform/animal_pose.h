@@ -60,7 +60,22 @@ class AnimalPose : public Component {
   const Rest* rest(const GameObject* part) const;
   void pose(const Ref<GameObject>& part, Quat turn, Vec3 offset = {});
 
+  /// The controller() search as last made: the objects walked up to the Animator found. Not
+  /// copied, so that a copy of the animal looks for its own.
+  struct FoundController {
+    Ref<const Animator> animator;
+    std::vector<const GameObject*> chain;  // from this object up to the Animator's
+    uint64_t made = 0;                     // Animator::made() when it was found
+    FoundController() = default;
+    FoundController(const FoundController&) {}
+    FoundController& operator=(const FoundController&) {
+      animator = nullptr;
+      return *this;
+    }
+  };
+
   std::vector<Rest> rests_;
+  mutable FoundController found_;
   std::string lastState_;
   float stateSeconds_ = 0;
   float phase_ = 0;      // gait cycle, radians

@@ -60,6 +60,7 @@ const std::string& AnimatorController::entryState() const {
 
 Animator::Animator(const Animator& other)
     : Component(other), speed(other.speed), applyRootMotion(other.applyRootMotion) {
+  made_.fetch_add(1, std::memory_order_relaxed);
   setController(other.controller_);
 }
 

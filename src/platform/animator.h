@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,9 +73,14 @@ class Animator : public Component {
   float speed = 1;               // playback speed
   bool applyRootMotion = false;  // whether the animation's own motion moves the object
 
-  Animator() = default;
-  explicit Animator(std::shared_ptr<const AnimatorController> controller) { setController(std::move(controller)); }
+  Animator() { made_.fetch_add(1, std::memory_order_relaxed); }
+  explicit Animator(std::shared_ptr<const AnimatorController> controller) : Animator() {
+    setController(std::move(controller));
+  }
   Animator(const Animator& other);  // same controller and settings, parameters back to their defaults
+
+  /// How many Animators have been made so far: a search for one may be kept while this stands still.
+  static uint64_t made() { return made_.load(std::memory_order_relaxed); }
 
   /// Starts over with `controller`: defaults for every parameter, its entry state at time 0.
   void setController(std::shared_ptr<const AnimatorController> controller);
@@ -130,6 +136,7 @@ class Animator : public Component {
   void warnOnce(std::string_view what, std::string_view name) const;
 
   std::shared_ptr<const AnimatorController> controller_;
+  static inline std::atomic<uint64_t> made_{0};  // scenes may be prepared on a worker thread
   std::vector<Slot> slots_;  // one per controller parameter, in its order
   const AnimState* state_ = nullptr;
   float stateTime_ = 0;  // seconds

@@ -89,8 +89,9 @@ class Device : public System {
 
   /// Opens an https page in the desktop's browser, passing the address as one argument to
   /// the opener, `xdg-open` (never through a shell). When links are only recorded (headless runs, tests)
-  /// the request is written to the log and kept in requestedLinks.
-  LinkOutcome openLink(std::string_view url);
+  /// the request is written to the log and kept in requestedLinks. With `needsNetwork` false
+  /// the link is handed over even while the network is unreachable (the browser then says so).
+  LinkOutcome openLink(std::string_view url, bool needsNetwork = true);
   const std::vector<std::string>& requestedLinks() const { return requested_; }
   const LinkAddresses& links() const { return settings_.links; }
 

@@ -87,12 +87,12 @@ Reachability Device::reachability() const {
   return up ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
 }
 
-LinkOutcome Device::openLink(std::string_view url) {
+LinkOutcome Device::openLink(std::string_view url, bool needsNetwork) {
   if (std::string why = validateLink(url); !why.empty()) {
     world_.log().write("device", "link refused: " + why);
     return LinkOutcome::Refused;
   }
-  if (!networkReachable()) {
+  if (needsNetwork && !networkReachable()) {
     world_.log().write("device", "link not opened: the network is unreachable");
     return LinkOutcome::Unreachable;
   }

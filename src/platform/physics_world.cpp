@@ -64,9 +64,13 @@ void PhysicsState::retestTriggers() {
   if (triggers == 0) return;
   // Bullet finds contacts before it moves the bodies: bring the bounds and the pairs up to the
   // new poses (followers were placed already), then run the narrow phase for trigger pairs,
-  // which the step's own narrow phase leaves out.
+  // which the step's own narrow phase leaves out. A proxy given new bounds finds its new pairs
+  // at once unless the broadphase defers them; pairs that no longer overlap make no contact
+  // here and are let go by the next step's pass. A second full pass each step would also put
+  // the statics moved this step back into the fixed tree, so that every move of one paid for
+  // taking it out again.
   dynamics->updateAabbs();
-  broadphase->calculateOverlappingPairs(dispatcher.get());
+  if (broadphase->m_deferedcollide) broadphase->calculateOverlappingPairs(dispatcher.get());
   btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   const btDispatcherInfo& info = dynamics->getDispatchInfo();
   retesting = true;

@@ -106,6 +106,9 @@ class PhysicsWorld : public System {
   };
   Counts counts() const;
 
+  /// The Bullet objects, for the engine's own sources and benchmarks only.
+  detail::PhysicsState& native() { return *state_; }
+
  private:
   friend class Collider;
   friend class Rigidbody;

@@ -19,6 +19,8 @@ class Time {
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   int frameCount() const { return frameCount_; }
+  /// Physics steps taken since start-up.
+  long long fixedStepCount() const { return fixedStepCount_; }
   bool inFixedStep() const { return inFixedStep_; }
 
  private:
@@ -29,6 +31,7 @@ class Time {
   double unscaledTime_ = 0;
   float timeScale_ = 1;
   int frameCount_ = 0;
+  long long fixedStepCount_ = 0;
   double accumulator_ = 0;  // game seconds not yet consumed by physics steps
   bool inFixedStep_ = false;
 };

@@ -120,6 +120,7 @@ void World::frame(float dt) {
     runHook(fixedUpdates_, [](Component& c) { c.fixedUpdate(); });
     forSystems([this](System& s) { s.fixedStep(*this, Time::kFixedStep); });
     time_.inFixedStep_ = false;
+    ++time_.fixedStepCount_;
     ++steps;
   }
   if (steps == Time::kMaxStepsPerFrame) time_.accumulator_ = std::min(time_.accumulator_, double(Time::kFixedStep));

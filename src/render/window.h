@@ -36,6 +36,8 @@ class Window {
   void draw(float dt);
   /// Shows the back buffer, saving it first when F12 asked for it.
   void present();
+  /// Counts of the last frame drawn, canvas included.
+  const FrameStats& stats() const { return renderer_.stats(); }
   /// Writes the back buffer to a PNG; an error message, or empty on success.
   std::string saveBackBuffer(const std::string& path);
 

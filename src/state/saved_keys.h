@@ -42,6 +42,9 @@ inline constexpr std::string_view kDayNo = "dayno";                  // rewards 
 // Settings and notices.
 inline constexpr std::string_view kSound = "Sound";  // 0 never set, 1 on, 2 off
 inline constexpr std::string_view kPrivacyPolicy = "PrivacyPolicy";
+// The advertising-consent answer, also the analytics switch: nothing is recorded unless agreed.
+inline constexpr std::string_view kAdsConsent = "AdsConsent";
+inline constexpr int kConsentNotAsked = 0, kConsentAgreed = 1, kConsentDeclined = 2;
 
 // Controls remapped in the settings panel, one key per entry of the controls list, in its order:
 // the code of the entry's first key, and of its first gamepad control. Absent or 0: the default.

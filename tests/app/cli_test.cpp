@@ -12,7 +12,8 @@ std::variant<app::Options, app::CliError> parse(std::vector<const char*> args) {
 
 TEST(CommandLine, ReadsEveryFlag) {
   auto r = parse({"--headless", "--save", "/tmp/p.db", "--scene", "Sandbox", "--script", "s.scn", "--dt", "0.02",
-                  "--seed", "42", "--date", "2024-02-29", "--offline", "--platform", "android", "--demo"});
+                  "--seed", "42", "--date", "2024-02-29", "--offline", "--platform", "android", "--demo",
+                  "--ads", STOMPTOWN_SOURCE_DIR "/assets/ads.json"});
   ASSERT_TRUE(std::holds_alternative<app::Options>(r));
   const auto& o = std::get<app::Options>(r);
   EXPECT_TRUE(o.headless && o.offline && o.demo);
@@ -25,6 +26,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(*o.dateMonth, 2);
   EXPECT_EQ(*o.dateDay, 29);
   EXPECT_EQ(o.platform, "android");
+  EXPECT_EQ(o.adSettings, STOMPTOWN_SOURCE_DIR "/assets/ads.json");
 }
 
 TEST(CommandLine, RefusesBadFlagsWithOneLine) {
@@ -48,6 +50,9 @@ TEST(CommandLine, RefusesBadFlagsWithOneLine) {
            {{"--save", ""}, "--save needs a value"},
            {{"--save", "/dev/null"}, "--save: '/dev/null' is not a regular file"},
            {{"--save", "/"}, "--save: '/' is not a regular file"},
+           {{"--ads"}, "--ads needs a value"},
+           {{"--ads", "/"}, "--ads: '/' is not a readable settings file"},
+           {{"--ads", "/no/such/ads.json"}, "--ads: '/no/such/ads.json'"},
        }) {
     auto r = parse(c.args);
     ASSERT_TRUE(std::holds_alternative<app::CliError>(r)) << c.mentions;

@@ -30,6 +30,7 @@ using State = std::map<std::string, int>;
 // Rounds of menus, reward, purchase and level in one run; each round saves about thirty writes.
 std::string progressScript(int rounds) {
   std::ostringstream s;
+  s << "offline true\n";  // no ads: they would cover the menus between the rounds
   for (int i = 0; i < rounds; ++i) {
     s << "date 2026-03-" << 10 + i << "\n"
       << "set PrivacyPolicy 1\nset dayno 0\nload MainMenu_ZR\nframes 1\n"
@@ -181,7 +182,7 @@ TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
 TEST_F(SaveKill, NoCrashPointOfAPurchaseLosesTheCoins) {
   constexpr int kCoins = 20000;
   std::ofstream(script_, std::ios::trunc)
-      << "set Score " << kCoins << "\nset dino_Mode 1\nset ENV1 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
+      << "offline true\nset Score " << kCoins << "\nset dino_Mode 1\nset ENV1 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
       << "click Canvas/DinoPanel/Controls/RightSlot/RightArrow\nclick Canvas/DinoPanel/Controls/BuySlot/BuyButton1\n"
       << "expect key SelectedHorse1 == 1\nset dino_Mode 0\n"
       << "set gorilla_Mode 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"

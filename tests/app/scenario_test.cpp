@@ -90,7 +90,7 @@ TEST_F(ScenarioTest, TimeAndFramesAdvanceTheGame) {
 }
 
 TEST_F(ScenarioTest, TheSplashMovesOnToTheMainMenu) {
-  EXPECT_EQ(run("load 0\nwait 3\nexpect scene MainMenu_ZR\nexpect log loaded 1 'MainMenu_ZR'\n"),
+  EXPECT_EQ(run("set AdsConsent 1\nload 0\nwait 3\nexpect scene MainMenu_ZR\nexpect log loaded 1 'MainMenu_ZR'\n"),
             ScenarioResult::Passed)
       << out.str();
 }

@@ -177,11 +177,11 @@ TEST(Analytics, ResultsAreLoggedWithThePickedLevelOnlyOnceThePlayerAgreed) {
   std::filesystem::remove(file);
   LevelRig rig({keys::Kind::Dino, 4});
   auto& analytics =
-      rig.world->addSystem(std::make_unique<engine::AnalyticsLogger>(rig.store(), rig.world->log(), file));
+      rig.world->addSystem(std::make_unique<engine::AnalyticsLogger>(rig.store(), rig.world->log(), file, keys::kAdsConsent));
   Level_Selection_Dino_ZR::currentLevel = 3;
   rig.frames(1);
   rig.dialogue->Failed();  // not asked yet: dropped
-  rig.store().setInt("AdsConsent", 1);
+  rig.store().setInt(keys::kAdsConsent, 1);
   rig.dialogue->Complete();
   rig.dialogue->Failed();
   EXPECT_EQ(analytics.written(), 2);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "state/saved_keys.h"
 #include "support/test_world.h"
 
 namespace {
@@ -26,15 +27,15 @@ struct AnalyticsFile {
 TEST(AnalyticsLogger, WritesOnlyWhileConsentReadsOneAndNeverCatchesUpOnEarlierEvents) {
   AnalyticsFile file;
   auto world = testing_support::makeWorld();
-  auto& logger = world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), file.path));
+  auto& logger = world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), file.path, keys::kAdsConsent));
   logger.logEvent("NotAsked");
-  world->store().setInt("AdsConsent", 2);
+  world->store().setInt(keys::kAdsConsent, 2);
   logger.logEvent("Declined");
   EXPECT_FALSE(std::filesystem::exists(file.path));
-  world->store().setInt("AdsConsent", 1);
+  world->store().setInt(keys::kAdsConsent, 1);
   testing_support::run(*world, 30, 0.05f);
   logger.logEvent("SuccessDino_Success_Level3");
-  world->store().setInt("AdsConsent", 2);
+  world->store().setInt(keys::kAdsConsent, 2);
   logger.logEvent("AfterWithdrawal");
   EXPECT_EQ(file.lines(), (std::vector<std::string>{"{\"event\":\"SuccessDino_Success_Level3\",\"time\":1.500}"}));
   EXPECT_EQ(logger.written(), 1);
@@ -47,8 +48,8 @@ TEST(AnalyticsLogger, EscapesNamesAsJsonStrings) {
 
 TEST(AnalyticsLogger, AnEmptyPathWritesNothing) {
   auto world = testing_support::makeWorld();
-  world->store().setInt("AdsConsent", 1);
-  auto& logger = world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), ""));
+  world->store().setInt(keys::kAdsConsent, 1);
+  auto& logger = world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), "", keys::kAdsConsent));
   logger.logEvent("Anything");
   EXPECT_EQ(logger.written(), 0);
 }

@@ -106,6 +106,39 @@ TEST_F(AnimalPoseTest, FollowsTheAnimationControllerOnTheAnimal) {
   EXPECT_NEAR(std::fabs((body->transform().localRotation() * Vec3::up()).x), 1, 1e-3f);
 }
 
+// The nearest Animator with a controller, on the model or an ancestor, as things change.
+TEST_F(AnimalPoseTest, ReadsTheNearestControllerAsAnimatorsComeGoAndMove) {
+  auto dino = [] { return content::animalController(content::AnimalKind::Dinosaur); };
+  auto forwardAfterAFrame = [&](AnimalPose& p) {
+    testing_support::run(*world, 1);
+    return p.forward;
+  };
+  root->addComponent<engine::Animator>(dino()).setFloat("Forward", 0.8f);
+  EXPECT_FLOAT_EQ(forwardAfterAFrame(*pose), 0.8f);
+
+  GameObject& model = pose->gameObject();
+  auto& unset = model.addComponent<engine::Animator>(nullptr);  // passed over until it has one
+  EXPECT_FLOAT_EQ(forwardAfterAFrame(*pose), 0.8f);
+  unset.setController(dino());
+  unset.setFloat("Forward", 0.3f);
+  EXPECT_FLOAT_EQ(forwardAfterAFrame(*pose), 0.3f);
+  world->destroy(unset);
+  EXPECT_FLOAT_EQ(forwardAfterAFrame(*pose), 0.8f);
+
+  GameObject& other = world->createObject("Other");
+  other.addComponent<engine::Animator>(dino()).setFloat("Forward", 0.5f);
+  model.setParent(&other);
+  EXPECT_FLOAT_EQ(forwardAfterAFrame(*pose), 0.5f);
+
+  GameObject& copy = world->instantiate(other);
+  testing_support::run(*world, 1);
+  copy.getComponent<engine::Animator>()->setFloat("Forward", -0.2f);
+  auto* copiedPose = copy.getComponentInChildren<AnimalPose>();
+  ASSERT_NE(copiedPose, nullptr);
+  EXPECT_FLOAT_EQ(forwardAfterAFrame(*copiedPose), -0.2f);
+  EXPECT_FLOAT_EQ(pose->forward, 0.5f);
+}
+
 }  // namespace
 
 namespace {

@@ -236,6 +236,37 @@ TEST_F(PhysicsTest, TriggersReportBodiesThatEnterAndLeave) {
   EXPECT_LT(y(ball), 0.0f) << "a trigger pushes nothing";
 }
 
+// Contacts are found before the bodies move: a trigger still reports a body in the step that
+// brought it in, for a body falling in and for a static that game code moves onto one.
+TEST_F(PhysicsTest, TriggersReportInTheStepThatBringsABodyIn) {
+  GameObject& zone = box("Zone", {0, 5, 0}, {4, 2, 4});
+  zone.getComponent<BoxCollider>()->setTrigger(true);
+  auto& zoneLog = zone.addComponent<ContactLog>();
+  GameObject& ball = world->createObject("Ball");
+  ball.transform().setLocalPosition({0, 9, 0});
+  ball.addComponent<SphereCollider>().setRadius(0.25f);
+  ball.addComponent<Rigidbody>();
+  int inside = 0;
+  for (int i = 0; i < 100 && !inside; ++i) {
+    steps(1);
+    if (y(ball) < 6.25f) inside = i + 1;
+  }
+  ASSERT_GT(inside, 0);
+  EXPECT_EQ(zoneLog.calls, std::vector<std::string>{"trigger Ball"}) << "after step " << inside;
+
+  // A static moved every step (a walker's collider) keeps meeting what comes near it.
+  GameObject& post = box("Post", {20, 0.5f, 0}, Vec3::one());
+  GameObject& sensor = box("Sensor", {10, 0.5f, 0}, {2, 2, 2}, true);
+  rb(sensor).isKinematic = true;
+  sensor.getComponent<BoxCollider>()->setTrigger(true);
+  auto& sensorLog = sensor.addComponent<ContactLog>();
+  for (int i = 0; i < 30; ++i) {
+    post.transform().setLocalPosition({20 - 0.5f * static_cast<float>(i), 0.5f, 0});
+    steps(1);
+  }
+  EXPECT_EQ(sensorLog.calls, (std::vector<std::string>{"trigger Post", "untrigger Post"}));
+}
+
 TEST_F(PhysicsTest, AddingAndRemovingABodyAtRunTime) {
   ground();
   GameObject& b = box("Crate", {0, 3, 0}, Vec3::one());

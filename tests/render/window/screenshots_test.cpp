@@ -110,6 +110,32 @@ TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
   EXPECT_GT(difference(shots[0], shots[2]), 10.0) << "the completion panel did not change the picture";
 }
 
+TEST(WindowScreenshotsTest, TheConsentQuestionAndASampleAdOverTheFailurePanelAreDrawn) {
+  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
+  const std::string scenarios = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/";
+  const std::string consentPng = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/consent.png";
+  const std::string adPng = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/ad_over_failure.png";
+  std::filesystem::remove(consentPng);
+  std::filesystem::remove(adPng);
+  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10"};
+  auto args = common;
+  args.insert(args.end(), {"--script", scenarios + "consent.scn", "--screenshot", consentPng});
+  ASSERT_EQ(runGame(args), 0) << "the consent scenario failed in the window";
+  args = common;
+  args.insert(args.end(), {"--platform", "android", "--scene", "MainMenu_ZR", "--script",
+                           scenarios + "ad_over_failure.scn", "--screenshot", adPng});
+  ASSERT_EQ(runGame(args), 0) << "the ad scenario failed in the window";
+
+  Picture consent = load(consentPng), ad = load(adPng);
+  ASSERT_EQ(consent.width, 1280);
+  ASSERT_EQ(ad.width, 1280);
+  EXPECT_GT(spread(consent), 2.0) << "the consent question came out blank";
+  // The advertisement's light frame covers the middle of the screen, where the failure panel's
+  // dark box would otherwise be: it draws above every other canvas.
+  size_t centre = (static_cast<size_t>(ad.height / 2) * ad.width + ad.width / 2) * 3;
+  for (int c = 0; c < 3; ++c) EXPECT_GT(ad.rgb[centre + c], 200) << "channel " << c;
+}
+
 TEST(WindowScreenshotsTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
   const std::string script = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/one_frame.scn";

@@ -1,0 +1,366 @@
+// The frame-cost harness: plays a city headless with scripted input and reports what its frames
+// cost, beside the floor (bare Bullet and bare Detour on the same bodies and agents). With
+// --draw-calls it opens a window instead and prints the renderer's draw calls for one frame.
+// bench/run drives it; see there for the figures it is held to.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/cli.h"
+#include "app/game.h"
+#include "app/scenario.h"
+#include "platform/assets.h"
+#include "platform/bare_floor.h"
+#include "platform/collider.h"
+#include "platform/device.h"
+#include "platform/navigation.h"
+#include "platform/physics_world.h"
+#include "platform/rigidbody.h"
+
+#ifdef STOMPTOWN_HAVE_RENDER
+#include "render/window.h"
+#endif
+
+namespace {
+
+struct Args {
+  std::string city = "ENV1";
+  int scale = 1;
+  int frames = 1800;      // measured frames, after the warm-up
+  int warmup = 60;
+  int bareEvery = 2;      // the floor is measured on every n-th frame
+  int knock = 0;          // props knocked at once after the run; 0 for none
+  double startupMs = -1;  // measured by bench/run, echoed into the report
+  int drawCalls = -1;     // likewise
+  bool drawMode = false;
+};
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "harness: %s\n", message.c_str());
+  std::exit(2);
+}
+
+Args parse(int argc, char** argv) {
+  Args a;
+  auto number = [&](int& i, const char* flag) {
+    if (i + 1 >= argc) fail(std::string(flag) + " needs a value");
+    char* end = nullptr;
+    double v = std::strtod(argv[++i], &end);
+    if (!end || *end || !std::isfinite(v)) fail(std::string(flag) + ": not a number: '" + argv[i] + "'");
+    return v;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string f = argv[i];
+    if (f == "--city" && i + 1 < argc) a.city = argv[++i];
+    else if (f == "--scale") a.scale = static_cast<int>(number(i, "--scale"));
+    else if (f == "--frames") a.frames = static_cast<int>(number(i, "--frames"));
+    else if (f == "--warmup") a.warmup = static_cast<int>(number(i, "--warmup"));
+    else if (f == "--bare-every") a.bareEvery = static_cast<int>(number(i, "--bare-every"));
+    else if (f == "--knock") a.knock = static_cast<int>(number(i, "--knock"));
+    else if (f == "--startup-ms") a.startupMs = number(i, "--startup-ms");
+    else if (f == "--draw-calls-value") a.drawCalls = static_cast<int>(number(i, "--draw-calls-value"));
+    else if (f == "--draw-calls") a.drawMode = true;
+    else fail("unknown flag or missing value: '" + f + "'");
+  }
+  if (a.scale < 1 || a.scale > 100) fail("--scale: 1 to 100");
+  if (a.frames < 1 || a.warmup < 0 || a.bareEvery < 1 || a.knock < 0) fail("--frames, --warmup, --bare-every, --knock: out of range");
+  return a;
+}
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+  return v[std::min(i, v.size() - 1)];
+}
+
+void runScript(engine::World& world, float dt, const std::string& text, const std::string& name) {
+  std::ostringstream out;
+  app::ScenarioDriver driver(world, dt, out);
+  if (driver.runText(text, name) != app::ScenarioResult::Passed) fail(name + ": " + out.str());
+}
+
+/// The names of the city file's top-level objects that make up the town itself: everything but
+/// the players' places and the level's target groups, which belong to one copy only.
+std::vector<std::string> cityRoots(const std::string& city) {
+  std::string path = engine::assetPath("cities/" + city + ".json");
+  std::ifstream in(path);
+  nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
+  if (file.is_discarded() || !file.contains("objects")) fail(path + ": not a city file");
+  std::vector<std::string> names;
+  for (const auto& o : file["objects"]) {
+    std::string name = o.value("name", "");
+    if (name != "SpawnPoints" && name != "Targets" && !name.empty()) names.push_back(name);
+  }
+  return names;
+}
+
+/// Copies the town onto a grid `scale` times its area: copy k sits at column k % w, row k / w.
+/// The town's roots are copied together under one parent, so that references between them
+/// (walkers and their routes) stay within each copy.
+void replicate(engine::World& world, const std::string& city, int scale) {
+  float pitch = 200;
+  if (engine::GameObject* ground = world.find("Ground"))
+    if (auto* box = ground->getComponent<engine::BoxCollider>())
+      pitch = std::max(box->size().x * ground->transform().lossyScale().x, box->size().z * ground->transform().lossyScale().z);
+  int width = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(scale))));
+  std::vector<engine::GameObject*> originals;
+  for (const std::string& name : cityRoots(city))
+    for (engine::GameObject* root : world.roots())
+      if (root->name == name) originals.push_back(root);
+  engine::GameObject& town = world.createObject("Town");
+  for (engine::GameObject* o : originals) o->setParent(&town);
+  for (int k = 1; k < scale; ++k) {
+    engine::Vec3 offset{pitch * static_cast<float>(k % width), 0, pitch * static_cast<float>(k / width)};
+    world.instantiate(town, offset, engine::Quat::identity());
+  }
+  for (engine::GameObject* o : originals) o->setParent(nullptr);
+  world.destroy(town);
+}
+
+/// Builds the world and plays into the city: the dinosaur chosen, free play (no level to end the
+/// run), the level started. Returns the seconds from asking for the scene to its first frame.
+double enterCity(engine::World& world, const Args& a, float dt) {
+  runScript(world, dt, "set " + a.city + " 1\nset dino_Mode 1\nset FreeMode 1\nset CurrentLevel 1\n", "preamble");
+  double start = now();
+  if (!world.loadScene(a.city)) fail("no scene '" + a.city + "'");
+  if (a.scale > 1) {
+    replicate(world, a.city, a.scale);
+    world.frame(dt);  // the copies join the world
+    if (auto* nav = world.system<engine::Navigation>()) nav->bake(world);
+  }
+  world.frame(dt);
+  double built = now() - start;
+  runScript(world, dt,
+            "wait 1\nclick Panels/PlayButton\nwait 2.5\nclick Panels/StatementPanel/Box/Start\nframes 1\n"
+            "expect timescale == 1\n",
+            "start of play");
+  return built;
+}
+
+/// Walks the streets: forward always, a turn of a second every four, sprinting half the time,
+/// and each attack in turn about three times a second.
+void steer(engine::Input& input, int frame) {
+  const char* kAttacks[] = {"Attack", "Attack1", "Attack2"};
+  input.setAxis("Vertical", 1, "harness");
+  int cycle = frame % 240;
+  input.setAxis("Horizontal", cycle < 60 ? ((frame / 240) % 2 ? 1.0f : -1.0f) : 0.0f, "harness");
+  input.setButton("Sprint", (frame / 480) % 2 == 1, "harness");
+  for (int i = 0; i < 3; ++i) input.setButton(kAttacks[i], frame % 60 == i * 20, "harness");
+}
+
+/// One measured frame; a function of its own so that a profiler can be told to count only these
+/// (valgrind --tool=callgrind --toggle-collect='*playFrame*').
+[[gnu::noinline]] void playFrame(engine::World& world, float dt) { world.frame(dt); }
+
+struct Samples {
+  std::vector<double> frame, logic, physics, nav, barePhysics, bareNav;
+};
+
+double navCost(const engine::FrameCosts& c) {
+  for (const auto& s : c.systems)
+    if (s.name == "navigation") return s.cost.last;
+  return 0;
+}
+
+double peakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+/// Spawns `count` crates in a square around the player, lets them settle, throws them all at
+/// once and returns the frame costs (ms) of the three seconds after.
+std::vector<double> knockProps(engine::World& world, int count, float dt) {
+  engine::Vec3 centre{};
+  if (engine::GameObject* player = world.findWithTag("Player")) centre = player->transform().position();
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  std::vector<engine::Rigidbody*> bodies;
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& o = world.createObject("KnockedProp");
+    o.transform().setPosition(centre + engine::Vec3{(i % side - side / 2) * 1.2f + 6, 0.35f, (i / side - side / 2) * 1.2f + 6});
+    o.addComponent<engine::BoxCollider>().setSize({0.6f, 0.6f, 0.6f});
+    auto& rb = o.addComponent<engine::Rigidbody>();
+    rb.mass = 20;
+    bodies.push_back(&rb);
+  }
+  for (int i = 0; i < 60; ++i) world.frame(dt);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    float a = static_cast<float>(i) * 2.399f;  // spread the throws round the compass
+    bodies[i]->setVelocity({6 * std::cos(a), 5, 6 * std::sin(a)});
+    bodies[i]->setAngularVelocity({3, 1, 2});
+  }
+  std::vector<double> costs;
+  for (int i = 0; i < 180; ++i) {
+    world.frame(dt);
+    costs.push_back(world.frameCosts().frame.last * 1000);
+  }
+  return costs;
+}
+
+/// One line per figure beside its target, on stderr, so that stdout stays the JSON report.
+void reportTargets(const nlohmann::ordered_json& r) {
+  int scale = r["scale"];
+  auto line = [](const char* what, double value, double target, const char* unit, bool known = true) {
+    const char* verdict = !known ? "not measured" : value <= target ? "ok" : "MISSED";
+    std::fprintf(stderr, "  %-34s %10.4f %-3s target <= %-8g %s\n", what, value, unit, target, verdict);
+  };
+  std::fprintf(stderr, "harness: %s x%d, %d frames\n", std::string(r["city"]).c_str(), scale, int(r["frames"]));
+  line("frame, median", r["frame_ms_median"], scale == 1 ? 1.0 : 5.0, "ms");
+  if (scale == 1) line("frame, 99th percentile", r["frame_ms_p99"], 2.5, "ms");
+  double floorMs = double(r["bare_physics_ms_median"]) + double(r["bare_nav_ms_median"]);
+  std::fprintf(stderr, "  %-34s %10.4f ms (bare physics %.4f + bare navigation %.4f)\n", "floor, median", floorMs,
+               double(r["bare_physics_ms_median"]), double(r["bare_nav_ms_median"]));
+  line("frame over floor", r["frame_over_floor"], 1.25, "x");
+  if (r.contains("knock_frame_ms_max")) line("2,000 props knocked, worst frame", r["knock_frame_ms_max"], 16.7, "ms");
+  line("start-up to the main menu", r["startup_ms"], 500, "ms", double(r["startup_ms"]) >= 0);
+  line("scene build, navmesh included", r["scene_build_ms"], 1000, "ms");
+  line("draw calls, medium quality", r["draw_calls"], 200, "", int(r["draw_calls"]) >= 0);
+  line("peak memory", r["peak_rss_mb"], 300, "MB");
+}
+
+int measure(const Args& a) {
+  app::Options options;
+  options.headless = true;
+  options.savePath = ":memory:";
+  options.seed = 1;
+  options.seedGiven = true;
+  std::string notice;
+  auto world = app::makeWorld(options, notice);
+  const float dt = options.dt;
+  double buildMs = enterCity(*world, a, dt) * 1000;
+
+  auto* physics = world->system<engine::PhysicsWorld>();
+  auto* nav = world->system<engine::Navigation>();
+  for (int f = 0; f < a.warmup; ++f) {
+    steer(world->input(), f);
+    world->frame(dt);
+  }
+  engine::GameObject* player = world->findWithTag("Player");
+  engine::Vec3 from = player ? player->transform().position() : engine::Vec3{};
+  double walked = 0;
+  Samples s;
+  for (int f = 0; f < a.frames; ++f) {
+    steer(world->input(), a.warmup + f);
+    long long stepsBefore = world->time().fixedStepCount();
+    playFrame(*world, dt);
+    int steps = static_cast<int>(world->time().fixedStepCount() - stepsBefore);
+    if (player) {
+      engine::Vec3 at = player->transform().position();
+      walked += std::sqrt((at.x - from.x) * (at.x - from.x) + (at.z - from.z) * (at.z - from.z));
+      from = at;
+    }
+    const engine::FrameCosts& c = world->frameCosts();
+    s.frame.push_back(c.frame.last * 1000);
+    s.logic.push_back(c[engine::FrameCosts::Phase::Logic].last * 1000);
+    s.physics.push_back(c[engine::FrameCosts::Phase::Physics].last * 1000);
+    s.nav.push_back(navCost(c) * 1000);
+    if (f % a.bareEvery == 0) {
+      s.barePhysics.push_back(engine::bare::physicsSteps(*physics, steps, engine::Time::kFixedStep) * 1000);
+      s.bareNav.push_back(nav ? engine::bare::crowdUpdate(*nav, dt) * 1000 : 0);
+    }
+  }
+  engine::bare::Counts floor = engine::bare::lastCounts();
+  engine::PhysicsWorld::Counts pc = physics->counts();
+  engine::Navigation::Counts nc = nav ? nav->counts() : engine::Navigation::Counts{};
+  double rss = peakRssMb();
+
+  nlohmann::ordered_json out;
+  out["city"] = a.city;
+  out["scale"] = a.scale;
+  out["frames"] = a.frames;
+  out["frame_ms_median"] = percentile(s.frame, 0.5);
+  out["frame_ms_p99"] = percentile(s.frame, 0.99);
+  out["logic_ms_median"] = percentile(s.logic, 0.5);
+  out["logic_ms_p99"] = percentile(s.logic, 0.99);
+  out["physics_ms_median"] = percentile(s.physics, 0.5);
+  out["physics_ms_p99"] = percentile(s.physics, 0.99);
+  out["nav_ms_median"] = percentile(s.nav, 0.5);
+  out["nav_ms_p99"] = percentile(s.nav, 0.99);
+  out["bare_physics_ms_median"] = percentile(s.barePhysics, 0.5);
+  out["bare_physics_ms_p99"] = percentile(s.barePhysics, 0.99);
+  out["bare_nav_ms_median"] = percentile(s.bareNav, 0.5);
+  out["bare_nav_ms_p99"] = percentile(s.bareNav, 0.99);
+  double floorMs = percentile(s.barePhysics, 0.5) + percentile(s.bareNav, 0.5);
+  out["frame_over_floor"] = floorMs > 0 ? percentile(s.frame, 0.5) / floorMs : 0.0;
+  out["peak_rss_mb"] = rss;
+  out["startup_ms"] = a.startupMs;
+  out["scene_build_ms"] = buildMs;
+  out["draw_calls"] = a.drawCalls;
+  out["bodies"] = pc.bodies;
+  out["static_colliders"] = pc.staticColliders;
+  out["bare_objects"] = floor.objects;
+  out["navmesh_tiles"] = nc.tiles;
+  out["agents"] = nc.agents;
+  out["bare_agents"] = floor.agents;
+  out["player_walked_m"] = walked;
+  out["update_components"] = world->updateCount();
+  out["fixed_update_components"] = world->fixedUpdateCount();
+  if (a.knock > 0) {
+    std::vector<double> knocked = knockProps(*world, a.knock, dt);
+    out["knock_props"] = a.knock;
+    out["knock_frame_ms_median"] = percentile(knocked, 0.5);
+    out["knock_frame_ms_max"] = percentile(knocked, 1.0);
+  }
+  reportTargets(out);
+  std::printf("%s\n", out.dump().c_str());
+  return 0;
+}
+
+#ifdef STOMPTOWN_HAVE_RENDER
+int countDrawCalls(const Args& a) {
+  app::Options options;
+  options.headless = true;  // silent audio and a fixed clock; the window is opened here
+  options.savePath = ":memory:";
+  options.seed = 1;
+  options.seedGiven = true;
+  std::string notice;
+  auto world = app::makeWorld(options, notice);
+  if (auto* device = world->system<engine::Device>()) device->setQualityLevel(1);  // medium
+  const float dt = options.dt;
+  enterCity(*world, a, dt);
+  render::Window window(*world, true);
+  std::string error;
+  if (!window.open(error)) fail(error);
+  for (int f = 0; f < 120; ++f) {
+    steer(world->input(), f);
+    window.pumpEvents();
+    world->frame(dt);
+    window.draw(dt);
+    window.present();
+  }
+  const render::FrameStats& st = window.stats();
+  std::fprintf(stderr, "harness: %s x%d: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %u culled\n",
+               a.city.c_str(), a.scale, st.drawCalls, st.sceneDrawCalls, st.shadowDrawCalls, st.skyDrawCalls,
+               st.canvasDrawCalls, st.instances, st.culled);
+  std::printf("draw_calls %d\n", st.drawCalls);
+  return 0;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a = parse(argc, argv);
+  if (a.drawMode) {
+#ifdef STOMPTOWN_HAVE_RENDER
+    return countDrawCalls(a);
+#else
+    fail("--draw-calls: this build has no window front end");
+#endif
+  }
+  return measure(a);
+}

@@ -1,0 +1,16 @@
+#include "ads/adsManager.h"
+
+#include "platform/class_info.h"
+#include "platform/device.h"
+#include "platform/world.h"
+
+void adsManager::gameURL(const std::string& value) {
+  auto* device = world().system<engine::Device>();
+  if (device && device->networkReachable()) device->openLink(value);
+}
+
+namespace {
+const engine::Registration<adsManager> kRegistration([] {
+  return engine::ClassBuilder<adsManager>("adsManager").op("gameURL", &adsManager::gameURL).build();
+});
+}  // namespace
