@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for as long as you like, keeping what it finds in build/fuzz/long/TARGET.
-#   tools/fuzz.sh TARGET [SECONDS] [libFuzzer flags...]     TARGET: animal_catalogue, cli, scenario or scene_file
+#   tools/fuzz.sh TARGET [SECONDS] [libFuzzer flags...]     TARGET: ad_settings, animal_catalogue, cli, scenario or scene_file
 # A crash is written as build/fuzz/long/TARGET/crash-*; run the target on that file to replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?usage: tools/fuzz.sh animal_catalogue|cli|scenario|scene_file [SECONDS] [libFuzzer flags...]}
+target=${1:?usage: tools/fuzz.sh ad_settings|animal_catalogue|cli|scenario|scene_file [SECONDS] [libFuzzer flags...]}
 seconds=${2:-600}
 shift $(( $# >= 2 ? 2 : 1 ))
 [ -d "tests/fuzz/corpus/$target" ] || { echo "tools/fuzz.sh: no fuzz target '$target'" >&2; exit 2; }
