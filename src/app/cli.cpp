@@ -40,7 +40,7 @@ bool parseDate(std::string_view text, Options& out) {
 std::string usageText() {
   return "usage: stomptown [--headless] [--save PATH] [--scene NAME|INDEX] [--script FILE] [--dt SECONDS]\n"
          "                 [--seed N] [--date YYYY-MM-DD] [--offline] [--platform android|desktop] [--demo]\n"
-         "                 [--screenshot FILE.png] [--ads FILE] [--verbose] [--help] [--version]\n"
+         "                 [--frames N] [--screenshot FILE.png] [--ads FILE] [--verbose] [--help] [--version]\n"
          "\n"
          "  --headless          run without a window or audio, at a fixed frame step\n"
          "  --save PATH         progress database (default $XDG_DATA_HOME/stomptown/progress.db);\n"
@@ -53,7 +53,10 @@ std::string usageText() {
          "  --date YYYY-MM-DD   the device's local date\n"
          "  --offline           the network is unreachable\n"
          "  --platform NAME     android or desktop (default desktop)\n"
-         "  --demo              play a short unattended session and report what happened\n"
+         "  --demo              the autopilot plays the level the saved keys name (kind, city, mode,\n"
+         "                      level; the kind's first animal); exit 0 on the completion panel,\n"
+         "                      1 on the failure panel, 3 when the frames run out first\n"
+         "  --frames N          the demo's frame budget (default 36000, ten minutes at 1/60 s)\n"
          "  --screenshot FILE   write a PNG of the last frame when the script ends\n"
          "  --ads FILE          the advertising settings (default: ads.json of the game's assets)\n"
          "  --verbose           echo the debug log to standard error; report frame costs at exit\n";
@@ -95,6 +98,14 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
           dt > kLongestDt)
         return CliError{"--dt: '" + std::string(*v) + "' is not a frame step in seconds from 0.001 to 0.1"};
       o.dt = dt;
+    } else if (arg == "--frames") {
+      auto v = value(arg);
+      if (!v) return missing(arg);
+      int frames = 0;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
+      if (ec != std::errc{} || end != v->data() + v->size() || frames < 1)
+        return CliError{"--frames: '" + std::string(*v) + "' is not a whole number of frames above 0"};
+      o.frames = frames;
     } else if (arg == "--seed") {
       auto v = value(arg);
       if (!v) return missing(arg);

@@ -22,6 +22,7 @@ struct Options {
   bool offline = false;
   std::string platform = "desktop";
   bool demo = false;
+  int frames = 0;                  // --frames: the demo's frame budget; 0 for its default
   bool verbose = false;
   bool help = false;
   bool version = false;

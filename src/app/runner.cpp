@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/autopilot.h"
 #include "app/scenario.h"
 
 namespace app {
@@ -14,10 +15,33 @@ int runHeadless(engine::World& world, const Options& options) {
     if (result == ScenarioResult::Passed) std::printf("%s: passed\n", options.script.c_str());
     return static_cast<int>(result);
   }
-  return runDemo(world, options);
+  if (options.demo) return runDemo(world, options);
+  return runSession(world, options);
 }
 
 int runDemo(engine::World& world, const Options& options) {
+  DemoLevel level = demoLevelFromKeys(world.store());
+  startDemoLevel(world, level);
+  std::printf("demo: %s level %d in city %d\n", demoKindName(level.kind), level.level, level.city);
+  std::fflush(stdout);
+  Autopilot pilot(world, [](const std::string& line) {
+    std::printf("demo: %s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  int budget = options.frames > 0 ? options.frames : kDemoFrames;
+  for (int i = 0; i < budget && !world.quitRequested(); ++i) {
+    world.frame(options.dt);
+    Autopilot::Outcome outcome = pilot.step();
+    if (outcome == Autopilot::Outcome::Playing) continue;
+    std::printf("demo: %d frames, %.1f s of game time\n", world.time().frameCount(), world.time().time());
+    return outcome == Autopilot::Outcome::Completed ? 0 : 1;
+  }
+  std::printf("demo: the mission was not met in %d frames (%.1f s of game time): %s\n", budget, world.time().time(),
+              pilot.describe().c_str());
+  return 3;
+}
+
+int runSession(engine::World& world, const Options& options) {
   // From start-up to the main menu, then a few seconds there.
   constexpr double kMaxSeconds = 30;
   double menuSince = -1;

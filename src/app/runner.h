@@ -9,7 +9,14 @@ namespace app {
 /// unattended session. Returns the process exit code.
 int runHeadless(engine::World& world, const Options& options);
 
-/// Plays a short unattended session from start-up and prints what happened.
+/// Frames a demo plays when --frames does not say: ten minutes at the default step.
+inline constexpr int kDemoFrames = 36000;
+
+/// The autopilot plays the level the saved keys name, printing a line per mission event: 0 on
+/// the completion panel, 1 on the failure panel, 3 when the frame budget runs out first.
 int runDemo(engine::World& world, const Options& options);
+
+/// Runs from start-up to a few seconds in the main menu and prints what happened.
+int runSession(engine::World& world, const Options& options);
 
 }  // namespace app

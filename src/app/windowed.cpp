@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/autopilot.h"
+#include "app/runner.h"
 #include "app/scenario.h"
 #include "render/window.h"
 
@@ -46,6 +49,18 @@ int runWindowed(engine::World& world, const Options& options) {
   }
   if (scripted) return runScript(window, world, options);
 
+  // A demo: the autopilot plays the level while the player watches; the result stays on screen
+  // for a moment before the game exits with it.
+  std::unique_ptr<Autopilot> pilot;
+  if (options.demo) {
+    startDemoLevel(world, demoLevelFromKeys(world.store()));
+    pilot = std::make_unique<Autopilot>(world, [](const std::string& line) { std::printf("demo: %s\n", line.c_str()); });
+  }
+  int budget = options.frames > 0 ? options.frames : kDemoFrames;
+  int code = 0;
+  double endedAt = -1;
+  constexpr double kResultShown = 3;  // seconds the result panel is shown
+
   double last = render::Window::clock();
   while (!world.quitRequested()) {
     double start = render::Window::clock();
@@ -55,16 +70,28 @@ int runWindowed(engine::World& world, const Options& options) {
     float dt = static_cast<float>(start - last);
     last = start;
     world.frame(dt);
+    if (pilot && endedAt < 0) {
+      Autopilot::Outcome outcome = pilot->step();
+      if (outcome != Autopilot::Outcome::Playing) {
+        code = outcome == Autopilot::Outcome::Completed ? 0 : 1;
+        endedAt = start;
+      } else if (world.time().frameCount() >= budget) {
+        std::printf("demo: the mission was not met in %d frames: %s\n", budget, pilot->describe().c_str());
+        code = 3;
+        endedAt = start;
+      }
+    }
     window.draw(dt);
     window.present();
     window.pace(start);
+    if (endedAt >= 0 && start - endedAt > kResultShown) break;
   }
   if (!options.screenshot.empty()) {
     window.draw(0);
     std::string shot = window.saveBackBuffer(options.screenshot);
     if (!shot.empty()) std::fprintf(stderr, "stomptown: --screenshot: %s\n", shot.c_str());
   }
-  return 0;
+  return code;
 }
 
 }  // namespace app

@@ -95,6 +95,30 @@ bool Navigation::pathExists(Vec3 from, Vec3 to) const {
          path[count - 1] == endRef;
 }
 
+std::vector<Vec3> Navigation::findPath(Vec3 from, Vec3 to) const {
+  const float half[3] = {kPlaceAcross, kPlaceUp, kPlaceAcross};
+  Vec3 start, end;
+  dtPolyRef startRef = state_->nearest(&from.x, half, &start.x);
+  dtPolyRef endRef = state_->nearest(&to.x, half, &end.x);
+  if (!startRef || !endRef) return {};
+  static thread_local std::vector<dtPolyRef> path(8192);
+  int count = 0;
+  dtStatus status = state_->query->findPath(startRef, endRef, &start.x, &end.x, &state_->filter, path.data(), &count,
+                                            static_cast<int>(path.size()));
+  if (!dtStatusSucceed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || count == 0 ||
+      path[count - 1] != endRef)
+    return {};
+  constexpr int kMaxCorners = 256;
+  std::vector<float> corners(kMaxCorners * 3);
+  int cornerCount = 0;
+  status = state_->query->findStraightPath(&start.x, &end.x, path.data(), count, corners.data(), nullptr, nullptr,
+                                           &cornerCount, kMaxCorners);
+  if (dtStatusFailed(status) || cornerCount == 0) return {};
+  std::vector<Vec3> out(static_cast<size_t>(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) out[i] = {corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]};
+  return out;
+}
+
 void Navigation::step(float dt) {
   carveObstacles();
   moveAgents(dt);

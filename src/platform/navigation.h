@@ -83,6 +83,9 @@ class Navigation : public System {
   std::optional<Vec3> nearestPoint(Vec3 point, float searchRadius = 2) const;
   /// Whether an agent could walk from near `from` to near `to`.
   bool pathExists(Vec3 from, Vec3 to) const;
+  /// The corners of the walk from near `from` to near `to`, the start first and the end last;
+  /// empty when either end is off the navmesh or no complete path joins them.
+  std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
 
   /// Carves pending obstacles, moves the crowd by `dt` seconds and writes the agents' poses.
   /// update() calls it with the frame's game time; public for benchmarks and tools.

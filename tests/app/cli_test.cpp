@@ -13,7 +13,7 @@ std::variant<app::Options, app::CliError> parse(std::vector<const char*> args) {
 TEST(CommandLine, ReadsEveryFlag) {
   auto r = parse({"--headless", "--save", "/tmp/p.db", "--scene", "Sandbox", "--script", "s.scn", "--dt", "0.02",
                   "--seed", "42", "--date", "2024-02-29", "--offline", "--platform", "android", "--demo",
-                  "--ads", STOMPTOWN_SOURCE_DIR "/assets/ads.json"});
+                  "--frames", "900", "--ads", STOMPTOWN_SOURCE_DIR "/assets/ads.json"});
   ASSERT_TRUE(std::holds_alternative<app::Options>(r));
   const auto& o = std::get<app::Options>(r);
   EXPECT_TRUE(o.headless && o.offline && o.demo);
@@ -26,6 +26,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(*o.dateMonth, 2);
   EXPECT_EQ(*o.dateDay, 29);
   EXPECT_EQ(o.platform, "android");
+  EXPECT_EQ(o.frames, 900);
   EXPECT_EQ(o.adSettings, STOMPTOWN_SOURCE_DIR "/assets/ads.json");
 }
 
@@ -47,6 +48,10 @@ TEST(CommandLine, RefusesBadFlagsWithOneLine) {
            {{"--date", "2024-13-01"}, "--date: '2024-13-01'"},
            {{"--date", "24-1-1"}, "--date: '24-1-1'"},
            {{"--platform", "ios"}, "--platform: 'ios'"},
+           {{"--frames"}, "--frames needs a value"},
+           {{"--frames", "0"}, "--frames: '0'"},
+           {{"--frames", "-5"}, "--frames: '-5'"},
+           {{"--frames", "10k"}, "--frames: '10k'"},
            {{"--save", ""}, "--save needs a value"},
            {{"--save", "/dev/null"}, "--save: '/dev/null' is not a regular file"},
            {{"--save", "/"}, "--save: '/' is not a regular file"},

@@ -115,6 +115,23 @@ class Corridor : public NavigationTest {
   const Vec3 west{-10, 0, 0}, east{10, 0, 0};
 };
 
+TEST_F(Corridor, APathRunsThroughTheGapAndEndsWhereAsked) {
+  std::vector<Vec3> corners = nav.findPath({-10, 0, 8}, {10, 0, 8});
+  ASSERT_GE(corners.size(), 3u) << "the walls turn the path into the gap";
+  EXPECT_LT(flatDistance(corners.front(), {-10, 0, 8}), 0.3f);
+  EXPECT_LT(flatDistance(corners.back(), {10, 0, 8}), 0.3f);
+  bool throughGap = false;
+  for (const Vec3& c : corners) throughGap = throughGap || (std::abs(c.x) < 1.5f && std::abs(c.z) < 2.5f);
+  EXPECT_TRUE(throughGap);
+
+  GameObject& door = world->createObject("Door");
+  door.transform().setPosition({0, 1, 0});
+  door.addComponent<NavObstacle>().setSize({1, 2, 4.5f});
+  world->frame(kDt);
+  EXPECT_TRUE(nav.findPath(west, east).empty()) << "no complete path, no corners";
+  EXPECT_TRUE(nav.findPath({0, 0, 100}, east).empty()) << "a start off the navmesh";
+}
+
 TEST_F(Corridor, ADoorAddedAtRunTimeClosesItAndRemovedOpensIt) {
   ASSERT_TRUE(nav.pathExists(west, east));
   const int tiles = nav.counts().tiles;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/world.h"
+#include "state/saved_keys.h"
+
+namespace app {
+
+/// The level a demo plays, as the saved keys name it.
+struct DemoLevel {
+  keys::Kind kind = keys::Kind::Dino;
+  int city = 1;           // 1 or 2
+  bool challenge = true;  // false: free play
+  int level = 1;          // 1..10 in challenge mode
+};
+
+/// The level the saved keys name: the kind, city and mode flags that read 1 (the dinosaur, the
+/// first city and challenge mode where none does) and the kind's current level (1 when unset).
+DemoLevel demoLevelFromKeys(engine::KeyValueStore& store);
+/// "dinosaur", "gorilla" or "snake".
+const char* demoKindName(keys::Kind kind);
+/// Writes the level's keys as the menus would, picks the kind's first animal and loads the city.
+void startDemoLevel(engine::World& world, const DemoLevel& level);
+
+/// Plays a level as a player would: it presses the panels' buttons through the canvas hit test
+/// and steers with the input facility's stick and attack buttons, towards what the mission
+/// counts (the herd, the walkers, the marked buses and buildings), along the navmesh.
+class Autopilot {
+ public:
+  enum class Outcome { Playing, Completed, Failed };
+
+  /// `report` receives a line per mission event (a meal, a bus, a building, the result).
+  Autopilot(engine::World& world, std::function<void(const std::string&)> report);
+  ~Autopilot();
+
+  /// Looks at the scene after a frame and sets the input for the next one.
+  Outcome step();
+  /// One line on where the animal is and what it heads for, for a report of a level not won.
+  std::string describe() const;
+
+ private:
+  enum class Need { Nothing, Animal, Person, AnyMeal, Bus, Building };
+
+  bool pressButton(engine::GameObject* control);
+  bool handlePanels();
+  void reportEvents();
+  Need currentNeed() const;
+  engine::GameObject* chooseTarget(Need need, engine::GameObject& animal);
+  void steer(engine::GameObject& animal, engine::GameObject& target, bool strike);
+  /// Where the defenders stand.
+  std::vector<engine::Vec3> defenders() const;
+  /// A standing building within reach of the animal's body, the nearest; null when none.
+  engine::GameObject* buildingInTheWay(engine::GameObject& animal) const;
+  /// Faces `at` and presses the attack button when it takes a press.
+  void strikeAt(engine::GameObject& animal, engine::Vec3 at);
+  void setStick(engine::Vec3 direction, bool sprint);
+  void release();
+
+  engine::World& world_;
+  std::function<void(const std::string&)> report_;
+  Outcome outcome_ = Outcome::Playing;
+  int meals_ = 0, buses_ = 0, buildings_ = 0;  // counts already reported
+  engine::Ref<engine::GameObject> target_;     // what the animal heads for
+  std::vector<engine::Vec3> path_;             // corners towards the target
+  int pathAge_ = 0;                            // frames since the path was found
+  float bestDistance_ = 1e30f;                 // metres: the nearest the animal came to the target
+  int stuckFrames_ = 0;                        // frames without coming a metre nearer
+  int targetFrames_ = 0;                       // frames spent on the current target
+  int detourFrames_ = 0;                       // frames left of a sidestep out of a jam
+  engine::Vec3 detour_;
+  engine::Ref<engine::GameObject> batter_;     // a building in the way, being brought down
+  int batterFrames_ = 0;
+  int wedges_ = 0;                             // times wedged on the way to the current target
+  std::set<const engine::GameObject*> givenUp_;  // targets left for the time being
+  int givenUpFrames_ = 0;
+};
+
+}  // namespace app
