@@ -4,6 +4,7 @@ STOMPTOWN_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dri libegl-dev libgles-dev libglew-dev libimgui-dev
   libbullet-dev librecast-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev fonts-dejavu-core xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 # Installs whatever is missing. As root it runs apt-get; as anyone else it prints the line to run.

@@ -30,6 +30,8 @@ constexpr float kAnimDamping = 0.1f;    // seconds, for "Forward" and "Turn"
 constexpr float kExplosionDelay = 1;    // seconds after a gorilla's challenge attack
 constexpr float kParticleLifetime = 1;  // seconds a hammer-punch effect lives
 constexpr float kFailDelay = 5;         // seconds from death to the failure flow
+constexpr float kFallOutDepth = 30;     // metres below the last ground that count as out of the city
+constexpr float kPutBackLift = 1;       // metres above that ground the animal is put back
 
 bool flagSet(engine::World& world, std::string_view key) { return world.store().getInt(key) == 1; }
 
@@ -117,6 +119,7 @@ void DinoController::Move(engine::Vec3 move, bool jump) {
   if (move.length() > 1) move = move.normalized();
   move = transform().inverseTransformDirection(move);
   checkGroundStatus();
+  keepInsideTheCity();
   move = projectOnPlane(move, m_GroundNormal);
   m_TurnAmount = std::atan2(move.x, move.z);
   m_ForwardAmount = move.z;
@@ -145,6 +148,21 @@ void DinoController::checkGroundStatus() {
     m_GroundNormal = engine::Vec3::up();
   }
   if (animator) animator->applyRootMotion = grounded;
+}
+
+void DinoController::keepInsideTheCity() {
+  // Squeezed between colliders, the body can be pushed through the street and would fall for
+  // ever; the animal goes back to where it last stood instead.
+  engine::Vec3 at = transform().position();
+  if (m_IsGrounded) {
+    lastGround_ = at;
+    hasLastGround_ = true;
+    return;
+  }
+  if (!hasLastGround_ || at.y > lastGround_.y - kFallOutDepth) return;
+  transform().setPosition(lastGround_ + engine::Vec3::up() * kPutBackLift);
+  if (engine::Rigidbody* body = m_Rigidbody.get()) body->setVelocity({});
+  debugLog("animal: fell out of the city; put back where it last stood");
 }
 
 void DinoController::applyExtraTurnRotation() {

@@ -69,6 +69,8 @@ class DinoController : public engine::Component {
 
  private:
   void checkGroundStatus();
+  /// Puts the animal back where it last stood when it has fallen far below it.
+  void keepInsideTheCity();
   void applyExtraTurnRotation();
   void applyEnvironmentVelocity();
   void takeOff();
@@ -80,4 +82,6 @@ class DinoController : public engine::Component {
   engine::Routine expireParticle(engine::Ref<engine::GameObject> effect);
 
   engine::Vec3 jumpCarry_;  // m/s along the ground that a jump in flight adds to the walk
+  engine::Vec3 lastGround_;     // world position of the last physics step on the ground
+  bool hasLastGround_ = false;
 };

@@ -1,6 +1,8 @@
 #include "app/game.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "content/links.h"
 #include "content/scenes.h"
@@ -24,6 +26,24 @@
 namespace app {
 
 namespace {
+
+// Reports each write on stderr once it is committed and reads back, as "store: committed KEY
+// VALUE": a test that kills the game can then tell which writes the game saw land.
+class AcknowledgingStore final : public engine::KeyValueStore {
+ public:
+  explicit AcknowledgingStore(std::unique_ptr<engine::KeyValueStore> inner) : inner_(std::move(inner)) {}
+  int getInt(std::string_view key, int defaultValue) override { return inner_->getInt(key, defaultValue); }
+  void setInt(std::string_view key, int value) override {
+    inner_->setInt(key, value);
+    if (inner_->getInt(key, value ^ 1) == value)
+      std::fprintf(stderr, "store: committed %.*s %d\n", static_cast<int>(key.size()), key.data(), value);
+  }
+  bool hasKey(std::string_view key) override { return inner_->hasKey(key); }
+  std::vector<std::pair<std::string, int>> all() override { return inner_->all(); }
+
+ private:
+  std::unique_ptr<engine::KeyValueStore> inner_;
+};
 
 // The ad network and the mediation, from the settings file. A file that cannot be read leaves
 // the game without ads, said in one line.
@@ -56,6 +76,8 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   std::string path = options.savePath.empty() ? engine::defaultStorePath() : options.savePath;
   engine::StoreOpenResult opened = engine::openCachedSqliteStore(path);
   notice = opened.message;
+  if (const char* ack = std::getenv("STOMPTOWN_ACK_WRITES"); ack && std::string_view(ack) == "1")
+    opened.store = std::make_unique<AcknowledgingStore>(std::move(opened.store));
   uint64_t seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::random_device{}());
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
   world->log().setEcho(options.verbose);

@@ -8,6 +8,7 @@
 
 #include "content/meshes.h"
 #include "platform/assets.h"
+#include "platform/log.h"
 
 namespace content {
 
@@ -170,7 +171,7 @@ AnimalCatalogueLoad parseAnimalCatalogue(std::string_view text, const std::strin
   }
   if (auto fault = readCatalogue(doc, load.catalogue)) {
     load.catalogue = {};
-    load.error = name + ": " + (fault->entry.empty() ? "" : fault->entry + ": ") + fault->problem;
+    load.error = name + ": " + engine::printable((fault->entry.empty() ? "" : fault->entry + ": ") + fault->problem);
   }
   return load;
 }

@@ -190,6 +190,9 @@ std::variant<AdSettings, std::string> parseAdSettings(std::string_view text, std
     root = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
     return prefix + ": not valid JSON at byte " + std::to_string(e.byte);
+  } catch (const json::exception&) {
+    // The parser reports a number too large for a double as out_of_range, not as a parse_error.
+    return prefix + ": not valid JSON: a number too large";
   }
   try {
     return read(root);

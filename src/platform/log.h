@@ -25,4 +25,8 @@ class Log {
   bool echo_ = false;
 };
 
+/// `text` with its control characters written as escapes (\n, \t, \x1b), so that a name taken
+/// from a file keeps an error message on one line.
+std::string printable(std::string_view text);
+
 }  // namespace engine

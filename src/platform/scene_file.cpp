@@ -4,12 +4,13 @@
 #include <sstream>
 
 #include "platform/canvas_controls.h"
+#include "platform/log.h"
 #include "platform/scene_file_parts.h"
 
 namespace engine {
 
 std::string SceneFileError::line() const {
-  return entry.empty() ? file + ": " + problem : file + ": " + entry + ": " + problem;
+  return file + ": " + printable(entry.empty() ? problem : entry + ": " + problem);
 }
 
 namespace {

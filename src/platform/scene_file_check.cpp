@@ -359,8 +359,9 @@ std::optional<SceneFileError> check(std::string_view text, const std::string& fi
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the prefix.
+  } catch (const Json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the prefix;
+    // a number too large for a double is an out_of_range error of the parser, not a parse_error.
     std::string what = e.what();
     size_t close = what.find("] ");
     return SceneFileError{file, {}, "malformed JSON: " + (close == std::string::npos ? what : what.substr(close + 2))};

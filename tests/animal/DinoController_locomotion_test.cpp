@@ -324,3 +324,17 @@ TEST(DinoJump, AnAnimalWithoutAJumpOrInTheAirDoesNotTakeOff) {
   EXPECT_LT(falling.body.velocity().y, 0);
   EXPECT_FALSE(falling.controller.m_Jumping);
 }
+
+TEST(DinoFallOut, AnAnimalPushedThroughTheStreetIsPutBackWhereItLastStood) {
+  AnimalRig rig(2);
+  rig.steps(5);
+  engine::Vec3 stood = rig.animal.transform().position();
+  // Below the ground's slab, as a squeeze between colliders leaves it: nothing stops the fall.
+  rig.animal.transform().setPosition(stood + engine::Vec3{0, -2, 0});
+  rig.steps(600);  // 12 s: far enough to fall 30 m, and time to land again
+  engine::Vec3 now = rig.animal.transform().position();
+  EXPECT_GT(now.y, stood.y - 0.5f);
+  EXPECT_NEAR(now.x, stood.x, 0.5f);
+  EXPECT_NEAR(now.z, stood.z, 0.5f);
+  EXPECT_TRUE(rig.controller.m_IsGrounded);
+}

@@ -45,8 +45,8 @@ struct NotYetWon {
 constexpr const char* kWideDinosaur =
     "the grown dinosaur (scale 4 to 5, about ten metres across) wedges between buildings on ways the navmesh "
     "bakes for walkers half a metre wide";
-constexpr const char* kSinkingSnake =
-    "pressed against a building in the second city the snake sinks through the ground and falls without end";
+constexpr const char* kLostSnake =
+    "in the second city the snake climbs onto buildings or loses its way and the frame budget runs out";
 constexpr const char* kCaught = "ends on the failure panel on the way to the second bus, after about 410 s";
 constexpr const char* kSlowMeals =
     "every blow costs a meal, and the walkers near the targets run out before the frame budget does";
@@ -61,8 +61,8 @@ const NotYetWon kNotYetWon[] = {
     {"dinosaur_city2_level7", kWideDinosaur},  {"dinosaur_city2_level8", kWideDinosaur},
     {"dinosaur_city2_level9", kWideDinosaur},  {"dinosaur_city2_level10", kWideDinosaur},
     {"snake_city1_level5", kCaught},           {"snake_city1_level9", kSlowMeals},
-    {"snake_city2_level5", kSinkingSnake},     {"snake_city2_level8", kSinkingSnake},
-    {"snake_city2_level9", kSinkingSnake},     {"snake_city2_level10", kSinkingSnake},
+    {"snake_city2_level8", kLostSnake},        {"snake_city2_level9", kLostSnake},
+    {"snake_city2_level10", kLostSnake},
     {"dinosaur_city1_level6", kFarInNewCity},  {"snake_city1_level3", kFarInNewCity},
     {"gorilla_city1_level1", kLostInNewCity},  {"gorilla_city1_level5", kLostInNewCity},
     {"gorilla_city1_level8", kLostInNewCity},  {"gorilla_city1_level9", kLostInNewCity},

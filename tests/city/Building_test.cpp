@@ -52,8 +52,10 @@ TEST_F(BuildingTest, ABuildingRocksAtTwoBlowsAndCollapsesAtTheThirdPaying3Point5
   EXPECT_FALSE(body(b)->isKinematic);
   EXPECT_TRUE(sounding("HousesoundSource"));
   EXPECT_EQ(hud.pointsText->text, "0 / 0");
+  // The building is freed once it is gone, so only a checked reference may look at it after.
+  engine::Ref<engine::GameObject> building(&b);
   seconds(3.2f);
-  EXPECT_TRUE(b.isDestroyed() || world->find("House") == nullptr);
+  EXPECT_EQ(building.get(), nullptr);
 }
 
 TEST_F(BuildingTest, TheCollapseChecksThePointsBar) {

@@ -53,6 +53,7 @@ TEST(AnimalCatalogue, AFaultyEntryIsOneLineNamingTheFileAndTheEntry) {
       {"missing jump", catalogue(R"("maxSpeed": 8, "delay": 1, "mass": 800, "jumpUp": 5, )"),
        "a.json: /dinosaurs/0/jumpAhead: a number is needed"},
       {"misspelt field", catalogue(plain + R"("speed": 3, )"), "a.json: /dinosaurs/0/speed: unknown field"},
+      {"line break in a field's name", catalogue(plain + R"("sp\ned": 3, )"), "a.json: /dinosaurs/0/sp\\ned: unknown field"},
   };
   for (const Case& c : cases) {
     content::AnimalCatalogueLoad load = parseAnimalCatalogue(c.text, "a.json");

@@ -53,6 +53,7 @@ TEST(AdSettings, AMalformedFileIsOneLineNamingThePlace) {
   const std::string order = R"("order": {"interstitial": ["a"], "rewardedVideo": ["a"]})";
   const Case cases[] = {
       {"{\"version\": 1,", "ads.json: not valid JSON at byte"},
+      {"{\"version\": 1, \"fullScreenGapSeconds\": 2e308}", "ads.json: not valid JSON: a number too large"},
       {"{\"version\": 2}", "ads.json: version: expected 1"},
       {withBody(kNetworks + ", \"handlerNetwork\": \"a\", " + order + ", \"colour\": 1"), "ads.json: colour: unknown entry"},
       {withBody(R"("networks": [{"interstitials": []}])"), "ads.json: networks[0].name: missing"},

@@ -126,6 +126,10 @@ TEST(SceneFileErrors, EachBadFileGivesOneLineNamingTheEntryAndLeavesTheWorldClea
       {"malformed JSON", "{\"version\": 1,\n \"objects\": [}",
        "bad.json: malformed JSON: parse error at line 2, column 14: syntax error while parsing value - unexpected '}'; "
        "expected '[', '{', or a literal"},
+      {"a number too large", R"({"version": 1, "objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       "bad.json: malformed JSON: number overflow parsing '1e999'"},
+      {"a line break in a name", R"({"version": 1, "objects": [{"name": "A", "na\nme": 1}]})",
+       "bad.json: /objects/0/na\\nme: unknown key 'na\\nme'"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
