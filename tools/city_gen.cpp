@@ -40,6 +40,9 @@ constexpr float kRaise = 1.5f;                               // height of a rais
 constexpr float kSquareHalf = 14;                            // half the side of a raised square
 constexpr float kSpawnOffset = 5;                            // spawn points sit this far off a square's centre
 
+constexpr std::array<const char*, 5> kTownHeights = {"low", "low", "low", "mid", "tall"};
+constexpr std::array<const char*, 5> kDistrictHeights = {"low", "mid", "mid", "tall", "tall"};
+
 /// A small generator of our own (splitmix64), so the files do not depend on the standard library.
 class Random {
  public:
@@ -498,10 +501,11 @@ void City::placeTargets() {
     for (Point t : towersAt) target = target || (t.x == p.x && t.z == p.z);
     if (target) continue;
     // The bright town keeps low; the district stands taller.
-    static const char* kTown[] = {"low", "low", "low", "mid", "tall"};
-    static const char* kDistrict[] = {"low", "mid", "mid", "tall", "tall"};
-    std::string h = (o_.raised ? kDistrict : kTown)[rng_.below(5)];
-    buildings_.push_back(building("city.building." + h + "." + std::to_string(rng_.below(4)), h, p.x, p.z, "Building", false));
+    const auto& heights = o_.raised ? kDistrictHeights : kTownHeights;
+    int pick = rng_.below(5);
+    std::string h = heights[static_cast<std::size_t>(pick)];
+    int style = rng_.below(4);
+    buildings_.push_back(building("city.building." + h + "." + std::to_string(style), h, p.x, p.z, "Building", false));
     mapBuildings_.push_back({p.x - 5, p.z - 5, p.x + 5, p.z + 5});
   }
   // Props were placed before the buses: drop those under a bus.
