@@ -1,10 +1,13 @@
 #include "city/building_collapse.h"
 
+#include <string>
+
 #include "city/city_links.h"
 #include "platform/effect.h"
 #include "platform/physics.h"
 #include "platform/rotation_tween.h"
 #include "platform/world.h"
+#include "state/Globalscript.h"
 
 namespace city {
 
@@ -28,6 +31,23 @@ void explode(engine::Component& building, engine::GameObject* effect) {
   engine::Transform& t = building.transform();
   if (effect) engine::endEffect(world, engine::spawnEffect(world, *effect, t.position(), t.rotation()), 3);
   engine::endEffect(world, building.gameObject(), 3);
+}
+
+void strikeTarget(engine::Component& target, int& hits, int& count,
+                  engine::Ref<engine::Text> Game_Dailogue::*countText, engine::GameObject* effect) {
+  hits += 1;
+  if (hits != 5) {
+    startRocking(target);
+    return;
+  }
+  Globalscript::Score += 100;
+  count += 1;
+  dialogue::setText(countText, std::to_string(count));
+  target.debugLog(std::to_string(count));
+  fall(target);
+  dialogue::call(&Game_Dailogue::checkSuccess);
+  explode(target, effect);
+  playSound(&AudioHandler::playHousesounds);
 }
 
 }  // namespace city

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/city_links.h"
 #include "platform/component.h"
 #include "platform/object.h"
 
@@ -15,5 +16,11 @@ void stopRocking(engine::Component& building);
 void fall(engine::Component& building);
 /// Spawns the collapse effect at the building's pose; it and the building go 3 seconds later.
 void explode(engine::Component& building, engine::GameObject* effect);
+
+/// A blow of the animal's head on a mission target: the first four rock it; the fifth pays 100,
+/// raises `count` and shows it in the HUD's `countText`, brings the target down and asks the level
+/// whether its mission is met. Later blows change nothing.
+void strikeTarget(engine::Component& target, int& hits, int& count,
+                  engine::Ref<engine::Text> Game_Dailogue::*countText, engine::GameObject* effect);
 
 }  // namespace city

@@ -1,7 +1,5 @@
 #include "city/missionSuccess.h"
 
-#include <string>
-
 #include "city/building_collapse.h"
 #include "city/city_links.h"
 #include "platform/class_info.h"
@@ -9,19 +7,8 @@
 
 void missionSuccess::onCollisionEnter(const engine::Collision& collision) {
   if (!city::tagged(collision, "Head")) return;
-  AttackingHit += 1;
-  if (AttackingHit != 5) {
-    BuildingRotation();
-    return;
-  }
-  Globalscript::Score += 100;
-  Globalscript::busesCount += 1;
-  city::dialogue::setText(&Game_Dailogue::busesCountText, std::to_string(Globalscript::busesCount));
-  debugLog(std::to_string(Globalscript::busesCount));
-  city::fall(*this);
-  city::dialogue::call(&Game_Dailogue::checkSuccess);
-  city::explode(*this, BuildingExplosionEffect.get());
-  city::playSound(&AudioHandler::playHousesounds);
+  city::strikeTarget(*this, AttackingHit, Globalscript::busesCount, &Game_Dailogue::busesCountText,
+                     BuildingExplosionEffect.get());
 }
 
 void missionSuccess::BuildingRotation() { city::startRocking(*this); }

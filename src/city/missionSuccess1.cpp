@@ -1,7 +1,5 @@
 #include "city/missionSuccess1.h"
 
-#include <string>
-
 #include "city/building_collapse.h"
 #include "city/city_links.h"
 #include "platform/class_info.h"
@@ -9,19 +7,8 @@
 
 void missionSuccess1::onCollisionEnter(const engine::Collision& collision) {
   if (!city::tagged(collision, "Head")) return;
-  AttackingHit += 1;
-  if (AttackingHit != 5) {
-    BuildingRotation();
-    return;
-  }
-  Globalscript::Score += 100;
-  Globalscript::buildingsCount += 1;
-  city::dialogue::setText(&Game_Dailogue::buildingsCountText, std::to_string(Globalscript::buildingsCount));
-  debugLog(std::to_string(Globalscript::buildingsCount));
-  city::fall(*this);
-  city::dialogue::call(&Game_Dailogue::checkSuccess);
-  city::explode(*this, BuildingExplosionEffect.get());
-  city::playSound(&AudioHandler::playHousesounds);
+  city::strikeTarget(*this, AttackingHit, Globalscript::buildingsCount, &Game_Dailogue::buildingsCountText,
+                     BuildingExplosionEffect.get());
 }
 
 void missionSuccess1::BuildingRotation() { city::startRocking(*this); }

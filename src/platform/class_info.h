@@ -315,4 +315,22 @@ struct Registration {
   explicit Registration(std::function<ClassInfo()> build) { ClassRegistry::get().add(typeid(T), std::move(build)); }
 };
 
+/// A field read and written through a getter and a setter, so that a change made through the
+/// table (a scene file, a scenario) reaches whatever the setter updates.
+template <class T, class V>
+FieldInfo propertyField(std::string name, V (T::*get)() const, void (T::*set)(V)) {
+  using Traits = detail::FieldTraits<V>;
+  FieldInfo f;
+  f.name = std::move(name);
+  f.kind = Traits::kind;
+  f.get = [get](Component& c) { return Traits::get((static_cast<T&>(c).*get)()); };
+  f.set = [set](Component& c, const Value& v) {
+    V value{};
+    if (!Traits::set(value, v)) return false;
+    (static_cast<T&>(c).*set)(value);
+    return true;
+  };
+  return f;
+}
+
 }  // namespace engine

@@ -211,23 +211,6 @@ bool PhysicsState::buildShape(ColliderEntry& e, Vec3 lossy) {
 
 namespace {
 
-// A field read and written through a getter and a setter, so that a change reaches the world.
-template <class T, class V>
-FieldInfo property(std::string name, V (T::*get)() const, void (T::*set)(V)) {
-  using Traits = detail::FieldTraits<V>;
-  FieldInfo f;
-  f.name = std::move(name);
-  f.kind = Traits::kind;
-  f.get = [get](Component& c) { return Traits::get((static_cast<T&>(c).*get)()); };
-  f.set = [set](Component& c, const Value& v) {
-    V value{};
-    if (!Traits::set(value, v)) return false;
-    (static_cast<T&>(c).*set)(value);
-    return true;
-  };
-  return f;
-}
-
 template <class T>
 ClassInfo colliderTable(const char* name, std::vector<FieldInfo> fields) {
   ClassInfo info = ClassBuilder<T>(name).template inherits<Collider>().build();
@@ -237,31 +220,32 @@ ClassInfo colliderTable(const char* name, std::vector<FieldInfo> fields) {
 
 const Registration<Collider> kCollider([] {
   ClassInfo info = ClassBuilder<Collider>("Collider").build();
-  info.fields.push_back(property("isTrigger", &Collider::isTrigger, &Collider::setTrigger));
+  info.fields.push_back(propertyField("isTrigger", &Collider::isTrigger, &Collider::setTrigger));
   return info;
 });
 
 const Registration<BoxCollider> kBox([] {
-  return colliderTable<BoxCollider>("BoxCollider", {property("center", &BoxCollider::center, &BoxCollider::setCenter),
-                                                    property("size", &BoxCollider::size, &BoxCollider::setSize)});
+  return colliderTable<BoxCollider>("BoxCollider",
+                                    {propertyField("center", &BoxCollider::center, &BoxCollider::setCenter),
+                                     propertyField("size", &BoxCollider::size, &BoxCollider::setSize)});
 });
 
 const Registration<SphereCollider> kSphere([] {
   return colliderTable<SphereCollider>("SphereCollider",
-                                       {property("center", &SphereCollider::center, &SphereCollider::setCenter),
-                                        property("radius", &SphereCollider::radius, &SphereCollider::setRadius)});
+                                       {propertyField("center", &SphereCollider::center, &SphereCollider::setCenter),
+                                        propertyField("radius", &SphereCollider::radius, &SphereCollider::setRadius)});
 });
 
 const Registration<CapsuleCollider> kCapsule([] {
   return colliderTable<CapsuleCollider>(
-      "CapsuleCollider", {property("center", &CapsuleCollider::center, &CapsuleCollider::setCenter),
-                          property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius),
-                          property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight),
-                          property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection)});
+      "CapsuleCollider", {propertyField("center", &CapsuleCollider::center, &CapsuleCollider::setCenter),
+                          propertyField("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius),
+                          propertyField("height", &CapsuleCollider::height, &CapsuleCollider::setHeight),
+                          propertyField("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection)});
 });
 
 const Registration<MeshCollider> kMesh([] {
-  FieldInfo meshName = property("meshName", &MeshCollider::meshName, &MeshCollider::setMeshName);
+  FieldInfo meshName = propertyField("meshName", &MeshCollider::meshName, &MeshCollider::setMeshName);
   meshName.names = NameKind::Mesh;
   return colliderTable<MeshCollider>("MeshCollider", {std::move(meshName)});
 });

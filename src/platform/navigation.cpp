@@ -237,26 +237,10 @@ void NavObstacle::setSize(Vec3 size) {
 
 namespace {
 
-template <class T, class V>
-FieldInfo property(std::string name, V (T::*get)() const, void (T::*set)(V)) {
-  using Traits = detail::FieldTraits<V>;
-  FieldInfo f;
-  f.name = std::move(name);
-  f.kind = Traits::kind;
-  f.get = [get](Component& c) { return Traits::get((static_cast<T&>(c).*get)()); };
-  f.set = [set](Component& c, const Value& v) {
-    V value{};
-    if (!Traits::set(value, v)) return false;
-    (static_cast<T&>(c).*set)(value);
-    return true;
-  };
-  return f;
-}
-
 const Registration<NavObstacle> kNavObstacle([] {
   ClassInfo info = ClassBuilder<NavObstacle>("NavObstacle").build();
-  info.fields.push_back(property("center", &NavObstacle::center, &NavObstacle::setCenter));
-  info.fields.push_back(property("size", &NavObstacle::size, &NavObstacle::setSize));
+  info.fields.push_back(propertyField("center", &NavObstacle::center, &NavObstacle::setCenter));
+  info.fields.push_back(propertyField("size", &NavObstacle::size, &NavObstacle::setSize));
   return info;
 });
 
@@ -270,8 +254,8 @@ const Registration<NavAgent> kNavAgent([] {
                        .op("stop", &NavAgent::stop)
                        .op("resume", &NavAgent::resume)
                        .build();
-  info.fields.push_back(property("speed", &NavAgent::speed, &NavAgent::setSpeed));
-  info.fields.push_back(property("acceleration", &NavAgent::acceleration, &NavAgent::setAcceleration));
+  info.fields.push_back(propertyField("speed", &NavAgent::speed, &NavAgent::setSpeed));
+  info.fields.push_back(propertyField("acceleration", &NavAgent::acceleration, &NavAgent::setAcceleration));
   return info;
 });
 
