@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -147,18 +148,11 @@ void removeSave(const fs::path& save) {
 
 class SaveKill : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "stomptown-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    script_ = (dir_ / "progress.scn").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string freshSave(int n) const { return temp_.file("save" + std::to_string(n) + ".db"); }
 
-  std::string freshSave(int n) const { return (dir_ / ("save" + std::to_string(n) + ".db")).string(); }
-
-  fs::path dir_;
-  std::string script_;
+  testing_support::TempDir temp_{"kill"};
+  const fs::path& dir_ = temp_.path();
+  const std::string script_ = temp_.file("progress.scn");
 };
 
 // Three rounds of menus, each followed by a real win of the level its grid started: dinosaur
