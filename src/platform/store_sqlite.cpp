@@ -135,6 +135,45 @@ std::optional<int> singleInt(sqlite3* db, const char* sql, int& rc) {
   return sqlite3_column_int(statement.get(), 0);
 }
 
+// Ours: stamped with our id, or unstamped and holding nothing but the kv table (a new file, or a
+// save from before the stamp). Anything else belongs to someone else and is never written; the
+// answer is why not, or nothing for ours. `rc` says when the file could not be asked.
+std::optional<std::string> foreignReason(sqlite3* db, int& rc) {
+  std::optional<int> id = singleInt(db, "PRAGMA application_id", rc);
+  if (!id) return std::nullopt;
+  std::optional<int> others =
+      singleInt(db, "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv')", rc);
+  if (!others) return std::nullopt;
+  if (*id == kApplicationId || (*id == 0 && *others == 0)) return std::nullopt;
+  return *id != 0 ? "its application id is " + std::to_string(*id) : "it holds tables other than the progress table";
+}
+
+// The same question asked through a read-only, immutable connection, which creates no -wal or
+// -shm beside a database in write-ahead mode: another program's file is then recognised without
+// leaving anything of ours next to it. Nothing when the file cannot be read that way (not a
+// database, say); the read-write open then decides.
+std::optional<std::string> foreignAtFirstSight(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return std::nullopt;
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  std::optional<std::string> reason = foreignReason(db.get(), rc);
+  return rc == SQLITE_OK ? reason : std::nullopt;
+}
+
 // Opens `path` and proves it usable: integrity check, schema, statements, then WAL.
 OpenAttempt tryOpen(const std::string& path, Durability durability) {
   sqlite3* raw = nullptr;
@@ -150,19 +189,13 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
   // A file's own triggers, views and schema edits cannot reach past the database's contents.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
-  // Ours: stamped with our id, or unstamped and holding nothing but the kv table (a new file, or
-  // a save from before the stamp). Anything else belongs to someone else and is not written.
   {
-    std::optional<int> id = singleInt(db.get(), "PRAGMA application_id", rc);
-    if (!id) return failure(db.get(), rc);
-    std::optional<int> others = singleInt(
-        db.get(), "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv')", rc);
-    if (!others) return failure(db.get(), rc);
-    if (*id != kApplicationId && (*id != 0 || *others != 0)) {
+    std::optional<std::string> reason = foreignReason(db.get(), rc);
+    if (rc != SQLITE_OK) return failure(db.get(), rc);
+    if (reason) {
       OpenAttempt attempt;
       attempt.foreign = true;
-      attempt.reason = *id != 0 ? "its application id is " + std::to_string(*id)
-                                : "it holds tables other than the progress table";
+      attempt.reason = *reason;
       return attempt;
     }
   }
@@ -377,6 +410,10 @@ StoreOpenResult inMemoryInstead(std::string message) {
   return result;
 }
 
+StoreOpenResult leftAlone(const std::string& path, const std::string& reason) {
+  return inMemoryInstead("store: " + path + " is another program's database (" + reason + "), so it was left as it is");
+}
+
 }  // namespace
 
 StoreOpenResult openSqliteStore(const std::string& path) {
@@ -405,11 +442,15 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability, 
     return inMemoryInstead("store: " + path + " is not a regular file");
   }
 
+  if (path != kMemoryPath && pathExists(path)) {
+    if (std::optional<std::string> reason = foreignAtFirstSight(path)) {
+      return leftAlone(path, *reason);
+    }
+  }
   OpenAttempt attempt = tryOpen(path, durability);
   StoreOpenResult result;
   if (attempt.foreign) {
-    return inMemoryInstead("store: " + path + " is another program's database (" + attempt.reason +
-                           "), so it was left as it is");
+    return leftAlone(path, attempt.reason);
   }
   if (attempt.connection) {
     result.store = std::make_unique<SqliteStore>(path, std::move(*attempt.connection));
