@@ -161,7 +161,8 @@ class SaveKill : public ::testing::Test {
 // before left, so a kill in a stage starts from that stage's snapshot of the save: the same seed
 // writes the same keys in the same order as the whole road would. STOMPTOWN_KILL_ROUNDS sets how
 // many random kills (the long form runs 1000), STOMPTOWN_KILL_SEED picks other kill points; three
-// more kills land in each level: in play, and right after each of the completion's two writes.
+// more kills land in each level: once it has started, and right after each of the completion's two
+// writes.
 TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
   constexpr int kRounds = 3;
   std::vector<Stage> stages;
