@@ -10,7 +10,8 @@
 
 namespace engine {
 
-/// One write of a batch: a key and the value to save under it.
+/// One write of a batch: a key and the value to save under it (the key is only borrowed, so hold
+/// a computed key in a std::string of your own for as long as the batch lives).
 using IntWrite = std::pair<std::string_view, int>;
 
 /// Persistent integer key-value store: the only place the player's progress lives.
