@@ -107,6 +107,12 @@ TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
     EXPECT_GT(spread(shots.back()), 20.0) << name << " came out blank";
   }
   EXPECT_GT(difference(shots[0], shots[1]), 10.0) << "the two cities look the same";
+  // The animals walk as far in the window as without it (each level scenario expects how far).
+  for (const char* name : {"level_city_one", "level_city_two"}) {
+    auto args = common;
+    args.insert(args.end(), {"--headless", "--script", scenarios + name + ".scn"});
+    EXPECT_EQ(runGame(args), 0) << name << " failed headless";
+  }
   EXPECT_GT(difference(shots[0], shots[2]), 10.0) << "the completion panel did not change the picture";
 }
 
