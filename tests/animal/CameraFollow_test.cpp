@@ -110,18 +110,28 @@ float offTheLine(Vec3 p) {
 }
 
 TEST(CameraFollowClearance, StandsInFrontOfAWallBetweenItAndTheAnimal) {
-  StreetRig rig;
-  engine::Quat rotation = rig.camera.transform().rotation();
-  rig.wall();
-  run(*rig.world, 1);
-  Vec3 p = rig.at();
-  EXPECT_GT(p.z, -9.5f) << "the camera is in the wall or behind it";
-  EXPECT_LT(p.z, -7.0f) << "the camera came in further than the wall asks";
-  EXPECT_LT(offTheLine(p), 1e-3f) << "the camera left its line of sight to the animal";
-  EXPECT_EQ(rig.camera.transform().rotation(), rotation);
-  // It stays put while nothing changes: no jitter.
-  run(*rig.world, 30);
-  EXPECT_LT(engine::distance(rig.at(), p), 1e-4f);
+  // A box wall, and a building's face of triangles as the cities' buildings have.
+  for (bool mesh : {false, true}) {
+    StreetRig rig;
+    engine::Quat rotation = rig.camera.transform().rotation();
+    if (mesh) {
+      engine::GameObject& face = rig.world->createObject("Building");
+      face.transform().setLocalPosition({0, 0, -10});
+      face.addComponent<engine::MeshCollider>().setMesh({{-10, 0, 0}, {10, 0, 0}, {10, 20, 0}, {-10, 20, 0}},
+                                                        {0, 2, 1, 0, 3, 2});
+    } else {
+      rig.wall();
+    }
+    run(*rig.world, 1);
+    Vec3 p = rig.at();
+    EXPECT_GT(p.z, -9.5f) << "the camera is in the wall or behind it; mesh " << mesh;
+    EXPECT_LT(p.z, -7.0f) << "the camera came in further than the wall asks; mesh " << mesh;
+    EXPECT_LT(offTheLine(p), 1e-3f) << "the camera left its line of sight to the animal";
+    EXPECT_EQ(rig.camera.transform().rotation(), rotation);
+    // It stays put while nothing changes: no jitter.
+    run(*rig.world, 30);
+    EXPECT_LT(engine::distance(rig.at(), p), 1e-4f);
+  }
 }
 
 TEST(CameraFollowClearance, IgnoresWhatIsNotABuilding) {
