@@ -231,15 +231,20 @@ struct TownCounts {
 };
 
 /// What the town holds now, counted as the city file groups it: the children of every "Props",
-/// "Pedestrians", "Herd" and "Buildings" group, the copies' included.
+/// "Pedestrians", "Herd" and "Buildings" group, at the top or in a copy of the town.
 TownCounts countTown(engine::World& world) {
   TownCounts n;
+  auto count = [&n](const engine::GameObject& group) {
+    int children = static_cast<int>(group.children().size());
+    if (group.name == "Props") n.props += children;
+    else if (group.name == "Pedestrians") n.walkers += children;
+    else if (group.name == "Herd") n.grazers += children;
+    else if (group.name == "Buildings") n.buildings += children;
+  };
   for (engine::GameObject* root : world.roots()) {
-    int children = static_cast<int>(root->children().size());
-    if (root->name == "Props") n.props += children;
-    else if (root->name == "Pedestrians") n.walkers += children;
-    else if (root->name == "Herd") n.grazers += children;
-    else if (root->name == "Buildings") n.buildings += children;
+    count(*root);
+    if (root->name == "Town")
+      for (engine::GameObject* group : root->children()) count(*group);
   }
   return n;
 }
