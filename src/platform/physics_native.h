@@ -76,6 +76,26 @@ class Simulation : public btDiscreteDynamicsWorld {
   void calculateSimulationIslands() override;
 };
 
+/// Bullet's tree broadphase, with one shortcut for a static that game code moved (a walker):
+/// statics never pair with statics, so instead of searching the tree of the town's statics for
+/// the few objects it may pair with, it tests those objects alone. The pairs made, and the order
+/// they are made in, are Bullet's own.
+class Broadphase : public btDbvtBroadphase {
+ public:
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+
+ private:
+  /// Adds the pairs `leaf` makes in the fixed tree, as a search of that tree would add them.
+  void collideFixedWithMovedStatic(btDbvtNode* leaf);
+
+  std::vector<btDbvtProxy*> pairable_;  // every proxy that is not a static or a static trigger
+  std::vector<const btDbvtNode*> found_;  // scratch
+};
+
 enum class Role { None, Static, Child, Follower };
 
 // Collision groups. Statics never pair with statics or kinematic solids; a trigger without a
@@ -241,7 +261,7 @@ struct PhysicsState {
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<Broadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<Simulation> dynamics;
   PairFilter filter;

@@ -92,7 +92,7 @@ PhysicsState::~PhysicsState() {
 void PhysicsState::createSimulation() {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<Broadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<Simulation>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
   dynamics->setGravity(gravity);
