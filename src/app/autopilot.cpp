@@ -375,8 +375,12 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
   return candidates.empty() ? nullptr : candidates.front();
 }
 
-std::vector<Autopilot::Guard> Autopilot::guards() const {
-  std::vector<Guard> all;
+const std::vector<Autopilot::Guard>& Autopilot::guards() const {
+  auto frame = static_cast<long long>(world_.time().frameCount());
+  if (frame == guardsFrame_) return guards_;
+  guardsFrame_ = frame;
+  std::vector<Guard>& all = guards_;
+  all.clear();
   world_.forEachObject([&](engine::GameObject& o) {
     if (!o.activeInHierarchy()) return;
     auto* ai = o.getComponent<EnemyAI>();
@@ -397,7 +401,7 @@ std::vector<Autopilot::Guard> Autopilot::guards() const {
     if (g.round.empty()) g.round.push_back(g.at);
     all.push_back(std::move(g));
   });
-  return all;
+  return guards_;
 }
 
 namespace {
@@ -432,7 +436,7 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
   if (!nav || !nav->hasNavMesh()) return {};
   engine::Vec3 here = animal.transform().position();
   std::vector<engine::Vec3> direct = nav->findPath(here, foot);
-  std::vector<Guard> all = guards();
+  const std::vector<Guard>& all = guards();
   if (all.empty() || direct.size() < 2) return direct;
   float zone = guardZone(animal);
   auto inside = [&](engine::Vec3 p) {
@@ -518,6 +522,40 @@ engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObjec
     }
   }
   return foot;
+}
+
+std::optional<engine::Vec3> Autopilot::stagingPoint(engine::GameObject& animal, engine::Vec3 spot) const {
+  auto* nav = world_.system<engine::Navigation>();
+  if (!nav || !nav->hasNavMesh()) return std::nullopt;
+  float zone = guardZone(animal);
+  const Guard* deepest = nullptr;
+  float least = zone;
+  for (const Guard& g : guards())
+    if (float d = roundDistance(spot, g.round); d < least) least = d, deepest = &g;
+  if (!deepest) return std::nullopt;
+  // The nearest point of that round, and straight out from it through the spot.
+  engine::Vec3 nearest = deepest->round.front();
+  for (size_t i = 0; i < deepest->round.size(); ++i) {
+    engine::Vec3 a = deepest->round[i], b = deepest->round[(i + 1) % deepest->round.size()];
+    engine::Vec3 ab = flat(b - a);
+    float length2 = dot(ab, ab);
+    float t = length2 > 1e-6f ? std::clamp(dot(flat(spot - a), ab) / length2, 0.0f, 1.0f) : 0.0f;
+    engine::Vec3 p = a + ab * t;
+    if (flatDistance(p, spot) <= least + 1e-3f) nearest = p;
+  }
+  engine::Vec3 out = flat(spot - nearest).normalized();
+  if (out.length() < 0.5f) return std::nullopt;
+  for (float share : {1.0f, 0.7f, 0.4f}) {
+    engine::Vec3 at = spot + out * ((zone - least + 1.5f) * share);
+    auto on = nav->nearestPoint(at, 2);
+    if (!on || flatDistance(*on, at) > 1.5f) continue;
+    // Only a place with a short way in will do (not one behind a wall).
+    std::vector<engine::Vec3> in = nav->findPath(*on, spot);
+    float length = 0;
+    for (size_t i = 1; i < in.size(); ++i) length += flatDistance(in[i - 1], in[i]);
+    if (in.size() >= 2 && length < flatDistance(*on, spot) * 1.3f + 2) return *on;
+  }
+  return std::nullopt;
 }
 
 engine::Vec3 Autopilot::avoidGuards(engine::GameObject& animal, engine::Vec3 want, bool& changed) const {
@@ -639,14 +677,30 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     if (spotFor_.get() != &target) {
       spot_ = strikeSpot(animal, target);
       spotFor_ = &target;
+      stage_ = stagingPoint(animal, spot_);
+      committed_ = false;
+      path_.clear();
     }
     foot = spot_;
+    // A spot on a defender's round is reached square to the round, from out of its reach, so
+    // that the way in is short and the body lies away from the defender.
+    if (stage_ && !committed_ && flatDistance(here, spot_) >= kStrikeReach) {
+      if (flatDistance(here, *stage_) < 2.5f) {
+        committed_ = true;
+        path_.clear();
+      } else {
+        foot = *stage_;
+      }
+    } else if (stage_ && committed_ && flatDistance(here, spot_) > guardZone(animal) + 10) {
+      committed_ = false;  // driven far off: out to the staging point again
+      path_.clear();
+    }
   } else if (nav && nav->hasNavMesh()) {
     if (auto p = nav->nearestPoint(there, 3.0f)) foot = *p;
   }
   bool changed = false;
 
-  if (strike && flatDistance(here, foot) < kStrikeReach) {
+  if (strike && flatDistance(here, spot_) < kStrikeReach) {
     // At the target's foot: face it, lean in and strike whenever the button takes a press,
     // unless a defender comes: then the animal gives way and comes back.
     stuckFrames_ = 0;
@@ -655,6 +709,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       strikeAt(animal, there);
       return;
     }
+    targetFrames_ = std::max(0, targetFrames_ - 1);
     setStick(away, false);
     return;
   }
@@ -690,8 +745,9 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   float far = flatDistance(here, there);
   engine::Vec3 way = avoidGuards(animal, flat(next - here), changed);
   if (changed) {
-    // Waiting for a defender to walk on is no sign of being stuck.
+    // Waiting for a defender to walk on is no sign of being stuck, nor of a target out of reach.
     stuckFrames_ = 0;
+    targetFrames_ = std::max(0, targetFrames_ - 1);
     bestDistance_ = std::numeric_limits<float>::max();
     setStick(way, false);
     return;
@@ -744,7 +800,17 @@ std::string Autopilot::describe() const {
   std::snprintf(line, sizeof line, "%s at (%.1f, %.1f, %.1f) heads for %s at (%.1f, %.1f), %.1f m away, wedged %d times",
                 animal->name.c_str(), at.x, at.y, at.z, target->path().c_str(), to.x, to.z, flatDistance(at, to),
                 wedges_);
-  return line;
+  std::string text = line;
+  if (spotFor_.get() == target) {
+    std::snprintf(line, sizeof line, ", strikes from (%.1f, %.1f)", spot_.x, spot_.z);
+    text += line;
+    if (stage_) {
+      std::snprintf(line, sizeof line, " going in from (%.1f, %.1f)%s", stage_->x, stage_->z,
+                    committed_ ? ", on its way in" : "");
+      text += line;
+    }
+  }
+  return text;
 }
 
 Autopilot::Outcome Autopilot::step() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ class Autopilot {
   Need currentNeed() const;
   engine::GameObject* chooseTarget(Need need, engine::GameObject& animal);
   void steer(engine::GameObject& animal, engine::GameObject& target, bool strike);
-  std::vector<Guard> guards() const;
+  /// The defenders, looked up once a frame.
+  const std::vector<Guard>& guards() const;
   /// Metres from a defender's round inside which the animal's way is not planned.
   float guardZone(engine::GameObject& animal) const;
   /// The corners to `foot`, led round the defenders' rounds where a way round exists.
@@ -70,6 +72,9 @@ class Autopilot {
   /// Where to stand to strike a mission target: the walkable side least inside the defenders'
   /// rounds, the nearest walkable place to it when no defender is near.
   engine::Vec3 strikeSpot(engine::GameObject& animal, engine::GameObject& target) const;
+  /// For a strike spot inside a defender's round, a place straight out from the round beyond its
+  /// reach, from which the animal goes in square to the round; none when the spot is clear.
+  std::optional<engine::Vec3> stagingPoint(engine::GameObject& animal, engine::Vec3 spot) const;
   /// `want` when no defender can reach the animal's body on that way within the next moments
   /// (a zero `want`: when none can reach it standing still); else the way that keeps it out of
   /// reach and gives up the least of `want`, a zero vector for standing still. `changed` tells.
@@ -96,6 +101,10 @@ class Autopilot {
   engine::Vec3 detour_;
   engine::Ref<engine::GameObject> spotFor_;    // the target `spot_` was chosen for
   engine::Vec3 spot_;
+  std::optional<engine::Vec3> stage_;          // where the animal goes first, out of the round
+  bool committed_ = false;                     // the staging point was reached: in to the spot
+  mutable std::vector<Guard> guards_;          // the defenders as of frame `guardsFrame_`
+  mutable long long guardsFrame_ = -1;
   engine::Ref<engine::GameObject> batter_;     // a building in the way, being brought down
   int batterFrames_ = 0;
   int wedges_ = 0;                             // times wedged on the way to the current target

@@ -46,7 +46,7 @@ constexpr const char* kWideDinosaur =
     "the grown dinosaur (scale 4 to 5, about ten metres across) wedges between buildings on ways the navmesh "
     "bakes for walkers half a metre wide";
 constexpr const char* kBusOnTheRound =
-    "a mission bus stands on a defender's round; the gorilla waits out of its reach for a gap and the frame "
+    "a mission bus stands on a defender's round; the snake waits out of its reach for a way in and the frame "
     "budget runs out";
 constexpr const char* kSnakeTail =
     "the snake's body trails sixteen metres behind its head, and turning near a defender on the way to a meal "
@@ -61,10 +61,9 @@ const NotYetWon kNotYetWon[] = {
     {"dinosaur_city2_level7", kWideDinosaur},  {"dinosaur_city2_level8", kWideDinosaur},
     {"dinosaur_city2_level9", kWideDinosaur},  {"dinosaur_city2_level10", kWideDinosaur},
     {"dinosaur_city1_level6", kFarInNewCity},
-    {"gorilla_city1_level5", kBusOnTheRound},  {"gorilla_city1_level10", kBusOnTheRound},
-    {"gorilla_city2_level10", kBusOnTheRound},  {"snake_city1_level5", kSnakeTail},
-    {"snake_city1_level9", kSnakeTail},         {"snake_city1_level10", kSnakeTail},
-    {"snake_city2_level10", kFarInNewCity},
+    {"gorilla_city1_level10", kFarInNewCity},  {"snake_city1_level5", kBusOnTheRound},
+    {"snake_city2_level10", kBusOnTheRound},
+    {"snake_city1_level9", kSnakeTail},        {"snake_city1_level10", kSnakeTail},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
