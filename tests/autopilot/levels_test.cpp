@@ -45,12 +45,12 @@ struct NotYetWon {
 constexpr const char* kWideDinosaur =
     "the grown dinosaur (scale 4 to 5, about ten metres across) wedges between buildings on ways the navmesh "
     "bakes for walkers half a metre wide";
-constexpr const char* kLostSnake =
-    "in the second city the snake climbs onto buildings or loses its way and the frame budget runs out";
-constexpr const char* kCaught = "ends on the failure panel on the way to the second bus, after about 410 s";
-constexpr const char* kSlowMeals =
-    "every blow costs a meal, and the walkers near the targets run out before the frame budget does";
-constexpr const char* kLostInNewCity = "in the generated cities the level is lost on the way to its targets";
+constexpr const char* kBusOnTheRound =
+    "a mission bus stands on a defender's round; the snake waits out of its reach for a way in and the frame "
+    "budget runs out";
+constexpr const char* kSnakeTail =
+    "the snake's body trails sixteen metres behind its head, and turning near a defender on the way to a meal "
+    "swings it into the defender's reach";
 constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
 const NotYetWon kNotYetWon[] = {
     {"dinosaur_city1_level4", kWideDinosaur},  {"dinosaur_city1_level5", kWideDinosaur},
@@ -60,17 +60,10 @@ const NotYetWon kNotYetWon[] = {
     {"dinosaur_city2_level5", kWideDinosaur},  {"dinosaur_city2_level6", kWideDinosaur},
     {"dinosaur_city2_level7", kWideDinosaur},  {"dinosaur_city2_level8", kWideDinosaur},
     {"dinosaur_city2_level9", kWideDinosaur},  {"dinosaur_city2_level10", kWideDinosaur},
-    {"snake_city1_level5", kCaught},           {"snake_city1_level9", kSlowMeals},
-    {"snake_city2_level8", kLostSnake},        {"snake_city2_level9", kLostSnake},
-    {"snake_city2_level10", kLostSnake},
-    {"dinosaur_city1_level6", kFarInNewCity},  {"snake_city1_level3", kFarInNewCity},
-    {"gorilla_city1_level1", kLostInNewCity},  {"gorilla_city1_level5", kLostInNewCity},
-    {"gorilla_city1_level8", kLostInNewCity},  {"gorilla_city1_level9", kLostInNewCity},
-    {"gorilla_city1_level10", kLostInNewCity}, {"gorilla_city2_level5", kLostInNewCity},
-    {"gorilla_city2_level9", kLostInNewCity},  {"gorilla_city2_level10", kLostInNewCity},
-    {"snake_city1_level6", kLostInNewCity},    {"snake_city1_level8", kLostInNewCity},
-    {"snake_city1_level10", kLostInNewCity},   {"snake_city2_level2", kLostInNewCity},
-    {"snake_city2_level7", kLostInNewCity},
+    {"dinosaur_city1_level6", kFarInNewCity},
+    {"gorilla_city1_level10", kFarInNewCity},  {"snake_city1_level5", kBusOnTheRound},
+    {"snake_city2_level10", kBusOnTheRound},
+    {"snake_city1_level9", kSnakeTail},        {"snake_city1_level10", kSnakeTail},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
