@@ -122,8 +122,11 @@ void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::
   capsule.setCenter({0, radius + kFeetSink, (lo.z + hi.z) * 0.5f});
   float reach = std::max(1.0f, size.y * 0.5f);
   float headHeight = std::max(size.y * 0.5f, reach * 0.5f + 0.1f);  // clear of the ground
-  headBox.gameObject().transform().setLocalPosition({0, headHeight, hi.z});
-  headBox.setSize({reach * 1.6f, reach, reach * 1.6f});
+  // The head box reaches down to just above the ground, so that a grown animal, whose head is
+  // carried higher than a bus's roof, still strikes what stands low in front of it.
+  float headTop = headHeight + reach * 0.5f, headBottom = std::min(headHeight - reach * 0.5f, 0.2f);
+  headBox.gameObject().transform().setLocalPosition({0, (headTop + headBottom) * 0.5f, hi.z});
+  headBox.setSize({reach * 1.6f, headTop - headBottom, reach * 1.6f});
   tailBox.gameObject().transform().setLocalPosition({0, radius, lo.z});
   tailBox.setSize({radius, radius, radius * 2});
   if (GameObject* mouth = animal.find("Mouth")) mouth->transform().setLocalPosition({0, size.y * 0.6f, hi.z});
