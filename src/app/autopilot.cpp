@@ -39,6 +39,7 @@ constexpr int kTargetPatience = 60 * 45;           // frames on one target befor
 constexpr float kGuardReach = 4;                   // metres of a defender's reach, with a margin
 constexpr int kBatterFrames = 60 * 8;             // frames spent battering a building in the way
 constexpr int kForgetFrames = 60 * 60;             // frames before a target given up is tried again
+constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal plans on the wide navmesh
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}; }
@@ -75,6 +76,23 @@ float clearance(const engine::GameObject& animal) {
   float radius = 0.5f;
   if (auto* capsule = animal.getComponent<engine::CapsuleCollider>()) radius = capsule->radius();
   return std::clamp(radius * scale, 0.5f, 8.0f);
+}
+
+/// The navmesh the animal plans its way on: a grown animal's own, which keeps its whole body clear
+/// of walls, posts and the gaps walkers take.
+engine::NavBody bodyOf(const engine::GameObject& animal) {
+  return clearance(animal) >= kWideBody ? engine::NavBody::Wide : engine::NavBody::Walker;
+}
+
+/// Where the animal's blows land: the middle of its head box, which a grown dinosaur carries
+/// some twenty metres ahead of its middle. `half` is set to half the box's width, in metres.
+engine::Vec3 headPoint(const engine::GameObject& animal, float& half) {
+  half = 1;
+  engine::GameObject* head = animal.find("Head");
+  if (!head) return animal.transform().position();
+  if (auto* box = head->getComponent<engine::BoxCollider>())
+    half = 0.5f * box->size().x * std::fabs(head->transform().lossyScale().x);
+  return head->transform().position();
 }
 
 /// Moves each turning corner of a path away from what it turns round (which lies towards the
@@ -296,7 +314,12 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
   // The nearest few that the navmesh joins to the animal; else the nearest of all.
   for (size_t i = 0; i < candidates.size() && i < 6; ++i) {
     if (!nav || !nav->hasNavMesh()) return candidates[i];
-    auto foot = nav->nearestPoint(candidates[i]->transform().position(), 12);
+    engine::Vec3 at = candidates[i]->transform().position();
+    if (bodyOf(animal) == engine::NavBody::Wide) {
+      if (nav->nearestReachablePoint(here, at, 12, engine::NavBody::Wide)) return candidates[i];
+      continue;
+    }
+    auto foot = nav->nearestPoint(at, 12);
     if (foot && nav->pathExists(here, *foot)) return candidates[i];
   }
   return candidates.empty() ? nullptr : candidates.front();
@@ -364,8 +387,38 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   engine::Vec3 here = animal.transform().position();
   engine::Vec3 there = target.transform().position();
   engine::Vec3 foot = there;
-  if (nav && nav->hasNavMesh())
-    if (auto p = nav->nearestPoint(there, strike ? 12.0f : 3.0f)) foot = *p;
+  // Where the animal's body can stand: on its own navmesh when that comes near enough, else
+  // where a walker stands.
+  engine::NavBody body = bodyOf(animal);
+  if (nav && nav->hasNavMesh()) {
+    auto p = body == engine::NavBody::Wide ? nav->nearestReachablePoint(here, there, strike ? 12.0f : 3.0f, body)
+                                           : nav->nearestPoint(there, strike ? 12.0f : 3.0f);
+    if (!p && body != engine::NavBody::Walker) {
+      body = engine::NavBody::Walker;
+      p = nav->nearestPoint(there, strike ? 12.0f : 3.0f);
+    }
+    if (p) foot = *p;
+  }
+
+  if (strike && body == engine::NavBody::Wide) {
+    // A grown animal strikes from afar: it stands a head's reach short of the target, on the
+    // side it comes from, turns to it and strikes once its head is over it.
+    float half = 1;
+    engine::Vec3 head = headPoint(animal, half);
+    float reach = flatDistance(head, here);
+    float left = flatDistance(here, there);
+    if (flatDistance(head, there) < half + kStrikeReach) {
+      strikeAt(animal, there);
+      stuckFrames_ = 0;
+      return;
+    }
+    if (left < reach + half && left > reach - half) {
+      setStick(there - here, false);  // a head's reach away: turn and lean in
+      return;
+    }
+    engine::Vec3 stand = there + flat(here - there).normalized() * reach;
+    if (auto p = nav->nearestReachablePoint(here, stand, 8, body)) foot = *p;
+  }
 
   if (strike && flatDistance(here, foot) < kStrikeReach) {
     // At the target's foot: face it, lean in and strike whenever the button takes a press.
@@ -387,8 +440,9 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   }
 
   if (--pathAge_ <= 0 || path_.empty()) {
-    path_ = nav && nav->hasNavMesh() ? nav->findPath(here, foot) : std::vector<engine::Vec3>{};
-    if (nav) widenCorners(*nav, path_, clearance(animal));
+    path_ = nav && nav->hasNavMesh() ? nav->findPath(here, foot, body) : std::vector<engine::Vec3>{};
+    // A walker's way is widened at its corners; the wide navmesh already keeps the body clear.
+    if (nav && (body == engine::NavBody::Walker || !nav->hasNavMesh(body))) widenCorners(*nav, path_, clearance(animal));
     pathAge_ = kRepathFrames;
   }
   while (path_.size() > 1 && flatDistance(path_.front(), here) < kCornerReached) path_.erase(path_.begin());
@@ -434,9 +488,14 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   engine::Vec3 way = flat(next - here).normalized();
   // Defenders push the way aside while they are near.
   float keep = kGuardReach + clearance(animal) + 3;
+  // A grown animal's body reaches from its tail to its head, far ahead of and behind its middle.
+  float half = 1, length = 0;
+  if (body == engine::NavBody::Wide) length = flatDistance(headPoint(animal, half), here);
+  engine::Vec3 along = flat(animal.transform().forward()).normalized();
   for (engine::Vec3 g : defenders()) {
-    float d = flatDistance(g, here);
-    if (d < keep) way = way + flat(here - g).normalized() * (2 * (keep - d) / keep);
+    engine::Vec3 nearest = here + along * std::clamp(dot(flat(g - here), along), -length, length);
+    float d = flatDistance(g, nearest);
+    if (d < keep) way = way + flat(nearest - g).normalized() * (2 * (keep - d) / keep);
   }
   setStick(way, far > 10);
 }

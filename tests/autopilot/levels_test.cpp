@@ -43,8 +43,9 @@ struct NotYetWon {
   const char* reason;
 };
 constexpr const char* kWideDinosaur =
-    "the grown dinosaur (scale 4 to 5, about ten metres across) wedges between buildings on ways the navmesh "
-    "bakes for walkers half a metre wide";
+    "the grown dinosaur (nine metres across, forty-five long) is still far from its targets in the second city "
+    "when the frame budget runs out";
+constexpr const char* kDinosaurCaught = "a defender catches the grown dinosaur's long body on the way to a bus";
 constexpr const char* kLostSnake =
     "in the second city the snake climbs onto buildings or loses its way and the frame budget runs out";
 constexpr const char* kCaught = "ends on the failure panel on the way to the second bus, after about 410 s";
@@ -53,17 +54,14 @@ constexpr const char* kSlowMeals =
 constexpr const char* kLostInNewCity = "in the generated cities the level is lost on the way to its targets";
 constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level4", kWideDinosaur},  {"dinosaur_city1_level5", kWideDinosaur},
-    {"dinosaur_city1_level7", kWideDinosaur},  {"dinosaur_city1_level8", kWideDinosaur},
-    {"dinosaur_city1_level9", kWideDinosaur},  {"dinosaur_city1_level10", kWideDinosaur},
-    {"dinosaur_city2_level3", kWideDinosaur},  {"dinosaur_city2_level4", kWideDinosaur},
-    {"dinosaur_city2_level5", kWideDinosaur},  {"dinosaur_city2_level6", kWideDinosaur},
-    {"dinosaur_city2_level7", kWideDinosaur},  {"dinosaur_city2_level8", kWideDinosaur},
-    {"dinosaur_city2_level9", kWideDinosaur},  {"dinosaur_city2_level10", kWideDinosaur},
+    {"dinosaur_city1_level10", kDinosaurCaught}, {"dinosaur_city2_level5", kDinosaurCaught},
+    {"dinosaur_city2_level6", kWideDinosaur},    {"dinosaur_city2_level7", kWideDinosaur},
+    {"dinosaur_city2_level8", kWideDinosaur},    {"dinosaur_city2_level9", kWideDinosaur},
+    {"dinosaur_city2_level10", kWideDinosaur},   {"dinosaur_city1_level6", kFarInNewCity},
     {"snake_city1_level5", kCaught},           {"snake_city1_level9", kSlowMeals},
     {"snake_city2_level8", kLostSnake},        {"snake_city2_level9", kLostSnake},
     {"snake_city2_level10", kLostSnake},
-    {"dinosaur_city1_level6", kFarInNewCity},  {"snake_city1_level3", kFarInNewCity},
+    {"snake_city1_level3", kFarInNewCity},
     {"gorilla_city1_level1", kLostInNewCity},  {"gorilla_city1_level5", kLostInNewCity},
     {"gorilla_city1_level8", kLostInNewCity},  {"gorilla_city1_level9", kLostInNewCity},
     {"gorilla_city1_level10", kLostInNewCity}, {"gorilla_city2_level5", kLostInNewCity},
@@ -97,6 +95,8 @@ TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
     world->frame(options.dt);
     outcome = pilot.step();
   }
+  // The game time the level took, in the test report (--gtest_output=xml).
+  RecordProperty("game_seconds", std::to_string(world->time().time()));
   std::string log;
   for (const std::string& e : events) log += "  " + e + "\n";
   EXPECT_EQ(outcome, app::Autopilot::Outcome::Completed)
