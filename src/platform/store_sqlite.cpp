@@ -1,15 +1,9 @@
-#include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +14,7 @@
 #include <vector>
 
 #include "platform/store.h"
+#include "platform/store_files.h"
 
 namespace engine {
 namespace {
@@ -27,9 +22,6 @@ namespace {
 constexpr const char* kMemoryPath = ":memory:";
 // Long enough to ride out another copy of the game checkpointing; short enough not to look hung.
 constexpr int kBusyTimeoutMs = 2000;
-// The companions SQLite keeps beside a database; they belong to it and move with it.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
 // Stamped in the file header of every store, so that another program's database given as the save
 // is recognised and left alone ("STMP").
 constexpr int kApplicationId = 0x53544D50;
@@ -135,6 +127,45 @@ std::optional<int> singleInt(sqlite3* db, const char* sql, int& rc) {
   return sqlite3_column_int(statement.get(), 0);
 }
 
+// Ours: stamped with our id, or unstamped and holding nothing but the kv table (a new file, or a
+// save from before the stamp). Anything else belongs to someone else and is never written; the
+// answer is why not, or nothing for ours. `rc` says when the file could not be asked.
+std::optional<std::string> foreignReason(sqlite3* db, int& rc) {
+  std::optional<int> id = singleInt(db, "PRAGMA application_id", rc);
+  if (!id) return std::nullopt;
+  std::optional<int> others =
+      singleInt(db, "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv')", rc);
+  if (!others) return std::nullopt;
+  if (*id == kApplicationId || (*id == 0 && *others == 0)) return std::nullopt;
+  return *id != 0 ? "its application id is " + std::to_string(*id) : "it holds tables other than the progress table";
+}
+
+// The same question asked through a read-only, immutable connection, which creates no -wal or
+// -shm beside a database in write-ahead mode: another program's file is then recognised without
+// leaving anything of ours next to it. Nothing when the file cannot be read that way (not a
+// database, say); the read-write open then decides.
+std::optional<std::string> foreignAtFirstSight(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return std::nullopt;
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  std::optional<std::string> reason = foreignReason(db.get(), rc);
+  return rc == SQLITE_OK ? reason : std::nullopt;
+}
+
 // Opens `path` and proves it usable: integrity check, schema, statements, then WAL.
 OpenAttempt tryOpen(const std::string& path, Durability durability) {
   sqlite3* raw = nullptr;
@@ -150,19 +181,13 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
   // A file's own triggers, views and schema edits cannot reach past the database's contents.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
-  // Ours: stamped with our id, or unstamped and holding nothing but the kv table (a new file, or
-  // a save from before the stamp). Anything else belongs to someone else and is not written.
   {
-    std::optional<int> id = singleInt(db.get(), "PRAGMA application_id", rc);
-    if (!id) return failure(db.get(), rc);
-    std::optional<int> others = singleInt(
-        db.get(), "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv')", rc);
-    if (!others) return failure(db.get(), rc);
-    if (*id != kApplicationId && (*id != 0 || *others != 0)) {
+    std::optional<std::string> reason = foreignReason(db.get(), rc);
+    if (rc != SQLITE_OK) return failure(db.get(), rc);
+    if (reason) {
       OpenAttempt attempt;
       attempt.foreign = true;
-      attempt.reason = *id != 0 ? "its application id is " + std::to_string(*id)
-                                : "it holds tables other than the progress table";
+      attempt.reason = *reason;
       return attempt;
     }
   }
@@ -285,96 +310,15 @@ class SqliteStore final : public KeyValueStore {
   std::set<std::string> reported_;
 };
 
-bool pathExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
-// rename() that fails with EEXIST rather than replace whatever is at `to`.
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without RENAME_NOREPLACE: check, then rename; only a race could overwrite.
-  if (pathExists(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-std::string timestamp(std::time_t now) {
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-  return buffer;
-}
-
-struct MoveResult {
-  std::string movedTo;  // empty when the move failed
-  std::string error;
-};
-
-bool nameIsFree(const std::string& candidate) {
-  if (pathExists(candidate)) return false;
-  for (const char* suffix : kCompanionSuffixes) {
-    if (pathExists(candidate + suffix)) return false;
-  }
-  return true;
-}
-
-// Renames `path` and its companions to `<path>.corrupt-<stamp>[-N]`, never replacing a file.
-// All or nothing: a database parted from its -wal would lose what the -wal holds.
-MoveResult moveAside(const std::string& path, std::time_t now) {
-  const std::string base = path + ".corrupt-" + timestamp(now);
-  MoveResult result;
-  for (int counter = 1; counter < 1000; ++counter) {
-    std::string candidate = counter == 1 ? base : base + "-" + std::to_string(counter);
-    if (!nameIsFree(candidate)) continue;
-    int error = renameNoReplace(path, candidate);
-    if (error == EEXIST) continue;  // taken between the check and the rename
-    if (error != 0) {
-      result.error = "could not move it aside (" + std::string(std::strerror(error)) + ")";
-      return result;
-    }
-    std::vector<const char*> movedSuffixes;
-    for (const char* suffix : kCompanionSuffixes) {
-      if (!pathExists(path + suffix)) continue;
-      error = renameNoReplace(path + suffix, candidate + suffix);
-      if (error != 0) {
-        result.error = "could not move its " + std::string(suffix) + " file aside (" +
-                       std::strerror(error) + ")";
-        // Put back what already moved, so the database and its companions stay together.
-        for (const char* done : movedSuffixes) renameNoReplace(candidate + done, path + done);
-        if (renameNoReplace(candidate, path) != 0) result.error += "; it is now at " + candidate;
-        return result;
-      }
-      movedSuffixes.push_back(suffix);
-    }
-    result.movedTo = candidate;
-    return result;
-  }
-  result.error = "could not find a free name to move it to";
-  return result;
-}
-
-std::filesystem::path homeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
-  // Started without HOME (from a service or a bare env): the password database still knows.
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  char buffer[4096];
-  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
-    return found->pw_dir;
-  }
-  std::error_code error;
-  std::filesystem::path current = std::filesystem::current_path(error);
-  return error ? std::filesystem::path(".") : current;
-}
-
 StoreOpenResult inMemoryInstead(std::string message) {
   StoreOpenResult result;
   result.store = std::make_unique<MemoryStore>();
   result.message = std::move(message) + "; progress will not be kept this run";
   return result;
+}
+
+StoreOpenResult leftAlone(const std::string& path, const std::string& reason) {
+  return inMemoryInstead("store: " + path + " is another program's database (" + reason + "), so it was left as it is");
 }
 
 }  // namespace
@@ -405,11 +349,15 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability, 
     return inMemoryInstead("store: " + path + " is not a regular file");
   }
 
+  if (path != kMemoryPath && pathExists(path)) {
+    if (std::optional<std::string> reason = foreignAtFirstSight(path)) {
+      return leftAlone(path, *reason);
+    }
+  }
   OpenAttempt attempt = tryOpen(path, durability);
   StoreOpenResult result;
   if (attempt.foreign) {
-    return inMemoryInstead("store: " + path + " is another program's database (" + attempt.reason +
-                           "), so it was left as it is");
+    return leftAlone(path, attempt.reason);
   }
   if (attempt.connection) {
     result.store = std::make_unique<SqliteStore>(path, std::move(*attempt.connection));
@@ -441,15 +389,6 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability, 
   result.movedAsideTo = moved.movedTo;
   result.message = unreadable + "; moved it to " + moved.movedTo + " and started fresh progress";
   return result;
-}
-
-std::string defaultStorePath() {
-  // A relative XDG_DATA_HOME is invalid under the XDG base-directory rules and is ignored.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/') {
-    return (std::filesystem::path(dataHome) / "stomptown" / "progress.db").string();
-  }
-  return (homeDirectory() / ".local" / "share" / "stomptown" / "progress.db").string();
 }
 
 }  // namespace engine

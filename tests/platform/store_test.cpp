@@ -322,9 +322,14 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
   struct Case {
     const char* name;
     std::string sql;
+    const char* file = "progress.db";
   };
   for (const Case& c : std::vector<Case>{
            {"an address book", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ann', '1');"},
+           // Reading a database in this mode read-write would leave its -wal and -shm beside it.
+           {"an address book in write-ahead mode",
+            "PRAGMA journal_mode=WAL; CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('Ann');",
+            "odd ?#% name.db"},
            // A trigger would run on every write the game made.
            {"a kv table with a trigger",
             std::string(ourTable) + "CREATE TABLE log(what TEXT);"
@@ -334,7 +339,7 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
        }) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string target = dir.file("progress.db");
+    const std::string target = dir.file(c.file);
     runSql(target, c.sql);
     const std::string before = readFile(target);
 
@@ -349,7 +354,7 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
     EXPECT_EQ(opened.store->getInt("level.1.stars"), 3);
     opened.store.reset();
     EXPECT_TRUE(sameBytes(readFile(target), before));
-    EXPECT_EQ(entriesStartingWith(dir.path(), "progress.db"), std::vector<std::string>{"progress.db"});
+    EXPECT_EQ(entriesStartingWith(dir.path(), c.file), std::vector<std::string>{c.file});
   }
 }
 
