@@ -400,7 +400,9 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     if (p) foot = *p;
   }
 
-  if (strike && body == engine::NavBody::Wide) {
+  // (Checked on the animal's size, not on where it stands: a grown animal may stand where its
+  // navmesh does not reach, such as on top of a raised square.)
+  if (strike && bodyOf(animal) == engine::NavBody::Wide) {
     // A grown animal strikes from afar: it stands a head's reach short of the target, on the
     // side it comes from, turns to it and strikes once its head is over it.
     float half = 1;
@@ -417,7 +419,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       return;
     }
     engine::Vec3 stand = there + flat(here - there).normalized() * reach;
-    if (auto p = nav->nearestReachablePoint(here, stand, 8, body)) foot = *p;
+    if (auto p = nav ? nav->nearestReachablePoint(here, stand, 8, body) : std::nullopt) foot = *p;
   }
 
   if (strike && flatDistance(here, foot) < kStrikeReach) {

@@ -152,6 +152,7 @@ Navigation::Navigation(NavSettings settings) : settings_(settings), state_(std::
     wide_->settings.agentRadius = settings.wideAgentRadius;
     wide_->settings.cellSize = settings.wideCellSize;
     wide_->settings.ignoreSmallerThan = settings.wideIgnoreSmallerThan;
+    if (settings.wideAgentClimb > 0) wide_->settings.agentClimb = settings.wideAgentClimb;
     wide_->settings.maxAgents = 0;  // paths only
   }
 }

@@ -35,6 +35,7 @@ struct NavSettings {
   float wideAgentRadius = 0;  // metres kept clear on the wide navmesh
   float wideCellSize = 0.5f;  // metres, across
   float wideIgnoreSmallerThan = 0;  // metres: ignoreSmallerThan on the wide navmesh (what a wide body tramples)
+  float wideAgentClimb = 0;         // metres a wide body steps up; 0: as high as a walker
 };
 
 /// Which navmesh a query runs on: the walkers' or the wide bodies' (NavSettings::wideAgentRadius).

@@ -42,10 +42,9 @@ struct NotYetWon {
   const char* name;
   const char* reason;
 };
-constexpr const char* kWideDinosaur =
-    "the grown dinosaur (nine metres across, forty-five long) is still far from its targets in the second city "
-    "when the frame budget runs out";
-constexpr const char* kDinosaurCaught = "a defender catches the grown dinosaur's long body on the way to a bus";
+constexpr const char* kDinosaurCaught =
+    "ends on the failure panel: a defender catches the grown dinosaur's long body (nine metres across, forty-five "
+    "long) as it passes or turns";
 constexpr const char* kLostSnake =
     "in the second city the snake climbs onto buildings or loses its way and the frame budget runs out";
 constexpr const char* kCaught = "ends on the failure panel on the way to the second bus, after about 410 s";
@@ -55,9 +54,8 @@ constexpr const char* kLostInNewCity = "in the generated cities the level is los
 constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
 const NotYetWon kNotYetWon[] = {
     {"dinosaur_city1_level10", kDinosaurCaught}, {"dinosaur_city2_level5", kDinosaurCaught},
-    {"dinosaur_city2_level6", kWideDinosaur},    {"dinosaur_city2_level7", kWideDinosaur},
-    {"dinosaur_city2_level8", kWideDinosaur},    {"dinosaur_city2_level9", kWideDinosaur},
-    {"dinosaur_city2_level10", kWideDinosaur},   {"dinosaur_city1_level6", kFarInNewCity},
+    {"dinosaur_city2_level7", kDinosaurCaught},  {"dinosaur_city2_level9", kDinosaurCaught},
+    {"dinosaur_city2_level10", kDinosaurCaught}, {"dinosaur_city1_level6", kFarInNewCity},
     {"snake_city1_level5", kCaught},           {"snake_city1_level9", kSlowMeals},
     {"snake_city2_level8", kLostSnake},        {"snake_city2_level9", kLostSnake},
     {"snake_city2_level10", kLostSnake},
