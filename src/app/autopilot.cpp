@@ -95,6 +95,73 @@ engine::Vec3 headPoint(const engine::GameObject& animal, float& half) {
   return head->transform().position();
 }
 
+/// Metres from `p` to the segment from `a` to `b`, along the ground.
+float segmentDistance(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
+  engine::Vec3 ab = flat(b - a), ap = flat(p - a);
+  float square = dot(ab, ab);
+  float along = square > 0 ? std::clamp(dot(ap, ab) / square, 0.0f, 1.0f) : 0.0f;
+  return (ap - ab * along).length();
+}
+
+/// The nearest a walk along `path` comes to any of `guards`, in metres.
+float guardClearance(const std::vector<engine::Vec3>& path, const std::vector<engine::Vec3>& guards) {
+  float nearest = std::numeric_limits<float>::max();
+  for (size_t i = 0; i + 1 < path.size(); ++i)
+    for (engine::Vec3 g : guards) nearest = std::min(nearest, segmentDistance(g, path[i], path[i + 1]));
+  return nearest;
+}
+
+/// A way from `from` to `to` on the wide navmesh that keeps `keep` metres from every defender:
+/// `path` when it already does, else one through a point beside the defender in the way (the
+/// clearest found when none keeps the distance).
+std::vector<engine::Vec3> aroundDefenders(const engine::Navigation& nav, engine::Vec3 from, engine::Vec3 to,
+                                          std::vector<engine::Vec3> path, const std::vector<engine::Vec3>& guards,
+                                          float keep) {
+  float best = guardClearance(path, guards);
+  if (path.empty() || best >= keep) return path;
+  engine::Vec3 ahead = flat(to - from).normalized();
+  engine::Vec3 side{-ahead.z, 0, ahead.x};
+  for (engine::Vec3 g : guards) {
+    if (guardClearance(path, {g}) >= keep) continue;
+    for (float away : {keep + 10, -(keep + 10), keep + 22, -(keep + 22)}) {
+      auto via = nav.nearestReachablePoint(from, g + side * away, 8, engine::NavBody::Wide);
+      if (!via) continue;
+      std::vector<engine::Vec3> first = nav.findPath(from, *via, engine::NavBody::Wide);
+      std::vector<engine::Vec3> second = nav.findPath(*via, to, engine::NavBody::Wide);
+      if (first.empty() || second.empty()) continue;
+      first.insert(first.end(), second.begin() + 1, second.end());
+      float clear = guardClearance(first, guards);
+      if (clear <= best) continue;
+      best = clear;
+      path = std::move(first);
+      if (best >= keep) return path;
+    }
+  }
+  return path;
+}
+
+/// The side of `there` from which a body whose head reaches `reach` ahead of its middle strikes
+/// it with its length furthest from the defenders: the side it comes from unless another keeps
+/// clearer of them.
+engine::Vec3 standDirection(engine::Vec3 here, engine::Vec3 there, float reach, const std::vector<engine::Vec3>& guards) {
+  engine::Vec3 come = flat(here - there).normalized();
+  auto clear = [&](engine::Vec3 dir) {
+    float nearest = std::numeric_limits<float>::max();
+    for (engine::Vec3 g : guards) nearest = std::min(nearest, segmentDistance(g, there, there + dir * (2 * reach)));
+    return nearest;
+  };
+  engine::Vec3 best = come;
+  float bestClear = clear(come);
+  if (bestClear >= 2 * reach) return come;
+  for (int i = 0; i < 8; ++i) {
+    float a = static_cast<float>(i) * engine::kPi / 4;
+    engine::Vec3 dir{std::cos(a), 0, std::sin(a)};
+    float c = clear(dir);
+    if (c > bestClear + 2) best = dir, bestClear = c;
+  }
+  return best;
+}
+
 /// Moves each turning corner of a path away from what it turns round (which lies towards the
 /// chord between its neighbours), so that a wide body clears the corner of a building.
 void widenCorners(const engine::Navigation& nav, std::vector<engine::Vec3>& path, float by) {
@@ -304,6 +371,18 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
       if (flatDistance(g, o->transform().position()) < kGuardReach + clearance(animal)) return true;
     return false;
   });
+  if (bodyOf(animal) == engine::NavBody::Wide) {
+    // A grown animal's head strikes far from its middle and sweeps wide as it turns: targets
+    // that near a defender are left while others remain.
+    float half = 1;
+    headPoint(animal, half);
+    auto nearGuard = [&](engine::GameObject* o) {
+      for (engine::Vec3 g : guards)
+        if (flatDistance(g, o->transform().position()) < kGuardReach + clearance(animal) + half) return true;
+      return false;
+    };
+    if (!std::all_of(candidates.begin(), candidates.end(), nearGuard)) std::erase_if(candidates, nearGuard);
+  }
   if (std::all_of(candidates.begin(), candidates.end(), [&](engine::GameObject* o) { return givenUp_.count(o) > 0; }))
     givenUp_.clear();  // every one was given up: try them all again
   std::erase_if(candidates, [&](engine::GameObject* o) { return givenUp_.count(o) > 0; });
@@ -418,7 +497,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       setStick(there - here, false);  // a head's reach away: turn and lean in
       return;
     }
-    engine::Vec3 stand = there + flat(here - there).normalized() * reach;
+    engine::Vec3 stand = there + standDirection(here, there, reach, defenders()) * reach;
     if (auto p = nav ? nav->nearestReachablePoint(here, stand, 8, body) : std::nullopt) foot = *p;
   }
 
@@ -443,6 +522,9 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
 
   if (--pathAge_ <= 0 || path_.empty()) {
     path_ = nav && nav->hasNavMesh() ? nav->findPath(here, foot, body) : std::vector<engine::Vec3>{};
+    // A grown animal's long body sweeps wide of its way: the way itself keeps clear of defenders.
+    if (nav && body == engine::NavBody::Wide && nav->hasNavMesh(body))
+      path_ = aroundDefenders(*nav, here, foot, std::move(path_), defenders(), kGuardReach + clearance(animal) + 7);
     // A walker's way is widened at its corners; the wide navmesh already keeps the body clear.
     if (nav && (body == engine::NavBody::Walker || !nav->hasNavMesh(body))) widenCorners(*nav, path_, clearance(animal));
     pathAge_ = kRepathFrames;

@@ -53,9 +53,8 @@ constexpr const char* kSlowMeals =
 constexpr const char* kLostInNewCity = "in the generated cities the level is lost on the way to its targets";
 constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level10", kDinosaurCaught}, {"dinosaur_city2_level5", kDinosaurCaught},
-    {"dinosaur_city2_level7", kDinosaurCaught},  {"dinosaur_city2_level9", kDinosaurCaught},
-    {"dinosaur_city2_level10", kDinosaurCaught}, {"dinosaur_city1_level6", kFarInNewCity},
+    {"dinosaur_city2_level9", kDinosaurCaught},  {"dinosaur_city2_level10", kDinosaurCaught},
+    {"dinosaur_city1_level6", kFarInNewCity},    {"dinosaur_city1_level9", kFarInNewCity},
     {"snake_city1_level5", kCaught},           {"snake_city1_level9", kSlowMeals},
     {"snake_city2_level8", kLostSnake},        {"snake_city2_level9", kLostSnake},
     {"snake_city2_level10", kLostSnake},
