@@ -498,7 +498,10 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       return;
     }
     engine::Vec3 stand = there + standDirection(here, there, reach, defenders()) * reach;
-    if (auto p = nav ? nav->nearestReachablePoint(here, stand, 8, body) : std::nullopt) foot = *p;
+    if (auto p = nav ? nav->nearestReachablePoint(here, stand, 8, engine::NavBody::Wide) : std::nullopt) {
+      foot = *p;
+      body = engine::NavBody::Wide;
+    }
   }
 
   if (strike && flatDistance(here, foot) < kStrikeReach) {
