@@ -1,7 +1,7 @@
-// The game killed with SIGKILL while it saves progress: purchases, daily rewards, level choices
-// and unlocks, written by the game itself through a scenario. After every kill the save must
-// open cleanly, pass its integrity check and hold exactly what the game had acknowledged, plus
-// at most the one write that was in flight.
+// The game killed with SIGKILL while it saves progress: purchases, daily rewards and level choices
+// made through the menus by a scenario, and levels won by the autopilot, whose completion pays the
+// coins and opens the next level. After every kill the save must open cleanly, pass its integrity
+// check and hold exactly what the game had acknowledged, plus at most the one write in flight.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -27,24 +28,29 @@ namespace fs = std::filesystem;
 using Write = std::pair<std::string, int>;
 using State = std::map<std::string, int>;
 
-// Rounds of menus, reward, purchase and level in one run; each round saves about thirty writes.
-std::string progressScript(int rounds) {
+// One stage of the progress road: a run of the game from the save the stage before left.
+struct Stage {
+  std::vector<std::string> args;  // after the common ones
+  bool level = false;             // the autopilot wins a level
+};
+
+// Menus of one round: the daily reward, a purchase, and the level grid starting level `level`.
+std::string menuScript(int round, int level) {
   std::ostringstream s;
-  s << "offline true\n";  // no ads: they would cover the menus between the rounds
-  for (int i = 0; i < rounds; ++i) {
-    s << "date 2026-03-" << 10 + i << "\n"
-      << "set PrivacyPolicy 1\nset dayno 0\nload MainMenu_ZR\nframes 1\n"
-      << "click Canvas/DailyRewardPanel/Box/ClaimButton\n"
-      << "expect key MyDailyReward == " << 69 + i << "\n"
-      << "set SelectedHorse1 0\nset dino_Mode 1\nset ENV1 1\nset ENV2 0\n"
-      << "load Player_Selection_ZR\nframes 1\nwait 1\n";
-    if (i == 0) s << "click Canvas/DinoPanel/Controls/RightSlot/RightArrow\n";
-    s << "click Canvas/DinoPanel/Controls/BuySlot/BuyButton1\n"
-      << "expect key SelectedHorse1 == 1\n"
-      << "set dino_Mode 1\nset ENV1 1\nload Level_Selection\n"
-      << "click Canvas/Dino/ModePanel/Modes/ChallengeMode\nclick Canvas/Dino/LevelPanel/Play\nwait 0.1\n"
-      << "set LevelLock " << i + 2 << "\n";  // the level won opens the next
-  }
+  s << "offline true\n"  // no ads: they would cover the menus
+    << "date 2026-03-" << 10 + round << "\n"
+    << "set PrivacyPolicy 1\nset dayno 0\nload MainMenu_ZR\nframes 1\n"
+    << "click Canvas/DailyRewardPanel/Box/ClaimButton\n"
+    << "expect key MyDailyReward == " << 69 + round << "\n"
+    << "set SelectedHorse1 0\nset dino_Mode 1\nset ENV1 1\nset ENV2 0\n"
+    << "load Player_Selection_ZR\nframes 1\nwait 1\n"
+    << "click Canvas/DinoPanel/Controls/RightSlot/RightArrow\n"
+    << "click Canvas/DinoPanel/Controls/BuySlot/BuyButton1\n"
+    << "expect key SelectedHorse1 == 1\n"
+    << "set dino_Mode 1\nset ENV1 1\nload Level_Selection\n"
+    << "click Canvas/Dino/ModePanel/Modes/ChallengeMode\n"
+    << "click Canvas/Dino/LevelPanel/Grid/Level" << level << "\nwait 0.1\n"
+    << "expect key CurrentLevel == " << level << "\n";
   return s.str();
 }
 
@@ -56,15 +62,19 @@ struct GameRun {
 // Runs the game on `save` with the acknowledgement mode on; kills it with SIGKILL once `killAfter`
 // writes were acknowledged (never when negative). Acknowledgements already in the pipe at the
 // kill count: the game wrote them after the write committed.
-GameRun runGame(const std::string& save, const std::string& script, int killAfter) {
+GameRun runGame(const std::string& save, const std::vector<std::string>& args, int killAfter) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.emplace_back("STOMPTOWN_ACK_WRITES=1");
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const char* argv[] = {STOMPTOWN_BINARY, "--headless", "--seed", "1", "--date", "2026-03-10", "--save",
-                        save.c_str(), "--script", script.c_str(), nullptr};
+  std::vector<std::string> words = {STOMPTOWN_BINARY, "--headless", "--seed", "1", "--date", "2026-03-10",
+                                    "--save", save};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
 
   int fds[2];
   if (pipe(fds) != 0) return {{}, -1};
@@ -74,7 +84,7 @@ GameRun runGame(const std::string& save, const std::string& script, int killAfte
     if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    execve(STOMPTOWN_BINARY, const_cast<char**>(argv), envp.data());
+    execve(STOMPTOWN_BINARY, argv.data(), envp.data());
     _exit(127);
   }
   close(fds[1]);
@@ -96,6 +106,8 @@ GameRun runGame(const std::string& save, const std::string& script, int killAfte
   waitpid(child, &run.status, 0);
   return run;
 }
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 State replay(const std::vector<Write>& writes, size_t count) {
   State state;
@@ -121,59 +133,116 @@ int envInt(const char* name, int fallback) {
   return v && *v ? std::atoi(v) : fallback;
 }
 
+// A save and its write-ahead log, copied as a closed game left them.
+void copySave(const fs::path& from, const fs::path& to) {
+  for (const char* suffix : {"", "-wal"}) {
+    fs::path source = from.string() + suffix, target = to.string() + suffix;
+    fs::remove(target);
+    if (fs::exists(source)) fs::copy_file(source, target);
+  }
+}
+
+void removeSave(const fs::path& save) {
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(save.string() + suffix);
+}
+
 class SaveKill : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "stomptown-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    script_ = (dir_ / "progress.scn").string();
-    std::ofstream(script_) << progressScript(3);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string freshSave(int n) const { return temp_.file("save" + std::to_string(n) + ".db"); }
 
-  std::string freshSave(int n) const { return (dir_ / ("save" + std::to_string(n) + ".db")).string(); }
-
-  fs::path dir_;
-  std::string script_;
+  testing_support::TempDir temp_{"kill"};
+  const fs::path& dir_ = temp_.path();
+  const std::string script_ = temp_.file("progress.scn");
 };
 
-// STOMPTOWN_KILL_ROUNDS sets how many kills (the long form runs 1000); STOMPTOWN_KILL_SEED
-// picks other kill points.
+// Three rounds of menus, each followed by a real win of the level its grid started: dinosaur
+// levels 1, 2 and 3 of the first city, played by the autopilot to the completion panel, which
+// pays the coins and opens the next level. Each stage is a run of the game on the save the one
+// before left, so a kill in a stage starts from that stage's snapshot of the save: the same seed
+// writes the same keys in the same order as the whole road would. STOMPTOWN_KILL_ROUNDS sets how
+// many random kills (the long form runs 1000), STOMPTOWN_KILL_SEED picks other kill points; three
+// more kills land in each level: once it has started, and right after each of the completion's two
+// writes.
 TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
-  GameRun reference = runGame(freshSave(-1), script_, -1);
-  ASSERT_TRUE(WIFEXITED(reference.status) && WEXITSTATUS(reference.status) == 0)
-      << "the progress scenario itself fails; status " << reference.status;
-  State finalState = replay(reference.acks, reference.acks.size());
+  constexpr int kRounds = 3;
+  std::vector<Stage> stages;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string script = (dir_ / ("round" + std::to_string(round) + ".scn")).string();
+    std::ofstream(script) << menuScript(round, round + 1);
+    stages.push_back({{"--script", script}, false});
+    stages.push_back({{"--demo", "--date", "2026-03-" + std::to_string(10 + round)}, true});
+  }
+
+  // The whole road once, with a snapshot of the save after each stage.
+  std::vector<Write> reference;
+  std::vector<size_t> firstAck;  // index in `reference` of each stage's first write
+  std::vector<int> killPoints;   // after how many writes of the whole road a kill comes
+  const fs::path roadSave = dir_ / "road.db";
+  for (size_t s = 0; s < stages.size(); ++s) {
+    GameRun run = runGame(roadSave.string(), stages[s].args, -1);
+    ASSERT_TRUE(exitedWith(run.status, 0)) << "stage " << s << " fails on its own; status " << run.status;
+    firstAck.push_back(reference.size());
+    if (stages[s].level) {
+      // The completion's writes: the unlock, then the coins.
+      size_t unlock = 0;
+      for (size_t i = 0; i < run.acks.size(); ++i)
+        if (run.acks[i].first == "LevelLock") unlock = i;
+      ASSERT_TRUE(unlock > 0 && unlock + 1 < run.acks.size() && run.acks[unlock + 1].first == "Score")
+          << "the level of stage " << s << " does not end in a completion that unlocks and pays";
+      const int at = static_cast<int>(reference.size() + unlock);  // writes before the unlock
+      killPoints.insert(killPoints.end(), {at, at + 1, at + 2});
+    }
+    reference.insert(reference.end(), run.acks.begin(), run.acks.end());
+    copySave(roadSave, dir_ / ("after" + std::to_string(s) + ".db"));
+  }
+  firstAck.push_back(reference.size());
+  State finalState = replay(reference, reference.size());
   for (const char* key : {"Score", "SelectedHorse1", "MyDailyReward", "dayno", "CurrentLevel", "LevelLock"})
-    ASSERT_TRUE(finalState.count(key)) << "the scenario never saves " << key;
-  ASSERT_GT(reference.acks.size(), 20u);
+    ASSERT_TRUE(finalState.count(key)) << "the road never saves " << key;
+  ASSERT_EQ(finalState["LevelLock"], kRounds + 1) << "the three levels are won in order";
+  ASSERT_GT(reference.size(), 20u);
 
   const int rounds = envInt("STOMPTOWN_KILL_ROUNDS", 30);
   std::mt19937 random(static_cast<unsigned>(envInt("STOMPTOWN_KILL_SEED", 7)));
-  std::uniform_int_distribution<int> killPoint(1, static_cast<int>(reference.acks.size()) - 1);
-  for (int round = 0; round < rounds; ++round) {
-    const int killAfter = killPoint(random);
-    SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(killAfter) + " writes");
-    const std::string save = freshSave(round);
-    GameRun run = runGame(save, script_, killAfter);
-    ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << "status " << run.status;
-    const size_t acked = run.acks.size();
-    ASSERT_GE(acked, static_cast<size_t>(killAfter));
-    ASSERT_LT(acked, reference.acks.size());
-    // The same seed and script write the same keys in the same order.
-    for (size_t i = 0; i < acked; ++i) ASSERT_EQ(run.acks[i], reference.acks[i]) << "write " << i;
+  std::uniform_int_distribution<int> killPoint(1, static_cast<int>(reference.size()));
+  for (int round = 0; round < rounds; ++round) killPoints.push_back(killPoint(random));
 
-    ASSERT_EQ(integrityCheck(save), "ok");
-    engine::StoreOpenResult opened = engine::openSqliteStore(save);
+  int inLevels = 0, beforeTheSignal = 0;
+  for (size_t round = 0; round < killPoints.size(); ++round) {
+    const int killAt = killPoints[round];
+    size_t s = 0;
+    while (static_cast<int>(firstAck[s + 1]) < killAt) ++s;
+    const int killAfter = killAt - static_cast<int>(firstAck[s]);
+    SCOPED_TRACE("kill " + std::to_string(round) + ", after " + std::to_string(killAt) + " writes, in stage " +
+                 std::to_string(s));
+    const fs::path save = freshSave(static_cast<int>(round));
+    if (s > 0) copySave(dir_ / ("after" + std::to_string(s - 1) + ".db"), save);
+    GameRun run = runGame(save.string(), stages[s].args, killAfter);
+    const size_t stageWrites = firstAck[s + 1] - firstAck[s];
+    const size_t acked = run.acks.size();
+    // A kill sent after a stage's last write may find the game already gone.
+    const bool finished = acked == stageWrites && exitedWith(run.status, 0);
+    ASSERT_TRUE(finished || (WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)) << "status " << run.status;
+    ASSERT_GE(acked, static_cast<size_t>(killAfter));
+    ASSERT_LE(acked, stageWrites);
+    for (size_t i = 0; i < acked; ++i) ASSERT_EQ(run.acks[i], reference[firstAck[s] + i]) << "write " << i;
+    beforeTheSignal += finished;
+    inLevels += stages[s].level && !finished;
+
+    ASSERT_EQ(integrityCheck(save.string()), "ok");
+    engine::StoreOpenResult opened = engine::openSqliteStore(save.string());
     ASSERT_TRUE(opened.message.empty()) << opened.message;
     auto all = opened.store->all();
     State found(all.begin(), all.end());
-    const State before = replay(reference.acks, acked), after = replay(reference.acks, acked + 1);
+    const size_t done = firstAck[s] + acked;
+    const State before = replay(reference, done), after = replay(reference, finished ? done : done + 1);
     EXPECT_TRUE(found == before || found == after)
         << "the save holds " << found.size() << " keys; acknowledged " << before.size();
-    fs::remove(save);
+    opened.store.reset();
+    removeSave(save);
   }
+  std::printf("%zu kills over %zu writes: %d in a level, %d after the game had ended\n", killPoints.size(),
+              reference.size(), inLevels, beforeTheSignal);
 }
 
 // A kill can land between any two writes, and the kill test above shows that what survives is
@@ -191,7 +260,7 @@ TEST_F(SaveKill, NoCrashPointOfAPurchaseLosesTheCoins) {
       << "set snake_Mode 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
       << "click Canvas/SnakePanel/Controls/RightSlot/RightArrow\n"
       << "click Canvas/SnakePanel/Controls/BuyButtonSlot/BuyButton\nexpect key Animal_Snake1 == 0\n";
-  GameRun run = runGame(freshSave(0), script_, -1);
+  GameRun run = runGame(freshSave(0), {"--script", script_}, -1);
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the purchases fail; status " << run.status;
 
   // The worth of a state: its coins plus what its bought animals cost. Dinosaur 1 costs 500; a

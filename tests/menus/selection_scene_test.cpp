@@ -113,7 +113,8 @@ TEST_F(SelectionSceneTest, APurchasedGorillaOrSnakeSaysSoInGreen) {
   auto* snakes = world->findObjectOfType<Snake_Selection_ZR>();
   EXPECT_EQ(snakes->snakePrize->text, "Purchased");
   EXPECT_EQ(snakes->snakePrize->color, engine::Color::green());
-  EXPECT_EQ(world->store().getInt(keys::kScore), 20000 - 4000 - 3000);
+  EXPECT_EQ(world->store().getInt(keys::kScore),
+            20000 - content::animalAt(Kind::Gorilla, 2)->price - content::animalAt(Kind::Snake, 2)->price);
 }
 
 }  // namespace
