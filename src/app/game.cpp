@@ -1,7 +1,11 @@
 #include "app/game.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "content/links.h"
@@ -28,20 +32,45 @@ namespace app {
 namespace {
 
 // Reports each write on stderr once it is committed and reads back, as "store: committed KEY
-// VALUE": a test that kills the game can then tell which writes the game saw land.
+// VALUE": a test that kills the game can then tell which writes the game saw land. The writes of
+// one batch end in " +" but the last, and go out in a single write(2), so a reader sees all of a
+// batch or none of it.
 class AcknowledgingStore final : public engine::KeyValueStore {
  public:
   explicit AcknowledgingStore(std::unique_ptr<engine::KeyValueStore> inner) : inner_(std::move(inner)) {}
   int getInt(std::string_view key, int defaultValue) override { return inner_->getInt(key, defaultValue); }
   void setInt(std::string_view key, int value) override {
     inner_->setInt(key, value);
-    if (inner_->getInt(key, value ^ 1) == value)
-      std::fprintf(stderr, "store: committed %.*s %d\n", static_cast<int>(key.size()), key.data(), value);
+    const engine::IntWrite write{key, value};
+    acknowledge({&write, 1});
+  }
+  void setInts(std::span<const engine::IntWrite> writes) override {
+    inner_->setInts(writes);
+    acknowledge(writes);
   }
   bool hasKey(std::string_view key) override { return inner_->hasKey(key); }
   std::vector<std::pair<std::string, int>> all() override { return inner_->all(); }
 
  private:
+  void acknowledge(std::span<const engine::IntWrite> writes) {
+    for (const auto& [key, value] : writes) {
+      int last = value;  // a key written twice in a batch holds its last value
+      for (const auto& w : writes)
+        if (w.first == key) last = w.second;
+      if (inner_->getInt(key, last ^ 1) != last) return;  // not committed: nothing to acknowledge
+    }
+    std::string lines;
+    for (size_t i = 0; i < writes.size(); ++i) {
+      lines += "store: committed " + std::string(writes[i].first) + " " + std::to_string(writes[i].second);
+      lines += i + 1 < writes.size() ? " +\n" : "\n";
+    }
+    for (size_t done = 0; done < lines.size();) {
+      ssize_t n = ::write(STDERR_FILENO, lines.data() + done, lines.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+
   std::unique_ptr<engine::KeyValueStore> inner_;
 };
 

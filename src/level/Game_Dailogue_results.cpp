@@ -1,5 +1,6 @@
 // The results of a level: the success check, completion, failure and the next-level buttons.
 #include <string>
+#include <vector>
 
 #include "level/GameHandler.h"
 #include "level/Game_Dailogue.h"
@@ -66,14 +67,18 @@ void Game_Dailogue::Complete() {
   // the level pays its score and unlocks once.
   if (paid_) return;
   paid_ = true;
+  // The unlock and the coins are saved in one commit: a crash between them would keep one
+  // without the other.
+  std::vector<engine::IntWrite> writes;
   for (keys::Kind kind : level::kKinds) {
     if (!level::kindOn(w, kind)) continue;
     KindResult r = resultOf(kind);
     logResult(w, r.success, r.pickedLevel);
     int lock = w.store().getInt(keys::levelLock(kind));
-    if (level::currentLevel(w, kind) == lock && lock <= 9) w.store().setInt(keys::levelLock(kind), lock + 1);
+    if (level::currentLevel(w, kind) == lock && lock <= 9) writes.emplace_back(keys::levelLock(kind), lock + 1);
   }
-  w.store().setInt(keys::kScore, w.store().getInt(keys::kScore) + GameHandler::currentscore);
+  writes.emplace_back(keys::kScore, w.store().getInt(keys::kScore) + GameHandler::currentscore);
+  w.store().setInts(writes);
 }
 
 void Game_Dailogue::Failed() {

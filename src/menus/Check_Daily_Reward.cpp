@@ -63,12 +63,15 @@ void Check_Daily_Reward::ClaimReward() {
   }
   DailyRewardAvailable = false;
   DayWiseData.showMark(RewardDayNo);
-  engine::KeyValueStore& store = world().store();
-  store.setInt(keys::kMyDailyReward, CurrentDayNo);
   // An edited save may hold the largest count already; it stays there rather than wrap.
-  store.setInt(keys::kDayNo, RewardDayNo < std::numeric_limits<int>::max() ? RewardDayNo + 1 : RewardDayNo);
+  const engine::IntWrite claim[] = {
+      {keys::kMyDailyReward, CurrentDayNo},
+      {keys::kDayNo, RewardDayNo < std::numeric_limits<int>::max() ? RewardDayNo + 1 : RewardDayNo}};
+  // The claim and its coins are saved in one commit: a crash between them would spend the day's
+  // reward without paying it.
   int coins = coinsFor(RewardDayNo);
-  if (coins > 0 && MainScript_ZR::instance) MainScript_ZR::instance->dailyRewardAddCoins(coins);
+  if (coins > 0 && MainScript_ZR::instance) MainScript_ZR::instance->dailyRewardAddCoins(coins, claim);
+  else world().store().setInts(claim);
 }
 
 void Check_Daily_Reward::clossButton() {}

@@ -139,12 +139,14 @@ void Dino_Selection_ZR::buy(int dino, int price) {
   setShown(messageBox, false);
   setShown(amountBox, false);
   if (dino - 1 < static_cast<int>(BuyButton.size())) setShown(BuyButton[dino - 1], false);
-  store.setInt(keys::selectedHorse(dino), 1);
   if (bool* purchased = Globalscript::purchasedPlayer(dino)) *purchased = true;
   Globalscript::Score -= static_cast<float>(price);
   MainScript_ZR::score -= price;
   setText(scoretext, std::to_string(MainScript_ZR::score));
-  store.setInt(keys::kScore, MainScript_ZR::score);
+  // Owned and paid for in one commit: a crash leaves both or neither.
+  const std::string owned = keys::selectedHorse(dino);
+  const engine::IntWrite purchase[] = {{owned, 1}, {keys::kScore, MainScript_ZR::score}};
+  store.setInts(purchase);
   static const char* const kPurchasedLines[] = {"Purchased First", "Purchased second", "Purchased Third"};
   if (dino <= 3) {
     debugLog(kPurchasedLines[dino - 1]);

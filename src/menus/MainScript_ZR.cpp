@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "menus/Check_Daily_Reward.h"
 #include "menus/SettingPanel.h"
@@ -90,12 +91,16 @@ void MainScript_ZR::ButtonNo() {
   if (auto* dialog = dialogexit.get()) dialog->setActive(false);
 }
 
-void MainScript_ZR::dailyRewardAddCoins(int coins) {
+void MainScript_ZR::dailyRewardAddCoins(int coins) { dailyRewardAddCoins(coins, {}); }
+
+void MainScript_ZR::dailyRewardAddCoins(int coins, std::span<const engine::IntWrite> alongWith) {
   // Summed wide and held at the int range, so an edited save cannot wrap the balance negative.
   int64_t sum = int64_t{world().store().getInt(keys::kScore)} + coins;
   score = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   showScore();
-  world().store().setInt(keys::kScore, score);
+  std::vector<engine::IntWrite> writes(alongWith.begin(), alongWith.end());
+  writes.emplace_back(keys::kScore, score);
+  world().store().setInts(writes);
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/store.h"
 
 // The main menu: the coin balance, the daily reward when one is due, the road into the game,
 // the outbound links and a confirmation before quitting. Its statics are read by the other
@@ -37,6 +39,8 @@ class MainScript_ZR : public engine::Component {
 
   /// Adds `coins` to the saved balance (not the one in memory), shows and saves the sum.
   void dailyRewardAddCoins(int coins);
+  /// The same, saving the sum in one commit with `alongWith` (the claim that pays it).
+  void dailyRewardAddCoins(int coins, std::span<const engine::IntWrite> alongWith);
 
  private:
   void click();

@@ -113,10 +113,10 @@ void AnimalScreen::buyButton() {
   }
   MainScript_ZR::score -= s.costs[index];
   if (auto* label = coinsText.get()) label->text = std::to_string(MainScript_ZR::score);
-  // The animal is saved as owned before the coins are taken: a crash between the two writes
-  // then never leaves the player without both.
-  store.setInt(key, 0);
-  store.setInt(keys::kScore, MainScript_ZR::score);
+  // The animal is saved as owned in the same commit that takes the coins: a crash leaves both
+  // or neither.
+  const engine::IntWrite purchase[] = {{key, 0}, {keys::kScore, MainScript_ZR::score}};
+  store.setInts(purchase);
   setShownAt(Buttons, 0, true);
   setShownAt(Buttons, 3, true);
   setShownAt(Buttons, 1, false);

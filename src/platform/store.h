@@ -2,12 +2,17 @@
 
 #include <ctime>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+/// One write of a batch: a key and the value to save under it (the key is only borrowed, so hold
+/// a computed key in a std::string of your own for as long as the batch lives).
+using IntWrite = std::pair<std::string_view, int>;
 
 /// Persistent integer key-value store: the only place the player's progress lives.
 /// Every write is durable when it returns; there is no save step.
@@ -19,6 +24,9 @@ class KeyValueStore {
   virtual int getInt(std::string_view key, int defaultValue = 0) = 0;
   /// Writes `value` under `key`, committed before returning.
   virtual void setInt(std::string_view key, int value) = 0;
+  /// Writes every pair in order as one commit: a crash or a failed write leaves either all of them
+  /// saved or none (a later pair for the same key wins).
+  virtual void setInts(std::span<const IntWrite> writes) = 0;
   /// Whether `key` was ever written.
   virtual bool hasKey(std::string_view key) = 0;
   /// Every key and value, sorted by key (for the state dump and tools).
@@ -30,6 +38,7 @@ class MemoryStore final : public KeyValueStore {
  public:
   int getInt(std::string_view key, int defaultValue = 0) override;
   void setInt(std::string_view key, int value) override;
+  void setInts(std::span<const IntWrite> writes) override;
   bool hasKey(std::string_view key) override;
   std::vector<std::pair<std::string, int>> all() override;
 

@@ -16,6 +16,20 @@ int CachedStore::getInt(std::string_view key, int defaultValue) {
 
 void CachedStore::setInt(std::string_view key, int value) {
   inner_->setInt(key, value);
+  readBack(key, value);
+}
+
+void CachedStore::setInts(std::span<const IntWrite> writes) {
+  inner_->setInts(writes);
+  // Only the last write of a key is what the store holds for it.
+  for (size_t i = 0; i < writes.size(); ++i) {
+    bool overwritten = false;
+    for (size_t j = i + 1; j < writes.size(); ++j) overwritten = overwritten || writes[j].first == writes[i].first;
+    if (!overwritten) readBack(writes[i].first, writes[i].second);
+  }
+}
+
+void CachedStore::readBack(std::string_view key, int value) {
   // The inner store reports no failure to its caller, so the read-back is the proof; its default
   // differs from `value`, so a key that is still absent reads as not written.
   if (inner_->getInt(key, value ^ 1) == value) {

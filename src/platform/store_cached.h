@@ -25,6 +25,8 @@ class CachedStore final : public KeyValueStore {
   /// Writes through, then reads the key back: the copy takes the value only once the inner
   /// store holds it, so a write that failed to commit leaves the copy as the file is.
   void setInt(std::string_view key, int value) override;
+  /// Writes the batch through as one commit, then reads each key back as setInt does.
+  void setInts(std::span<const IntWrite> writes) override;
   bool hasKey(std::string_view key) override;
   std::vector<std::pair<std::string, int>> all() override;
 
@@ -32,6 +34,7 @@ class CachedStore final : public KeyValueStore {
 
  private:
   bool unsure(std::string_view key) const;
+  void readBack(std::string_view key, int value);
 
   std::unique_ptr<KeyValueStore> inner_;
   MemoryStore copy_;

@@ -26,6 +26,10 @@ void MemoryStore::setInt(std::string_view key, int value) {
   }
 }
 
+void MemoryStore::setInts(std::span<const IntWrite> writes) {
+  for (const auto& [key, value] : writes) setInt(key, value);
+}
+
 bool MemoryStore::hasKey(std::string_view key) {
   auto it = std::lower_bound(values_.begin(), values_.end(), key, keyLess);
   return it != values_.end() && it->first == key;

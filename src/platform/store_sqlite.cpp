@@ -274,6 +274,28 @@ class SqliteStore final : public KeyValueStore {
     }
   }
 
+  void setInts(std::span<const IntWrite> writes) override {
+    sqlite3* db = connection_.db.get();
+    // IMMEDIATE takes the write lock at once, so a busy file fails here rather than half-way.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      reportError("could not save progress to");
+      return;
+    }
+    bool written = true;
+    for (const auto& [key, value] : writes) {
+      StatementUse use(connection_.set.get());
+      use.bindKey(key);
+      sqlite3_bind_int64(use.get(), 2, value);
+      if (sqlite3_step(use.get()) != SQLITE_DONE) {
+        written = false;
+        break;
+      }
+    }
+    if (written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    reportError("could not save progress to");
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
   bool hasKey(std::string_view key) override {
     StatementUse use(connection_.get.get());
     use.bindKey(key);

@@ -1,7 +1,8 @@
 // The game killed with SIGKILL while it saves progress: purchases, daily rewards and level choices
 // made through the menus by a scenario, and levels won by the autopilot, whose completion pays the
 // coins and opens the next level. After every kill the save must open cleanly, pass its integrity
-// check and hold exactly what the game had acknowledged, plus at most the one write in flight.
+// check and hold exactly what the game had acknowledged, plus at most the one write (or one batch
+// of writes committed together) in flight.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,7 @@ std::string menuScript(int round, int level) {
 
 struct GameRun {
   std::vector<Write> acks;  // "store: committed KEY VALUE" lines, in order
+  std::vector<bool> more;   // whether ack i was committed together with ack i + 1 (the line ends in " +")
   int status = 0;           // as waitpid reports it
 };
 
@@ -77,7 +81,7 @@ GameRun runGame(const std::string& save, const std::vector<std::string>& args, i
   argv.push_back(nullptr);
 
   int fds[2];
-  if (pipe(fds) != 0) return {{}, -1};
+  if (pipe(fds) != 0) return {{}, {}, -1};
   pid_t child = fork();
   if (child == 0) {
     dup2(fds[1], STDERR_FILENO);
@@ -97,6 +101,7 @@ GameRun runGame(const std::string& save, const std::vector<std::string>& args, i
     int value = 0;
     if (std::sscanf(line, "store: committed %255s %d", key, &value) != 2) continue;
     run.acks.emplace_back(key, value);
+    run.more.push_back(std::string_view(line).find(" +\n") != std::string_view::npos);
     if (!killed && killAfter >= 0 && static_cast<int>(run.acks.size()) >= killAfter) {
       kill(child, SIGKILL);
       killed = true;
@@ -108,6 +113,12 @@ GameRun runGame(const std::string& save, const std::vector<std::string>& args, i
 }
 
 bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// Where the commit holding write `next` ends: the writes of a batch land together or not at all.
+size_t endOfCommit(const std::vector<bool>& more, size_t next) {
+  while (next < more.size() && more[next]) ++next;
+  return std::min(next + 1, more.size());
+}
 
 State replay(const std::vector<Write>& writes, size_t count) {
   State state;
@@ -160,9 +171,9 @@ class SaveKill : public ::testing::Test {
 // pays the coins and opens the next level. Each stage is a run of the game on the save the one
 // before left, so a kill in a stage starts from that stage's snapshot of the save: the same seed
 // writes the same keys in the same order as the whole road would. STOMPTOWN_KILL_ROUNDS sets how
-// many random kills (the long form runs 1000), STOMPTOWN_KILL_SEED picks other kill points; three
-// more kills land in each level: once it has started, and right after each of the completion's two
-// writes.
+// many random kills (the long form runs 1000), STOMPTOWN_KILL_SEED picks other kill points; two
+// more kills land in each level: once it has started, and right after the completion's one commit
+// of the unlock and the coins.
 TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
   constexpr int kRounds = 3;
   std::vector<Stage> stages;
@@ -175,6 +186,7 @@ TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
 
   // The whole road once, with a snapshot of the save after each stage.
   std::vector<Write> reference;
+  std::vector<bool> referenceMore;
   std::vector<size_t> firstAck;  // index in `reference` of each stage's first write
   std::vector<int> killPoints;   // after how many writes of the whole road a kill comes
   const fs::path roadSave = dir_ / "road.db";
@@ -183,16 +195,18 @@ TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
     ASSERT_TRUE(exitedWith(run.status, 0)) << "stage " << s << " fails on its own; status " << run.status;
     firstAck.push_back(reference.size());
     if (stages[s].level) {
-      // The completion's writes: the unlock, then the coins.
+      // The completion's writes, committed together: the unlock, then the coins.
       size_t unlock = 0;
       for (size_t i = 0; i < run.acks.size(); ++i)
         if (run.acks[i].first == "LevelLock") unlock = i;
       ASSERT_TRUE(unlock > 0 && unlock + 1 < run.acks.size() && run.acks[unlock + 1].first == "Score")
           << "the level of stage " << s << " does not end in a completion that unlocks and pays";
       const int at = static_cast<int>(reference.size() + unlock);  // writes before the unlock
-      killPoints.insert(killPoints.end(), {at, at + 1, at + 2});
+      ASSERT_TRUE(run.more[unlock] && !run.more[unlock + 1]) << "the completion commits its writes apart";
+      killPoints.insert(killPoints.end(), {at, at + 2});
     }
     reference.insert(reference.end(), run.acks.begin(), run.acks.end());
+    referenceMore.insert(referenceMore.end(), run.more.begin(), run.more.end());
     copySave(roadSave, dir_ / ("after" + std::to_string(s) + ".db"));
   }
   firstAck.push_back(reference.size());
@@ -235,7 +249,8 @@ TEST_F(SaveKill, EveryAcknowledgedWriteSurvivesAndNothingElseAppears) {
     auto all = opened.store->all();
     State found(all.begin(), all.end());
     const size_t done = firstAck[s] + acked;
-    const State before = replay(reference, done), after = replay(reference, finished ? done : done + 1);
+    const State before = replay(reference, done),
+                after = replay(reference, finished ? done : endOfCommit(referenceMore, done));
     EXPECT_TRUE(found == before || found == after)
         << "the save holds " << found.size() << " keys; acknowledged " << before.size();
     opened.store.reset();

@@ -40,6 +40,9 @@ class FlakyStore final : public KeyValueStore {
   void setInt(std::string_view key, int value) override {
     if (!failing) held_.setInt(key, value);
   }
+  void setInts(std::span<const IntWrite> writes) override {
+    if (!failing) held_.setInts(writes);
+  }
   bool hasKey(std::string_view key) override { return held_.hasKey(key); }
   std::vector<std::pair<std::string, int>> all() override { return held_.all(); }
 

@@ -291,10 +291,15 @@ TEST_F(SqliteStoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_EQ(store->getInt("coins"), -12);
     EXPECT_EQ(store->getInt("x'); DROP TABLE kv;--"), 5);
     store->setInt("coins", 40);
+    // One commit; the later write of a key wins.
+    const IntWrite batch[] = {{"level.2.stars", 1}, {"coins", 45}, {"level.2.stars", 2}};
+    store->setInts(batch);
+    EXPECT_EQ(store->getInt("level.2.stars"), 2);
   }
   auto store = openClean();
-  EXPECT_EQ(store->getInt("coins"), 40);
-  EXPECT_EQ(store->all().size(), 3u);
+  EXPECT_EQ(store->getInt("coins"), 45);
+  EXPECT_EQ(store->getInt("level.2.stars"), 2);
+  EXPECT_EQ(store->all().size(), 4u);
 }
 
 TEST_F(SqliteStoreTest, UsesWalAndTheDocumentedTable) {
@@ -584,6 +589,9 @@ TEST_F(SqliteStoreTest, ReadOnlyFileStillShowsProgressAndSaysNewProgressIsNotKep
       if (opened.store->getInt("level.1.stars") != 3) return 3;
       if (dup2(open("/dev/null", O_WRONLY), STDERR_FILENO) < 0) return 4;  // the failed write's report
       opened.store->setInt("level.2.stars", 1);
+      const IntWrite batch[] = {{"level.3.stars", 1}, {"coins", 5}};
+      opened.store->setInts(batch);  // fails as a whole, and leaves no transaction open
+      if (opened.store->hasKey("level.3.stars") || opened.store->hasKey("coins")) return 6;
       return opened.store->getInt("level.1.stars") == 3 ? 0 : 5;
     });
     EXPECT_EQ(code, 0);
