@@ -1,14 +1,18 @@
 // The window front end's cost per frame: 5,000 instanced objects at each quality level, the same
-// objects with a mesh each (one draw call each), the demo street with its HUD, and the
-// gathering of draw lists alone. Needs a GL context: under a display, or with no display at all
+// objects with a mesh each (one draw call each), the demo street with its HUD, a level in each
+// generated city with its HUD, and the gathering of draw lists alone. Needs a GL context: under a display, or with no display at all
 // through SDL's offscreen driver (Mesa's software renderer).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "app/cli.h"
+#include "app/game.h"
+#include "app/scenario.h"
 #include "content/demo_city.h"
 #include "content/meshes.h"
 #include "platform/camera.h"
@@ -172,6 +176,34 @@ void BM_RenderDemoStreet(benchmark::State& state) {
   drawFrames(state, *world, 1);
 }
 BENCHMARK(BM_RenderDemoStreet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A level in one of the generated cities from the follow camera, HUD included, two seconds after
+/// the start: 0 the dinosaur's level 4 in the first city, 1 the gorilla's level 2 in the second;
+/// at medium and high quality.
+void BM_RenderCityLevel(benchmark::State& state) {
+  app::Options options;
+  options.headless = true;
+  options.savePath = ":memory:";
+  options.seed = 1;
+  options.seedGiven = true;
+  std::string notice;
+  auto world = app::makeWorld(options, notice);
+  const char* script = state.range(0) == 0
+                           ? "set ENV1 1\nset dino_Mode 1\nset ChallengeMode 1\nset CurrentLevel 4\nload 4\nwait 1\n"
+                             "click Panels/PlayButton\nclick Panels/StatementPanel/Box/Start\naxis Vertical 1\nwait 2\n"
+                           : "set ENV2 1\nset gorilla_Mode 1\nset ChallengeMode 1\nset CurrentLevel_Two 2\nload 5\nwait 1\n"
+                             "click Panels/PlayButton\nwait 1.5\nclick Panels/StatementPanel/Box/Start\naxis Vertical 1\n"
+                             "wait 2\n";
+  std::ostringstream out;
+  app::ScenarioDriver driver(*world, options.dt, out);
+  if (driver.runText(script, "city level") != app::ScenarioResult::Passed) {
+    state.SkipWithError(out.str().c_str());
+    return;
+  }
+  if (auto* canvas = world->system<engine::CanvasSystem>()) canvas->setScreenSize(kWidth, kHeight);
+  drawFrames(state, *world, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_RenderCityLevel)->ArgNames({"city", "quality"})->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Gather5000(benchmark::State& state) {
   auto world = emptyWorld();

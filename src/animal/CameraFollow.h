@@ -1,10 +1,13 @@
 #pragma once
 
+#include "animal/camera_clearance.h"
 #include "platform/component.h"
 #include "platform/object.h"
 
 // Keeps its object (a camera) at a fixed horizontal offset from a target, at its own height,
-// catching up smoothly. Runs on game time, so it stands still while the game is paused.
+// catching up smoothly. Runs on game time, so it stands still while the game is paused. When a
+// building stands between the target and that spot, the camera closes in along its line of
+// sight to stand in front of it, and moves back out once the way is clear.
 class CameraFollow : public engine::Component {
  public:
   engine::Ref<engine::GameObject> target;  // the object to follow
@@ -13,4 +16,10 @@ class CameraFollow : public engine::Component {
 
   void start() override;
   void lateUpdate() override;
+
+ private:
+  engine::Vec3 spot_;   // where the camera would stand with nothing in the way (world)
+  engine::Vec3 shown_;  // where it was put last frame, to notice when something else moves it
+  bool placed_ = false;
+  animal::CameraClearance clearance_;
 };

@@ -9,6 +9,8 @@ bool rotateCamera::cameraCheck = false;
 
 namespace {
 constexpr float kDegreesPerSecond = 20 * 3;
+constexpr float kPivotLift = 2;          // metres above the animal's feet that the view is kept clear to
+constexpr float kMovedByOthers = 1e-3f;  // metres between where the camera was put and where it is
 }
 
 void rotateCamera::start() {
@@ -25,9 +27,19 @@ void rotateCamera::update() {
   engine::World& w = world();
   for (keys::Kind kind : level::kKinds) {
     if (!level::kindOn(w, kind)) continue;
-    if (engine::GameObject* animal = level::activeAnimal(kind))
-      transform().rotateAround(animal->transform().position(), engine::Vec3::up(),
-                               w.time().deltaTime() * kDegreesPerSecond);
+    engine::GameObject* animal = level::activeAnimal(kind);
+    if (!animal) continue;
+    // The orbit turns its unhindered spot; the camera is shown in front of any building in the way.
+    engine::Vec3 own = transform().position();
+    if (!placed_ || engine::distance(own, shown_) > kMovedByOthers) spot_ = own;
+    engine::Vec3 pivot = animal->transform().position();
+    float dt = w.time().deltaTime();
+    transform().setPosition(spot_);
+    transform().rotateAround(pivot, engine::Vec3::up(), dt * kDegreesPerSecond);
+    spot_ = transform().position();
+    shown_ = clearance_.place(w, pivot + engine::Vec3::up() * kPivotLift, spot_, animal, dt);
+    placed_ = true;
+    transform().setPosition(shown_);
   }
 }
 

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "animal/camera_clearance.h"
 #include "platform/component.h"
 
 // The orbit camera of the completion panel: when it starts it takes the view from the main
 // camera, then turns around the active animal at 60 degrees a second of game time until
-// `cameraCheck` is set again.
+// `cameraCheck` is set again. Where a building comes between it and the animal it closes in
+// to stand in front of the building.
 class rotateCamera : public engine::Component {
  public:
   static bool cameraCheck;  // set by Complete; stops the orbit and switches this camera off
 
   void start() override;
   void update() override;
+
+ private:
+  engine::Vec3 spot_;   // the orbit's own position, with nothing in the way (world)
+  engine::Vec3 shown_;  // where the camera was put last frame
+  bool placed_ = false;
+  animal::CameraClearance clearance_;
 };

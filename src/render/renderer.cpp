@@ -19,9 +19,12 @@ QualitySettings qualityFor(const engine::QualityLevel& level, int index) {
   q.shadows = level.shadows;
   q.msaaSamples = level.msaaSamples;
   q.drawDistance = level.drawDistance > 0 ? level.drawDistance : 250;
-  // Finer and softer shadows over a longer reach on the higher levels.
+  // Finer and softer shadows over a longer reach on the higher levels. Below them one plain
+  // lookup: a texel of the map is about a pixel of the view there, and a filtered lookup costs
+  // software GL nearly as much as the rest of the frame.
   q.shadowMapSize = index >= 2 ? 2048 : 1024;
   q.shadowTaps = index >= 2 ? 9 : 1;
+  q.shadowFilter = index >= 2;
   q.shadowDistance = index >= 2 ? 90.0f : 60.0f;
   return q;
 }
@@ -34,6 +37,8 @@ QualitySettings qualityFor(int index) {
 }
 
 namespace {
+
+constexpr float kLowestGround = -10;  // metres: no scene's ground lies lower, so no shadow falls below
 
 void setVec3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z); }
 
@@ -135,6 +140,27 @@ void Renderer::chooseQuality(engine::World& world) {
   quality_.msaaSamples = std::min(quality_.msaaSamples, static_cast<int>(maxSamples));
 }
 
+void Renderer::drawSky(const engine::Camera& camera, const Mat4& viewProj, Vec3 eye, Vec3 toSun, engine::Color sunColor) {
+  // The sky lies at the far plane: drawn where the depth buffer still holds its clear value.
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glUseProgram(skyProgram_);
+  setMat4(skyProgram_, "uInvViewProj", viewProj.inverse());
+  setVec3(skyProgram_, "uCameraPos", eye);
+  setColor(skyProgram_, "uTop", camera.skyTop);
+  setColor(skyProgram_, "uHorizon", camera.skyHorizon);
+  setColor(skyProgram_, "uGround", camera.skyGround);
+  setVec3(skyProgram_, "uToSun", toSun);
+  setColor(skyProgram_, "uSunColor", sunColor);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  ++stats_.skyDrawCalls;
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+}
+
 void Renderer::render(engine::World& world, int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
@@ -171,6 +197,12 @@ void Renderer::render(engine::World& world, int width, int height) {
   if (shadows) {
     sun = sunView(*camera, aspect, lightDir, std::min(quality_.shadowDistance, farZ), quality_.shadowMapSize);
     shadowFrustum = Frustum::fromMatrix(sun.viewProj);
+    // What gets shadows: the view up to the shadow reach.
+    float reach = std::min(quality_.shadowDistance, farZ);
+    Mat4 receivers = Mat4::perspective(camera->fieldOfView, aspect, nearZ, std::max(reach, nearZ * 2)) * camera->view();
+    gatherer_.setShadowReceivers(Frustum::fromMatrix(receivers), lightDir, kLowestGround);
+  } else {
+    gatherer_.clearShadowReceivers();
   }
   const Mat4& lightViewProj = sun.viewProj;
   gatherer_.gather(world, Frustum::fromMatrix(viewProj), shadows ? &shadowFrustum : nullptr, batches_);
@@ -192,7 +224,7 @@ void Renderer::render(engine::World& world, int width, int height) {
   glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
 
   if (shadows) {
-    ensureShadowMap(quality_.shadowMapSize);
+    ensureShadowMap(quality_.shadowMapSize, quality_.shadowFilter);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -213,26 +245,6 @@ void Renderer::render(engine::World& world, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Vec3 toSun = -lightDir;
   engine::Color fog = camera->sky ? camera->skyHorizon : bg;
-
-  if (camera->sky) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glUseProgram(skyProgram_);
-    setMat4(skyProgram_, "uInvViewProj", viewProj.inverse());
-    setVec3(skyProgram_, "uCameraPos", eye);
-    setColor(skyProgram_, "uTop", camera->skyTop);
-    setColor(skyProgram_, "uHorizon", camera->skyHorizon);
-    setColor(skyProgram_, "uGround", camera->skyGround);
-    setVec3(skyProgram_, "uToSun", toSun);
-    setColor(skyProgram_, "uSunColor", sunColor);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    ++stats_.skyDrawCalls;
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-  }
 
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -255,7 +267,17 @@ void Renderer::render(engine::World& world, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
   glUniform1i(glGetUniformLocation(sceneProgram_, "uShadowMap"), 0);
-  drawBatches(batches_.view, false);
+  // Opaque things first, then the sky only where none of them is (the depth buffer is still at
+  // its clear value there: software GL shades each pixel once instead of twice), then the
+  // transparent ones over both.
+  auto clear = std::find_if(batches_.view.begin(), batches_.view.end(), [](const DrawBatch& b) { return b.transparent; });
+  drawBatches({batches_.view.begin(), clear}, false);
+  if (camera->sky) {
+    drawSky(*camera, viewProj, eye, toSun, sunColor);
+    glUseProgram(sceneProgram_);
+    glEnable(GL_CULL_FACE);
+  }
+  drawBatches({clear, batches_.view.end()}, false);
   glBindVertexArray(0);
 
   // Onto the window: resolve the samples, then scale to the window when drawn smaller.

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/mesh.h"
 #include "platform/world.h"
@@ -21,7 +23,8 @@ struct QualitySettings {
   float renderScale = 1;     // the 3D view is drawn at this fraction of the window's pixels
   bool shadows = true;
   int shadowMapSize = 1024;  // texels per side
-  int shadowTaps = 1;        // 1: one filtered lookup; 9: a 3x3 filter
+  int shadowTaps = 1;        // 1: one lookup; 9: a 3x3 filter
+  bool shadowFilter = true;  // lookups blend the four nearest texels (costly on software GL)
   float shadowDistance = 70; // metres of the view that get shadows
   int msaaSamples = 0;
   float drawDistance = 250;  // metres; the far clip is at most this
@@ -95,8 +98,10 @@ class Renderer {
   static void freeMesh(GpuMesh& g);
   void ensureTarget(Target& t, int width, int height, int samples, bool withDepth);
   void freeTarget(Target& t);
-  void ensureShadowMap(int size);
-  void drawBatches(const std::vector<DrawBatch>& batches, bool shadowPass);
+  void ensureShadowMap(int size, bool filtered);
+  void drawBatches(std::span<const DrawBatch> batches, bool shadowPass);
+  void drawSky(const engine::Camera& camera, const engine::Mat4& viewProj, engine::Vec3 eye, engine::Vec3 toSun,
+               engine::Color sunColor);
   void bindInstances(uint32_t first);
 
   bool ready_ = false;
@@ -106,6 +111,7 @@ class Renderer {
   size_t instanceCapacity_ = 0;  // bytes
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
+  bool shadowFiltered_ = false;
   Target scene_, resolve_;
   std::unordered_map<const engine::Mesh*, GpuMesh> meshes_;
   uint64_t frame_ = 0;

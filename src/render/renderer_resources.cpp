@@ -102,15 +102,16 @@ void Renderer::ensureTarget(Target& t, int width, int height, int samples, bool 
   }
 }
 
-void Renderer::ensureShadowMap(int size) {
-  if (shadowSize_ == size) return;
+void Renderer::ensureShadowMap(int size, bool filtered) {
+  if (shadowSize_ == size && shadowFiltered_ == filtered) return;
   if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -121,6 +122,7 @@ void Renderer::ensureShadowMap(int size) {
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   shadowSize_ = size;
+  shadowFiltered_ = filtered;
 }
 
 void Renderer::bindInstances(uint32_t first) {
@@ -134,7 +136,7 @@ void Renderer::bindInstances(uint32_t first) {
                         reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
 }
 
-void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool shadowPass) {
+void Renderer::drawBatches(std::span<const DrawBatch> batches, bool shadowPass) {
   bool blending = false;
   for (const DrawBatch& b : batches) {
     if (!shadowPass && b.transparent != blending) {

@@ -32,6 +32,22 @@ bool Frustum::intersectsSphere(Vec3 c, float r) const {
   return true;
 }
 
+void BatchGatherer::setShadowReceivers(const Frustum& receivers, Vec3 lightDir, float groundY) {
+  receivers_ = Receivers{receivers, lightDir.normalized(), groundY};
+}
+
+bool BatchGatherer::shadowReaches(Vec3 center, float radius) const {
+  if (!receivers_) return true;
+  const Receivers& r = *receivers_;
+  // The shadow is the sphere swept along the light down to the ground: test the sphere around
+  // that sweep. Tight for props; loose but safe for tall buildings. A sun at the horizon would
+  // sweep for ever: its length is capped.
+  constexpr float kLongestSweep = 400;  // metres
+  float down = std::max(-r.lightDir.y, 0.01f);
+  float length = std::min(std::max(center.y + radius - r.groundY, 0.0f) / down, kLongestSweep);
+  return r.volume.intersectsSphere(center + r.lightDir * (length * 0.5f), radius + length * 0.5f);
+}
+
 void BatchGatherer::add(GroupMap& groups, uint64_t& order, const std::shared_ptr<const engine::Mesh>& mesh,
                         bool transparent, const Mat4& model, engine::Color tint) {
   Group& g = groups[Key{mesh.get(), transparent}];
@@ -68,7 +84,8 @@ void BatchGatherer::visit(engine::GameObject& object, const Frustum& view, const
     bool transparent = r->tint.a < 0.999f;
     if (view.intersectsSphere(center, radius)) add(viewGroups_, viewOrder_, mesh, transparent, world, r->tint);
     else ++stats.culled;
-    if (shadow && r->castShadows && !transparent && shadow->intersectsSphere(center, radius))
+    if (shadow && r->castShadows && !transparent && shadow->intersectsSphere(center, radius) &&
+        shadowReaches(center, radius))
       add(shadowGroups_, shadowOrder_, mesh, false, world, r->tint);
   }
   for (engine::GameObject* child : object.children()) visit(*child, view, shadow, stats);

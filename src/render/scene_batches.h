@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -58,6 +59,12 @@ class BatchGatherer {
   /// when `shadow` is given, its casters against `shadow`.
   void gather(engine::World& world, const Frustum& view, const Frustum* shadow, FrameBatches& out);
 
+  /// From now on a caster is drawn into the shadow map only if its shadow, cast along `lightDir`
+  /// down to `groundY`, can fall into `receivers` (the part of the view that gets shadows): the
+  /// sun's box alone holds many casters behind the camera or beside the view.
+  void setShadowReceivers(const Frustum& receivers, engine::Vec3 lightDir, float groundY);
+  void clearShadowReceivers() { receivers_.reset(); }
+
  private:
   struct Group {
     const engine::Mesh* mesh = nullptr;
@@ -81,6 +88,15 @@ class BatchGatherer {
                   const engine::Mat4& model, engine::Color tint);
   static void flatten(GroupMap& groups, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out);
 
+  struct Receivers {
+    Frustum volume;
+    engine::Vec3 lightDir;  // unit, from the sun
+    float groundY = 0;      // metres: no shadow falls below this height
+  };
+  /// Whether a caster's bounding sphere throws a shadow into the receivers.
+  bool shadowReaches(engine::Vec3 center, float radius) const;
+
+  std::optional<Receivers> receivers_;
   GroupMap viewGroups_, shadowGroups_;
   uint64_t viewOrder_ = 0, shadowOrder_ = 0;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "animal/CameraFollow.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 #include "support/test_world.h"
 
@@ -69,6 +72,120 @@ TEST(CameraFollow, WithoutATargetDoesNothing) {
   camera.addComponent<CameraFollow>();
   run(*world, 5);
   EXPECT_EQ(camera.transform().position(), (Vec3{1, 2, 3}));
+}
+
+// A street with a camera 10 m up and 20 m behind its animal, and a wall that may come between.
+struct StreetRig {
+  std::unique_ptr<engine::World> world = makeWorld();
+  engine::PhysicsWorld& physics = world->addSystem(std::make_unique<engine::PhysicsWorld>());
+  engine::GameObject& target = world->createObject("Animal");
+  engine::GameObject& camera = world->createObject("Camera");
+  CameraFollow& follow = camera.addComponent<CameraFollow>();
+
+  StreetRig() {
+    target.addComponent<engine::Rigidbody>().isKinematic = true;
+    target.addComponent<engine::CapsuleCollider>().setCenter({0, 1, 0});
+    camera.transform().setLocalPosition({0, 10, -20});
+    camera.transform().setEulerAngles({25, 0, 0});
+    follow.target = &target;
+  }
+  /// A static box of `size` centred at `at`.
+  engine::BoxCollider& box(Vec3 at, Vec3 size, engine::GameObject* parent = nullptr) {
+    engine::GameObject& o = world->createObject("Box", parent);
+    o.transform().setLocalPosition(at);
+    auto& c = o.addComponent<engine::BoxCollider>();
+    c.setSize(size);
+    return c;
+  }
+  /// A wall across the street 10 m behind the animal, 20 m wide and high.
+  engine::BoxCollider& wall() { return box({0, 5, -10}, {20, 20, 1}); }
+  Vec3 at() const { return camera.transform().position(); }
+};
+
+// How far `p` is from the line through the animal's middle (2 m up) and the camera's spot.
+float offTheLine(Vec3 p) {
+  Vec3 pivot{0, 2, 0}, dir = (Vec3{0, 10, -20} - pivot).normalized();
+  Vec3 rel = p - pivot;
+  return (rel - dir * engine::dot(rel, dir)).length();
+}
+
+TEST(CameraFollowClearance, StandsInFrontOfAWallBetweenItAndTheAnimal) {
+  // A box wall, and a building's face of triangles as the cities' buildings have.
+  for (bool mesh : {false, true}) {
+    StreetRig rig;
+    engine::Quat rotation = rig.camera.transform().rotation();
+    if (mesh) {
+      engine::GameObject& face = rig.world->createObject("Building");
+      face.transform().setLocalPosition({0, 0, -10});
+      face.addComponent<engine::MeshCollider>().setMesh({{-10, 0, 0}, {10, 0, 0}, {10, 20, 0}, {-10, 20, 0}},
+                                                        {0, 2, 1, 0, 3, 2});
+    } else {
+      rig.wall();
+    }
+    run(*rig.world, 1);
+    Vec3 p = rig.at();
+    EXPECT_GT(p.z, -9.5f) << "the camera is in the wall or behind it; mesh " << mesh;
+    EXPECT_LT(p.z, -7.0f) << "the camera came in further than the wall asks; mesh " << mesh;
+    EXPECT_LT(offTheLine(p), 1e-3f) << "the camera left its line of sight to the animal";
+    EXPECT_EQ(rig.camera.transform().rotation(), rotation);
+    // It stays put while nothing changes: no jitter.
+    run(*rig.world, 30);
+    EXPECT_LT(engine::distance(rig.at(), p), 1e-4f);
+  }
+}
+
+TEST(CameraFollowClearance, IgnoresWhatIsNotABuilding) {
+  struct Case {
+    const char* what;
+    std::function<void(StreetRig&)> put;
+  };
+  const Case cases[] = {
+      {"a fence", [](StreetRig& r) { r.box({0, 4, -5}, {2, 1.2f, 0.2f}); }},
+      {"a lamp post", [](StreetRig& r) { r.box({0, 4, -5}, {0.4f, 5.5f, 0.4f}); }},
+      {"a trigger", [](StreetRig& r) { r.wall().setTrigger(true); }},
+      {"a moving body", [](StreetRig& r) { r.wall().gameObject().addComponent<engine::Rigidbody>().isKinematic = true; }},
+      {"a part of the animal", [](StreetRig& r) { r.box({0, 5, -10}, {20, 20, 1}, &r.target); }},
+  };
+  for (const Case& c : cases) {
+    StreetRig rig;
+    c.put(rig);
+    run(*rig.world, 1);
+    EXPECT_EQ(rig.at(), (Vec3{0, 10, -20})) << c.what;
+  }
+}
+
+TEST(CameraFollowClearance, EasesBackOutOnceTheWayIsClear) {
+  StreetRig rig;
+  engine::BoxCollider& wall = rig.wall();
+  run(*rig.world, 1);
+  float pulled = engine::distance(rig.at(), {0, 10, -20});
+  ASSERT_GT(pulled, 5);
+  wall.setEnabled(false);
+  // Back out step by step, never overshooting, and on the spot within two seconds.
+  for (int frame = 0; frame < 120; ++frame) {
+    run(*rig.world, 1);
+    float now = engine::distance(rig.at(), {0, 10, -20});
+    ASSERT_LE(now, pulled + 1e-4f) << "frame " << frame;
+    if (frame == 0) {
+      EXPECT_GT(now, pulled * 0.8f) << "the camera jumped back at once";
+    }
+    EXPECT_LT(offTheLine(rig.at()), 1e-3f) << "frame " << frame;
+    pulled = now;
+  }
+  EXPECT_EQ(rig.at(), (Vec3{0, 10, -20}));
+}
+
+TEST(CameraFollowClearance, KeepsFollowingTheAnimalPastTheWall) {
+  StreetRig rig;
+  rig.wall();
+  run(*rig.world, 1);
+  // The animal walks 30 m sideways, clear of the wall's end: the camera follows it back out.
+  rig.target.transform().setLocalPosition({30, 0, 0});
+  testing_support::runSeconds(*rig.world, 3);
+  Vec3 p = rig.at();
+  EXPECT_NEAR(p.x, 30, 1e-3f);
+  EXPECT_NEAR(p.y, 10, 1e-3f);
+  EXPECT_NEAR(p.z, -20, 1e-3f);
 }
 
 }  // namespace

@@ -118,6 +118,44 @@ TEST_F(BatchTest, ShadowCastersAreTheOpaqueOnesThatCast) {
   EXPECT_EQ(b.instances.size(), 4u);  // three seen, one of them casting
 }
 
+TEST_F(BatchTest, CastersWhoseShadowCannotFallIntoTheViewAreLeftOut) {
+  // The sun's box is the whole view here; the shadows are wanted on the view's first 30 m only,
+  // with the sun straight overhead, so a shadow falls right below its caster.
+  struct Case {
+    const char* what;
+    Vec3 at;
+    float height;  // of the cube, metres
+    bool casts;
+  };
+  const Case cases[] = {
+      {"a prop in front", {0, 0, 10}, 1, true},
+      {"a prop beyond the shadow reach", {0, 0, 60}, 1, false},
+      {"a prop high over the view's near part", {0, 12, 8}, 1, true},  // its shadow falls on the ground below
+      {"a prop off to the side", {20, 0, 10}, 1, false},
+  };
+  for (const Case& c : cases) {
+    world = testing_support::makeWorld();
+    engine::MeshRenderer& r = place(cube, c.at);
+    r.gameObject().transform().setLocalScale({1, c.height, 1});
+    gatherer.setShadowReceivers(render::Frustum::fromMatrix(Mat4::perspective(60, 1, 0.5f, 30) *
+                                                            Mat4::view({}, Quat::identity())),
+                                {0, -1, 0}, -1);
+    render::Frustum box = render::Frustum::fromMatrix(Mat4::perspective(120, 1, 0.5f, 100) * Mat4::view({}, Quat::identity()));
+    render::FrameBatches out;
+    gatherer.gather(*world, box, &box, out);
+    EXPECT_EQ(out.shadow.size(), c.casts ? 1u : 0u) << c.what;
+  }
+  // A tall tower beside the view, with a low sun behind it: its long shadow reaches into the view.
+  world = testing_support::makeWorld();
+  place(cube, {20, 15, 10}).gameObject().transform().setLocalScale({4, 30, 4});
+  gatherer.setShadowReceivers(render::Frustum::fromMatrix(cameraViewProj()), Vec3{-1, -0.5f, 0}, -1);
+  render::FrameBatches out;
+  render::Frustum everything = render::Frustum::fromMatrix(Mat4::perspective(170, 1, 0.5f, 200) * Mat4::view({}, Quat::identity()));
+  gatherer.gather(*world, everything, &everything, out);
+  EXPECT_EQ(out.shadow.size(), 1u) << "the tower's shadow falls across the view";
+  gatherer.clearShadowReceivers();
+}
+
 TEST_F(BatchTest, LetsGoOfMeshesNoLongerDrawn) {
   engine::MeshRenderer& r = place(ball, {0, 0, 10});
   gather();

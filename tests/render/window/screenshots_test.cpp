@@ -107,7 +107,33 @@ TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
     EXPECT_GT(spread(shots.back()), 20.0) << name << " came out blank";
   }
   EXPECT_GT(difference(shots[0], shots[1]), 10.0) << "the two cities look the same";
+  // The animals walk as far in the window as without it (each level scenario expects how far).
+  for (const char* name : {"level_city_one", "level_city_two"}) {
+    auto args = common;
+    args.insert(args.end(), {"--headless", "--script", scenarios + name + ".scn"});
+    EXPECT_EQ(runGame(args), 0) << name << " failed headless";
+  }
   EXPECT_GT(difference(shots[0], shots[2]), 10.0) << "the completion panel did not change the picture";
+}
+
+TEST(WindowScreenshotsTest, TheGorillaAndSnakeLevelGridsAreDrawn) {
+  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
+  const std::string scenarios = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/";
+  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10",
+                                           "--scene", "MainMenu_ZR"};
+  std::vector<Picture> shots;
+  for (const char* name : {"level_grid_gorilla", "level_grid_snake"}) {
+    const std::string png = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/" + name + ".png";
+    std::filesystem::remove(png);
+    auto args = common;
+    args.insert(args.end(), {"--script", scenarios + name + ".scn", "--screenshot", png});
+    ASSERT_EQ(runGame(args), 0) << name << " failed in the window";
+    shots.push_back(load(png));
+    ASSERT_EQ(shots.back().width, 1280) << name;
+    EXPECT_GT(spread(shots.back()), 20.0) << name << " came out blank";
+  }
+  // The same grid in each kind's colours, with other levels open.
+  EXPECT_GT(difference(shots[0], shots[1]), 2.0) << "the two grids look the same";
 }
 
 TEST(WindowScreenshotsTest, TheConsentQuestionAndASampleAdOverTheFailurePanelAreDrawn) {
