@@ -1,5 +1,7 @@
-// The frame-cost harness: plays a city headless with scripted input and reports what its frames
-// cost, beside the floor (bare Bullet and bare Detour on the same bodies and agents). With
+// The frame-cost harness: plays a level of a city headless with the autopilot, as a player would,
+// and reports what its frames cost, beside the floor (bare Bullet and bare Detour on the same
+// bodies and agents). Should the autopilot end the level before the measured frames are done, the
+// rest are played in free play with scripted input, and the report says from which frame. With
 // --draw-calls it opens a window instead and prints the renderer's draw calls for one frame.
 // bench/run drives it; see there for the figures it is held to.
 
@@ -11,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "app/cli.h"
 #include "app/game.h"
 #include "app/scenario.h"
@@ -27,6 +31,7 @@
 #include "platform/navigation.h"
 #include "platform/physics_world.h"
 #include "platform/rigidbody.h"
+#include "platform/time.h"
 
 #ifdef STOMPTOWN_HAVE_RENDER
 #include "render/window.h"
@@ -36,6 +41,11 @@ namespace {
 
 struct Args {
   std::string city = "ENV1";
+  // The level the autopilot plays: one that keeps it busy past the measured frames in both
+  // cities, with a long way between its targets (buildings) and walkers eaten on the way.
+  keys::Kind kind = keys::Kind::Gorilla;
+  int level = 7;
+  bool scripted = false;  // scripted input in free play from the start, no autopilot
   int scale = 1;
   int frames = 1800;      // measured frames, after the warm-up
   int warmup = 60;
@@ -63,6 +73,14 @@ Args parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string f = argv[i];
     if (f == "--city" && i + 1 < argc) a.city = argv[++i];
+    else if (f == "--kind" && i + 1 < argc) {
+      std::string kind = argv[++i];
+      if (kind == "dinosaur") a.kind = keys::Kind::Dino;
+      else if (kind == "gorilla") a.kind = keys::Kind::Gorilla;
+      else if (kind == "snake") a.kind = keys::Kind::Snake;
+      else fail("--kind: dinosaur, gorilla or snake, not '" + kind + "'");
+    } else if (f == "--level") a.level = static_cast<int>(number(i, "--level"));
+    else if (f == "--scripted") a.scripted = true;
     else if (f == "--scale") a.scale = static_cast<int>(number(i, "--scale"));
     else if (f == "--frames") a.frames = static_cast<int>(number(i, "--frames"));
     else if (f == "--warmup") a.warmup = static_cast<int>(number(i, "--warmup"));
@@ -74,6 +92,8 @@ Args parse(int argc, char** argv) {
     else fail("unknown flag or missing value: '" + f + "'");
   }
   if (a.scale < 1 || a.scale > 100) fail("--scale: 1 to 100");
+  if (a.level < 1 || a.level > 10) fail("--level: 1 to 10");
+  if (a.city != "ENV1" && a.city != "ENV2") fail("--city: ENV1 or ENV2, not '" + a.city + "'");
   if (a.frames < 1 || a.warmup < 0 || a.bareEvery < 1 || a.knock < 0) fail("--frames, --warmup, --bare-every, --knock: out of range");
   return a;
 }
@@ -131,23 +151,53 @@ void replicate(engine::World& world, const std::string& city, int scale) {
   world.destroy(town);
 }
 
-/// Builds the world and plays into the city: the dinosaur chosen, free play (no level to end the
-/// run), the level started. Returns the seconds from asking for the scene to its first frame.
-double enterCity(engine::World& world, const Args& a, float dt) {
-  runScript(world, dt, "set " + a.city + " 1\nset dino_Mode 1\nset FreeMode 1\nset CurrentLevel 1\n", "preamble");
-  double start = now();
-  if (!world.loadScene(a.city)) fail("no scene '" + a.city + "'");
+bool shown(engine::World& world, std::string_view path) {
+  engine::GameObject* o = world.find(path);
+  return o && o->activeInHierarchy();
+}
+
+/// Copies the town onto the larger grid when scaled, then runs the scene's first frame.
+void buildTown(engine::World& world, const Args& a, float dt) {
   if (a.scale > 1) {
     replicate(world, a.city, a.scale);
     world.frame(dt);  // the copies join the world
     if (auto* nav = world.system<engine::Navigation>()) nav->bake(world);
   }
   world.frame(dt);
+}
+
+app::DemoLevel levelOf(const Args& a, bool challenge) { return {a.kind, a.city == "ENV2" ? 2 : 1, challenge, a.level}; }
+
+/// Enters the city in free play (no level to end the run) and presses through the panels before
+/// play with the scenario driver: the way in of the scripted input. Returns the seconds from
+/// asking for the scene to its first frame.
+double enterFreePlay(engine::World& world, const Args& a, float dt) {
+  double start = now();
+  app::startDemoLevel(world, levelOf(a, false));
+  buildTown(world, a, dt);
   double built = now() - start;
   runScript(world, dt,
             "wait 1\nclick Panels/PlayButton\nwait 2.5\nclick Panels/StatementPanel/Box/Start\nframes 1\n"
             "expect timescale == 1\n",
-            "start of play");
+            "start of free play");
+  return built;
+}
+
+/// Enters the level that the autopilot plays and lets it press through the panels before play,
+/// up to the first frame after the mission statement. Returns the seconds from asking for the
+/// scene to its first frame.
+double enterLevel(engine::World& world, const Args& a, float dt, app::Autopilot& pilot) {
+  double start = now();
+  app::startDemoLevel(world, levelOf(a, true));
+  buildTown(world, a, dt);
+  double built = now() - start;
+  bool statement = false;
+  for (int f = 0; !(statement && !shown(world, "Panels/StatementPanel") && world.time().timeScale() == 1); ++f) {
+    if (f > 60 * 30) fail("the autopilot did not get past the panels before play in 30 s: " + pilot.describe());
+    statement = statement || shown(world, "Panels/StatementPanel");
+    if (pilot.step() != app::Autopilot::Outcome::Playing) fail("the level ended before play began");
+    world.frame(dt);
+  }
   return built;
 }
 
@@ -174,6 +224,29 @@ double navCost(const engine::FrameCosts& c) {
   for (const auto& s : c.systems)
     if (s.name == "navigation") return s.cost.last;
   return 0;
+}
+
+struct TownCounts {
+  int props = 0, walkers = 0, grazers = 0, buildings = 0;
+};
+
+/// What the town holds now, counted as the city file groups it: the children of every "Props",
+/// "Pedestrians", "Herd" and "Buildings" group, at the top or in a copy of the town.
+TownCounts countTown(engine::World& world) {
+  TownCounts n;
+  auto count = [&n](const engine::GameObject& group) {
+    int children = static_cast<int>(group.children().size());
+    if (group.name == "Props") n.props += children;
+    else if (group.name == "Pedestrians") n.walkers += children;
+    else if (group.name == "Herd") n.grazers += children;
+    else if (group.name == "Buildings") n.buildings += children;
+  };
+  for (engine::GameObject* root : world.roots()) {
+    count(*root);
+    if (root->name == "Town")
+      for (engine::GameObject* group : root->children()) count(*group);
+  }
+  return n;
 }
 
 double peakRssMb() {
@@ -218,7 +291,10 @@ void reportTargets(const nlohmann::ordered_json& r) {
     const char* verdict = !known ? "not measured" : value <= target ? "ok" : "MISSED";
     std::fprintf(stderr, "  %-34s %10.4f %-3s target <= %-8g %s\n", what, value, unit, target, verdict);
   };
-  std::fprintf(stderr, "harness: %s x%d, %d frames\n", std::string(r["city"]).c_str(), scale, int(r["frames"]));
+  std::fprintf(stderr, "harness: %s x%d, %d frames of %s, driven by %s\n", std::string(r["city"]).c_str(), scale,
+               int(r["frames"]), std::string(r["level"]).c_str(), std::string(r["driver"]).c_str());
+  std::fprintf(stderr, "  town: %d props, %d walkers, %d grazers, %d buildings\n", int(r["props"]), int(r["walkers"]),
+               int(r["grazers"]), int(r["buildings"]));
   line("frame, median", r["frame_ms_median"], scale == 1 ? 1.0 : 5.0, "ms");
   if (scale == 1) line("frame, 99th percentile", r["frame_ms_p99"], 2.5, "ms");
   double floorMs = double(r["bare_physics_ms_median"]) + double(r["bare_nav_ms_median"]);
@@ -241,20 +317,48 @@ int measure(const Args& a) {
   std::string notice;
   auto world = app::makeWorld(options, notice);
   const float dt = options.dt;
-  double buildMs = enterCity(*world, a, dt) * 1000;
+  // The autopilot's lines go to stderr, with the game time they came at.
+  int events = 0;
+  auto report = [&](const std::string& line) {
+    ++events;
+    std::fprintf(stderr, "harness: autopilot: %s\n", line.c_str());
+  };
+  std::unique_ptr<app::Autopilot> pilot;
+  double buildMs = 0;
+  if (a.scripted) {
+    buildMs = enterFreePlay(*world, a, dt) * 1000;
+  } else {
+    pilot = std::make_unique<app::Autopilot>(*world, report);
+    buildMs = enterLevel(*world, a, dt, *pilot) * 1000;
+  }
+  app::Autopilot::Outcome outcome = app::Autopilot::Outcome::Playing;
+  int scriptedFrom = a.scripted ? 0 : -1;  // the first measured frame played with scripted input
+  int scriptedFrames = 0;
+  // After a frame: the autopilot sets the next frame's input; once it has ended the level, the
+  // rest is played in free play with scripted input. Re-entering the city is not measured.
+  auto next = [&](int measured) {
+    if (pilot) {
+      outcome = pilot->step();
+      if (outcome == app::Autopilot::Outcome::Playing) return;
+      pilot.reset();
+      scriptedFrom = measured;
+      enterFreePlay(*world, a, dt);
+    }
+    steer(world->input(), scriptedFrames++);
+  };
 
   auto* physics = world->system<engine::PhysicsWorld>();
   auto* nav = world->system<engine::Navigation>();
+  next(0);
   for (int f = 0; f < a.warmup; ++f) {
-    steer(world->input(), f);
     world->frame(dt);
+    next(0);
   }
   engine::GameObject* player = world->findWithTag("Player");
   engine::Vec3 from = player ? player->transform().position() : engine::Vec3{};
   double walked = 0;
   Samples s;
   for (int f = 0; f < a.frames; ++f) {
-    steer(world->input(), a.warmup + f);
     long long stepsBefore = world->time().fixedStepCount();
     playFrame(*world, dt);
     int steps = static_cast<int>(world->time().fixedStepCount() - stepsBefore);
@@ -272,6 +376,12 @@ int measure(const Args& a) {
       s.barePhysics.push_back(engine::bare::physicsSteps(*physics, steps, engine::Time::kFixedStep) * 1000);
       s.bareNav.push_back(nav ? engine::bare::crowdUpdate(*nav, dt) * 1000 : 0);
     }
+    bool wasPiloted = pilot != nullptr;
+    next(f + 1);
+    if (wasPiloted && !pilot) {  // a new scene: a new player
+      player = world->findWithTag("Player");
+      if (player) from = player->transform().position();
+    }
   }
   engine::bare::Counts floor = engine::bare::lastCounts();
   engine::PhysicsWorld::Counts pc = physics->counts();
@@ -282,6 +392,16 @@ int measure(const Args& a) {
   out["city"] = a.city;
   out["scale"] = a.scale;
   out["frames"] = a.frames;
+  out["level"] = std::string(app::demoKindName(a.kind)) + " level " + std::to_string(a.level);
+  const char* outcomes[] = {"playing", "completed", "failed"};
+  if (a.scripted) out["driver"] = "scripted input in free play";
+  else if (scriptedFrom < 0) out["driver"] = "autopilot";
+  else
+    out["driver"] = std::string("autopilot until the level was ") + outcomes[static_cast<int>(outcome)] +
+                    " at measured frame " + std::to_string(scriptedFrom) + ", then scripted input in free play";
+  out["scripted_from_frame"] = scriptedFrom;
+  out["autopilot_events"] = events;
+  if (pilot) out["autopilot_at_end"] = pilot->describe();
   out["frame_ms_median"] = percentile(s.frame, 0.5);
   out["frame_ms_p99"] = percentile(s.frame, 0.99);
   out["logic_ms_median"] = percentile(s.logic, 0.5);
@@ -300,6 +420,11 @@ int measure(const Args& a) {
   out["startup_ms"] = a.startupMs;
   out["scene_build_ms"] = buildMs;
   out["draw_calls"] = a.drawCalls;
+  TownCounts town = countTown(*world);
+  out["props"] = town.props;
+  out["walkers"] = town.walkers;
+  out["grazers"] = town.grazers;
+  out["buildings"] = town.buildings;
   out["bodies"] = pc.bodies;
   out["static_colliders"] = pc.staticColliders;
   out["bare_objects"] = floor.objects;
@@ -331,12 +456,15 @@ int countDrawCalls(const Args& a) {
   auto world = app::makeWorld(options, notice);
   if (auto* device = world->system<engine::Device>()) device->setQualityLevel(1);  // medium
   const float dt = options.dt;
-  enterCity(*world, a, dt);
+  app::Autopilot pilot(*world, [](const std::string&) {});
+  if (a.scripted) enterFreePlay(*world, a, dt);
+  else enterLevel(*world, a, dt, pilot);
   render::Window window(*world, true);
   std::string error;
   if (!window.open(error)) fail(error);
   for (int f = 0; f < 120; ++f) {
-    steer(world->input(), f);
+    if (a.scripted) steer(world->input(), f);
+    else pilot.step();
     window.pumpEvents();
     world->frame(dt);
     window.draw(dt);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "animal/DinoController.h"
 #include "city/Attack_on_Pedestrians.h"
 #include "city/Building.h"
 #include "city/EnemyAI.h"
@@ -20,6 +21,7 @@
 #include "platform/canvas_system.h"
 #include "platform/input.h"
 #include "platform/navigation.h"
+#include "platform/path_mover.h"
 #include "platform/physics_world.h"
 #include "platform/store.h"
 #include "state/Globalscript.h"
@@ -34,12 +36,16 @@ constexpr float kAttackCost = 0.2f;                // an attack needs more energ
 constexpr int kRepathFrames = 20;                  // a chased walker moves: the path is renewed this often
 constexpr float kCornerReached = 1.2f;             // metres from a corner that count as there
 constexpr float kStrikeReach = 3.5f;               // metres from the target's foot at which to strike
+constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal plans on the wide navmesh
 constexpr int kProgressFrames = 60;                // how often progress is checked
 constexpr int kTargetPatience = 60 * 45;           // frames on one target before trying another
-constexpr float kGuardReach = 4;                   // metres of a defender's reach, with a margin
+constexpr float kGuardMargin = 1.5f;               // metres kept between the body and a defender's reach
+constexpr float kGuardPlanMargin = 2.5f;           // metres more that planned ways keep off a defender's round
+constexpr float kGuardLookAhead = 1.5f;            // seconds of a defender's walk foreseen
+constexpr float kMoveAhead = 0.4f;                 // seconds of the animal's own move foreseen
+constexpr float kGuardNear = 45;                   // metres within which defenders are watched
 constexpr int kBatterFrames = 60 * 8;             // frames spent battering a building in the way
 constexpr int kForgetFrames = 60 * 60;             // frames before a target given up is tried again
-constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal plans on the wide navmesh
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3{v.x, 0, v.z}; }
@@ -78,9 +84,51 @@ float clearance(const engine::GameObject& animal) {
   return std::clamp(radius * scale, 0.5f, 8.0f);
 }
 
+float segmentDistance(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
+  engine::Vec3 ab = flat(b - a), ap = flat(p - a);
+  float length2 = dot(ab, ab);
+  float t = length2 > 1e-6f ? std::clamp(dot(ap, ab) / length2, 0.0f, 1.0f) : 0.0f;
+  return (ap - ab * t).length();
+}
+
+/// Metres from `p` to the nearest stretch of a round (which closes on its first waypoint).
+float roundDistance(engine::Vec3 p, const std::vector<engine::Vec3>& round) {
+  float best = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < round.size(); ++i)
+    best = std::min(best, segmentDistance(p, round[i], round[(i + 1) % round.size()]));
+  return best;
+}
+
+/// The animal's body across the ground: a capsule lying along its heading, its axis running
+/// from `back` to `front` metres ahead of the animal's position (a snake trails far behind it).
+struct Body {
+  float back = 0, front = 0;
+  float radius = 0.5f;
+};
+
+Body bodyOf(const engine::GameObject& animal) {
+  Body body;
+  float scale = animal.transform().lossyScale().x;
+  auto* capsule = animal.getComponent<engine::CapsuleCollider>();
+  if (!capsule) {
+    body.radius *= scale;
+    return body;
+  }
+  float half = capsule->direction() == 2 ? std::max(0.0f, capsule->height() / 2 - capsule->radius()) : 0.0f;
+  body.back = (capsule->center().z - half) * scale;
+  body.front = (capsule->center().z + half) * scale;
+  body.radius = capsule->radius() * scale;
+  return body;
+}
+
+/// Metres between the body, at `at` heading `heading`, and the reach of a defender at `guard`.
+float bodyGap(const Body& body, engine::Vec3 at, engine::Vec3 heading, engine::Vec3 guard, float reach) {
+  return segmentDistance(guard, at + heading * body.back, at + heading * body.front) - body.radius - reach;
+}
+
 /// The navmesh the animal plans its way on: a grown animal's own, which keeps its whole body clear
 /// of walls, posts and the gaps walkers take.
-engine::NavBody bodyOf(const engine::GameObject& animal) {
+engine::NavBody planBody(const engine::GameObject& animal) {
   return clearance(animal) >= kWideBody ? engine::NavBody::Wide : engine::NavBody::Walker;
 }
 
@@ -93,73 +141,6 @@ engine::Vec3 headPoint(const engine::GameObject& animal, float& half) {
   if (auto* box = head->getComponent<engine::BoxCollider>())
     half = 0.5f * box->size().x * std::fabs(head->transform().lossyScale().x);
   return head->transform().position();
-}
-
-/// Metres from `p` to the segment from `a` to `b`, along the ground.
-float segmentDistance(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
-  engine::Vec3 ab = flat(b - a), ap = flat(p - a);
-  float square = dot(ab, ab);
-  float along = square > 0 ? std::clamp(dot(ap, ab) / square, 0.0f, 1.0f) : 0.0f;
-  return (ap - ab * along).length();
-}
-
-/// The nearest a walk along `path` comes to any of `guards`, in metres.
-float guardClearance(const std::vector<engine::Vec3>& path, const std::vector<engine::Vec3>& guards) {
-  float nearest = std::numeric_limits<float>::max();
-  for (size_t i = 0; i + 1 < path.size(); ++i)
-    for (engine::Vec3 g : guards) nearest = std::min(nearest, segmentDistance(g, path[i], path[i + 1]));
-  return nearest;
-}
-
-/// A way from `from` to `to` on the wide navmesh that keeps `keep` metres from every defender:
-/// `path` when it already does, else one through a point beside the defender in the way (the
-/// clearest found when none keeps the distance).
-std::vector<engine::Vec3> aroundDefenders(const engine::Navigation& nav, engine::Vec3 from, engine::Vec3 to,
-                                          std::vector<engine::Vec3> path, const std::vector<engine::Vec3>& guards,
-                                          float keep) {
-  float best = guardClearance(path, guards);
-  if (path.empty() || best >= keep) return path;
-  engine::Vec3 ahead = flat(to - from).normalized();
-  engine::Vec3 side{-ahead.z, 0, ahead.x};
-  for (engine::Vec3 g : guards) {
-    if (guardClearance(path, {g}) >= keep) continue;
-    for (float away : {keep + 10, -(keep + 10), keep + 22, -(keep + 22)}) {
-      auto via = nav.nearestReachablePoint(from, g + side * away, 8, engine::NavBody::Wide);
-      if (!via) continue;
-      std::vector<engine::Vec3> first = nav.findPath(from, *via, engine::NavBody::Wide);
-      std::vector<engine::Vec3> second = nav.findPath(*via, to, engine::NavBody::Wide);
-      if (first.empty() || second.empty()) continue;
-      first.insert(first.end(), second.begin() + 1, second.end());
-      float clear = guardClearance(first, guards);
-      if (clear <= best) continue;
-      best = clear;
-      path = std::move(first);
-      if (best >= keep) return path;
-    }
-  }
-  return path;
-}
-
-/// The side of `there` from which a body whose head reaches `reach` ahead of its middle strikes
-/// it with its length furthest from the defenders: the side it comes from unless another keeps
-/// clearer of them.
-engine::Vec3 standDirection(engine::Vec3 here, engine::Vec3 there, float reach, const std::vector<engine::Vec3>& guards) {
-  engine::Vec3 come = flat(here - there).normalized();
-  auto clear = [&](engine::Vec3 dir) {
-    float nearest = std::numeric_limits<float>::max();
-    for (engine::Vec3 g : guards) nearest = std::min(nearest, segmentDistance(g, there, there + dir * (2 * reach)));
-    return nearest;
-  };
-  engine::Vec3 best = come;
-  float bestClear = clear(come);
-  if (bestClear >= 2 * reach) return come;
-  for (int i = 0; i < 8; ++i) {
-    float a = static_cast<float>(i) * engine::kPi / 4;
-    engine::Vec3 dir{std::cos(a), 0, std::sin(a)};
-    float c = clear(dir);
-    if (c > bestClear + 2) best = dir, bestClear = c;
-  }
-  return best;
 }
 
 /// Moves each turning corner of a path away from what it turns round (which lies towards the
@@ -308,6 +289,25 @@ void Autopilot::reportEvents() {
     report_(line);
   }
   buildings_ = Globalscript::buildingsCount;
+  // A defender stops its patrol when it catches the animal: where that happened explains a loss.
+  if (caught_) return;
+  world_.forEachObject([&](engine::GameObject& o) {
+    auto* guard = o.getComponent<EnemyAI>();
+    auto* mover = o.getComponent<engine::WaypointMover>();
+    if (caught_ || !guard || !mover || !mover->isStopped() || !o.activeInHierarchy()) return;
+    caught_ = true;
+    engine::Vec3 g = o.transform().position();
+    std::string where;
+    if (engine::GameObject* animal = level::activeAnimal(kindFromKeys(world_.store()))) {
+      engine::Vec3 a = animal->transform().position();
+      char at[80];
+      std::snprintf(at, sizeof at, ", the animal at (%.1f, %.1f)", a.x, a.z);
+      where = at;
+    }
+    std::snprintf(line, sizeof line, "caught: by %s at (%.1f, %.1f)%s at %.1f s", o.path().c_str(), g.x, g.z,
+                  where.c_str(), at);
+    report_(line);
+  });
 }
 
 Autopilot::Need Autopilot::currentNeed() const {
@@ -364,24 +364,18 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
       }
   }
   engine::Vec3 here = animal.transform().position();
-  // Whatever stands in a defender's reach is left alone: a catch loses the level.
-  std::vector<engine::Vec3> guards = defenders();
-  std::erase_if(candidates, [&](engine::GameObject* o) {
-    for (engine::Vec3 g : guards)
-      if (flatDistance(g, o->transform().position()) < kGuardReach + clearance(animal)) return true;
-    return false;
-  });
-  if (bodyOf(animal) == engine::NavBody::Wide) {
-    // A grown animal's head strikes far from its middle and sweeps wide as it turns: targets
-    // that near a defender are left while others remain.
-    float half = 1;
-    headPoint(animal, half);
-    auto nearGuard = [&](engine::GameObject* o) {
-      for (engine::Vec3 g : guards)
-        if (flatDistance(g, o->transform().position()) < kGuardReach + clearance(animal) + half) return true;
+  // A walker on a defender's round is left alone while there are others: a catch loses the
+  // level. Mission targets there are struck all the same, when the defender is away.
+  if (need != Need::Bus && need != Need::Building) {
+    std::vector<Guard> all = guards();
+    float zone = guardZone(animal) + 3;
+    std::vector<engine::GameObject*> clear = candidates;
+    std::erase_if(clear, [&](engine::GameObject* o) {
+      for (const Guard& g : all)
+        if (roundDistance(o->transform().position(), g.round) < zone) return true;
       return false;
-    };
-    if (!std::all_of(candidates.begin(), candidates.end(), nearGuard)) std::erase_if(candidates, nearGuard);
+    });
+    if (!clear.empty()) candidates = std::move(clear);  // else the meal is taken when the defender is away
   }
   if (std::all_of(candidates.begin(), candidates.end(), [&](engine::GameObject* o) { return givenUp_.count(o) > 0; }))
     givenUp_.clear();  // every one was given up: try them all again
@@ -393,24 +387,267 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
   // The nearest few that the navmesh joins to the animal; else the nearest of all.
   for (size_t i = 0; i < candidates.size() && i < 6; ++i) {
     if (!nav || !nav->hasNavMesh()) return candidates[i];
-    engine::Vec3 at = candidates[i]->transform().position();
-    if (bodyOf(animal) == engine::NavBody::Wide) {
-      if (nav->nearestReachablePoint(here, at, 12, engine::NavBody::Wide)) return candidates[i];
-      continue;
-    }
-    auto foot = nav->nearestPoint(at, 12);
+    auto foot = nav->nearestPoint(candidates[i]->transform().position(), 12);
     if (foot && nav->pathExists(here, *foot)) return candidates[i];
   }
   return candidates.empty() ? nullptr : candidates.front();
 }
 
-std::vector<engine::Vec3> Autopilot::defenders() const {
-  std::vector<engine::Vec3> at;
+const std::vector<Autopilot::Guard>& Autopilot::guards() const {
+  auto frame = static_cast<long long>(world_.time().frameCount());
+  if (frame == guardsFrame_) return guards_;
+  guardsFrame_ = frame;
+  std::vector<Guard>& all = guards_;
+  all.clear();
   world_.forEachObject([&](engine::GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    if (auto* guard = o.getComponent<EnemyAI>(); guard && guard->enabled()) at.push_back(o.transform().position());
+    auto* ai = o.getComponent<EnemyAI>();
+    if (!ai || !ai->enabled()) return;
+    Guard g;
+    g.at = o.transform().position();
+    engine::Vec3 scale = o.transform().lossyScale();
+    float most = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    for (auto* sphere : o.getComponents<engine::SphereCollider>())
+      if (sphere->isTrigger()) g.reach = std::max(g.reach, sphere->radius() * most);
+    if (g.reach == 0) g.reach = 3;
+    if (auto* mover = o.getComponent<engine::WaypointMover>()) {
+      if (engine::GameObject* path = mover->path.get())
+        for (engine::GameObject* point : path->children()) g.round.push_back(point->transform().position());
+      g.next = g.round.empty() ? 0 : mover->current() % static_cast<int>(g.round.size());
+      g.speed = mover->isStopped() ? 0 : mover->speed;
+    }
+    if (g.round.empty()) g.round.push_back(g.at);
+    all.push_back(std::move(g));
   });
+  return guards_;
+}
+
+namespace {
+
+/// Where a defender will be `seconds` from now, walking its round as the path mover does.
+engine::Vec3 guardAfter(const Autopilot::Guard& g, float seconds) {
+  engine::Vec3 at = g.at;
+  int next = g.next;
+  float left = g.speed * seconds;
+  for (int i = 0; i < 8 && left > 0; ++i) {
+    engine::Vec3 to = g.round[next];
+    float d = flatDistance(at, to);
+    if (d >= left) return at + flat(to - at).normalized() * left;
+    at = to;
+    left -= d;
+    next = (next + 1) % static_cast<int>(g.round.size());
+  }
   return at;
+}
+
+}  // namespace
+
+float Autopilot::guardZone(engine::GameObject& animal) const {
+  Body body = bodyOf(animal);
+  float reach = 3;
+  for (const Guard& g : guards()) reach = std::max(reach, g.reach);
+  return reach + body.radius + std::max(0.0f, body.front) + kGuardPlanMargin;
+}
+
+std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine::Vec3 foot) const {
+  auto* nav = world_.system<engine::Navigation>();
+  if (!nav || !nav->hasNavMesh()) return {};
+  engine::Vec3 here = animal.transform().position();
+  // A grown animal walks its own navmesh where that joins it to the place; else a walker's way.
+  engine::NavBody body = planBody(animal);
+  std::vector<engine::Vec3> direct = nav->findPath(here, foot, body);
+  if (direct.empty()) body = engine::NavBody::Walker, direct = nav->findPath(here, foot);
+  const std::vector<Guard>& all = guards();
+  if (all.empty() || direct.size() < 2) return direct;
+  float zone = guardZone(animal);
+  auto inside = [&](engine::Vec3 p) {
+    for (const Guard& g : all)
+      if (roundDistance(p, g.round) < zone) return true;
+    return false;
+  };
+  // The stretches inside a round at the start (the animal stands there) and at the end (the
+  // target does) cannot be helped, and count for nothing.
+  bool startInside = inside(here), endInside = inside(foot);
+  auto cost = [&](const std::vector<engine::Vec3>& path) {
+    float total = 0;
+    for (size_t i = 1; i < path.size(); ++i) total += flatDistance(path[i - 1], path[i]);
+    float walked = 0, penalty = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+      float stretch = flatDistance(path[i - 1], path[i]);
+      for (float d = 0; d < stretch; d += 1.0f) {
+        engine::Vec3 p = path[i - 1] + flat(path[i] - path[i - 1]).normalized() * d;
+        float from = walked + d;
+        bool excused = (startInside && from < 2 * zone) || (endInside && total - from < 2 * zone);
+        if (!excused && inside(p)) penalty += 1000;
+      }
+      walked += stretch;
+    }
+    return total + penalty;
+  };
+  float best = cost(direct);
+  if (best < 1000) return direct;
+  std::vector<engine::Vec3> chosen = std::move(direct);
+  // A way through a point on a ring round each defender's round, the cheapest one.
+  for (const Guard& g : all) {
+    if (roundDistance(here, g.round) > 200) continue;
+    engine::Vec3 centre;
+    for (engine::Vec3 p : g.round) centre = centre + p;
+    centre = centre * (1.0f / static_cast<float>(g.round.size()));
+    float spread = 0;
+    for (engine::Vec3 p : g.round) spread = std::max(spread, flatDistance(p, centre));
+    for (float ring : {spread + zone + 3, spread + zone + 15, spread + zone + 35})
+      for (int k = 0; k < 12; ++k) {
+        float angle = static_cast<float>(k) * 3.14159265f / 6;
+        auto via = nav->nearestPoint(centre + engine::Vec3{std::cos(angle), 0, std::sin(angle)} * ring, 4, body);
+        if (!via || inside(*via)) continue;
+        std::vector<engine::Vec3> first = nav->findPath(here, *via, body);
+        std::vector<engine::Vec3> second = nav->findPath(*via, foot, body);
+        if (first.empty() || second.empty()) continue;
+        first.insert(first.end(), second.begin() + 1, second.end());
+        if (float c = cost(first); c < best) {
+          best = c;
+          chosen = std::move(first);
+        }
+      }
+  }
+  return chosen;
+}
+
+engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObject& target) const {
+  auto* nav = world_.system<engine::Navigation>();
+  engine::Vec3 there = target.transform().position();
+  if (!nav || !nav->hasNavMesh()) return there;
+  engine::Vec3 here0 = animal.transform().position();
+  if (planBody(animal) == engine::NavBody::Wide) {
+    // A grown animal strikes from afar: it stands a head's reach short of the target, on the
+    // side it comes from, where its own navmesh reaches.
+    float half = 1;
+    float reach = flatDistance(headPoint(animal, half), here0);
+    engine::Vec3 stand = there + flat(here0 - there).normalized() * reach;
+    if (auto on = nav->nearestReachablePoint(here0, stand, 8, engine::NavBody::Wide)) return *on;
+  }
+  engine::Vec3 foot = nav->nearestPoint(there, 12).value_or(there);
+  std::vector<Guard> all = guards();
+  float zone = guardZone(animal);
+  auto depth = [&](engine::Vec3 p) {
+    float most = 0;
+    for (const Guard& g : all) most = std::max(most, zone - roundDistance(p, g.round));
+    return most;
+  };
+  if (depth(foot) <= 0 && depth(there) <= 0) return foot;
+  // The walkable place nearest the target in each of sixteen directions, the one least inside a
+  // round and, among those, the nearest to the animal.
+  engine::Vec3 here = animal.transform().position();
+  float best = std::numeric_limits<float>::max();
+  for (int k = 0; k < 16; ++k) {
+    float angle = static_cast<float>(k) * 3.14159265f / 8;
+    engine::Vec3 way{std::cos(angle), 0, std::sin(angle)};
+    for (float out = 1; out <= 14; out += 1) {
+      engine::Vec3 probe = there + way * out;
+      auto on = nav->nearestPoint(probe, 0.5f);
+      if (!on || flatDistance(*on, probe) > 0.3f) continue;
+      float score = depth(*on) * 100 + flatDistance(*on, here) * 0.1f + out;
+      if (score < best) best = score, foot = *on;
+      break;
+    }
+  }
+  return foot;
+}
+
+std::optional<engine::Vec3> Autopilot::stagingPoint(engine::GameObject& animal, engine::Vec3 spot) const {
+  auto* nav = world_.system<engine::Navigation>();
+  if (!nav || !nav->hasNavMesh()) return std::nullopt;
+  float zone = guardZone(animal);
+  const Guard* deepest = nullptr;
+  float least = zone;
+  for (const Guard& g : guards())
+    if (float d = roundDistance(spot, g.round); d < least) least = d, deepest = &g;
+  if (!deepest) return std::nullopt;
+  // The nearest point of that round, and straight out from it through the spot.
+  engine::Vec3 nearest = deepest->round.front();
+  for (size_t i = 0; i < deepest->round.size(); ++i) {
+    engine::Vec3 a = deepest->round[i], b = deepest->round[(i + 1) % deepest->round.size()];
+    engine::Vec3 ab = flat(b - a);
+    float length2 = dot(ab, ab);
+    float t = length2 > 1e-6f ? std::clamp(dot(flat(spot - a), ab) / length2, 0.0f, 1.0f) : 0.0f;
+    engine::Vec3 p = a + ab * t;
+    if (flatDistance(p, spot) <= least + 1e-3f) nearest = p;
+  }
+  engine::Vec3 out = flat(spot - nearest).normalized();
+  if (out.length() < 0.5f) return std::nullopt;
+  for (float share : {1.0f, 0.7f, 0.4f}) {
+    engine::Vec3 at = spot + out * ((zone - least + 1.5f) * share);
+    auto on = nav->nearestPoint(at, 2);
+    if (!on || flatDistance(*on, at) > 1.5f) continue;
+    // Only a place with a short way in will do (not one behind a wall).
+    std::vector<engine::Vec3> in = nav->findPath(*on, spot);
+    float length = 0;
+    for (size_t i = 1; i < in.size(); ++i) length += flatDistance(in[i - 1], in[i]);
+    if (in.size() >= 2 && length < flatDistance(*on, spot) * 1.3f + 2) return *on;
+  }
+  return std::nullopt;
+}
+
+engine::Vec3 Autopilot::avoidGuards(engine::GameObject& animal, engine::Vec3 want, bool& changed) const {
+  changed = false;
+  engine::Vec3 here = animal.transform().position();
+  std::vector<Guard> near = guards();
+  std::erase_if(near, [&](const Guard& g) { return flatDistance(g.at, here) > kGuardNear; });
+  if (near.empty()) return want;
+  Body body = bodyOf(animal);
+  float speed = 8;
+  if (auto* controller = animal.getComponent<DinoController>(); controller && controller->MaxSpeed > 0)
+    speed = controller->MaxSpeed;
+  engine::Vec3 heading = flat(animal.transform().forward()).normalized();
+  want = flat(want).normalized();
+  // The least gap between the body and a defender's reach over the moments ahead, moving `way`
+  // (or standing still). The animal turns on the spot before it moves, so the body is tried
+  // lying as it lies now, halfway round and along the new way.
+  auto gap = [&](engine::Vec3 way) {
+    std::vector<engine::Vec3> headings{heading};
+    if (way.length() > 0.5f) {
+      headings.push_back(way);
+      // A turn overshoots by up to a third before it settles.
+      float across = heading.x * way.z - heading.z * way.x, along = dot(heading, way);
+      float past = std::atan2(across, along) * 0.4f;
+      headings.push_back({way.x * std::cos(past) - way.z * std::sin(past), 0, way.x * std::sin(past) + way.z * std::cos(past)});
+      engine::Vec3 half = heading + way;
+      if (half.length() > 0.2f) headings.push_back(half.normalized());
+      else headings.insert(headings.end(), {engine::Vec3{-heading.z, 0, heading.x}, engine::Vec3{heading.z, 0, -heading.x}});
+    }
+    float least = std::numeric_limits<float>::max();
+    for (float t = 0; t <= kGuardLookAhead + 1e-3f; t += 0.25f) {
+      engine::Vec3 at = here + way * (speed * std::min(t, kMoveAhead));
+      for (const Guard& g : near) {
+        engine::Vec3 guard = guardAfter(g, t);
+        for (engine::Vec3 h : headings) least = std::min(least, bodyGap(body, at, h, guard, g.reach));
+      }
+    }
+    return least;
+  };
+  if (gap(want) > kGuardMargin) return want;
+  changed = true;
+  auto* nav = world_.system<engine::Navigation>();
+  engine::Vec3 forward = want.length() > 0.5f ? want : heading;
+  engine::Vec3 chosen;           // standing still
+  float chosenGap = gap(chosen);
+  float chosenGain = chosenGap > kGuardMargin ? 0.05f : -1e9f;
+  for (int k = -7; k <= 8; ++k) {
+    if (k == 0 && want.length() > 0.5f) continue;  // tried above
+    float angle = static_cast<float>(k) * 3.14159265f / 8;
+    engine::Vec3 way{forward.x * std::cos(angle) - forward.z * std::sin(angle), 0,
+                     forward.x * std::sin(angle) + forward.z * std::cos(angle)};
+    // A way into a wall leads nowhere.
+    if (nav && nav->hasNavMesh()) {
+      engine::Vec3 ahead = here + way * 2.5f;
+      auto on = nav->nearestPoint(ahead, 0.6f);
+      if (!on || flatDistance(*on, ahead) > 0.6f) continue;
+    }
+    float g = gap(way);
+    float gain = g > kGuardMargin ? dot(way, want) : -1e9f;
+    if (gain > chosenGain || (gain == chosenGain && g > chosenGap)) chosen = way, chosenGap = g, chosenGain = gain;
+  }
+  return chosen;
 }
 
 void Autopilot::setStick(engine::Vec3 direction, bool sprint) {
@@ -466,48 +703,50 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   engine::Vec3 here = animal.transform().position();
   engine::Vec3 there = target.transform().position();
   engine::Vec3 foot = there;
-  // Where the animal's body can stand: on its own navmesh when that comes near enough, else
-  // where a walker stands.
-  engine::NavBody body = bodyOf(animal);
-  if (nav && nav->hasNavMesh()) {
-    auto p = body == engine::NavBody::Wide ? nav->nearestReachablePoint(here, there, strike ? 12.0f : 3.0f, body)
-                                           : nav->nearestPoint(there, strike ? 12.0f : 3.0f);
-    if (!p && body != engine::NavBody::Walker) {
-      body = engine::NavBody::Walker;
-      p = nav->nearestPoint(there, strike ? 12.0f : 3.0f);
+  if (strike) {
+    if (spotFor_.get() != &target) {
+      spot_ = strikeSpot(animal, target);
+      spotFor_ = &target;
+      stage_ = stagingPoint(animal, spot_);
+      committed_ = false;
+      path_.clear();
     }
-    if (p) foot = *p;
+    foot = spot_;
+    // A spot on a defender's round is reached square to the round, from out of its reach, so
+    // that the way in is short and the body lies away from the defender.
+    if (stage_ && !committed_ && flatDistance(here, spot_) >= kStrikeReach) {
+      if (flatDistance(here, *stage_) < 2.5f) {
+        committed_ = true;
+        path_.clear();
+      } else {
+        foot = *stage_;
+      }
+    } else if (stage_ && committed_ && flatDistance(here, spot_) > guardZone(animal) + 10) {
+      committed_ = false;  // driven far off: out to the staging point again
+      path_.clear();
+    }
+  } else if (nav && nav->hasNavMesh()) {
+    if (auto p = nav->nearestPoint(there, 3.0f)) foot = *p;
   }
+  bool changed = false;
 
-  // (Checked on the animal's size, not on where it stands: a grown animal may stand where its
-  // navmesh does not reach, such as on top of a raised square.)
-  if (strike && bodyOf(animal) == engine::NavBody::Wide) {
-    // A grown animal strikes from afar: it stands a head's reach short of the target, on the
-    // side it comes from, turns to it and strikes once its head is over it.
+  // A grown animal strikes as soon as its head, far ahead of it, is over the target.
+  bool headOver = false;
+  if (strike && planBody(animal) == engine::NavBody::Wide) {
     float half = 1;
-    engine::Vec3 head = headPoint(animal, half);
-    float reach = flatDistance(head, here);
-    float left = flatDistance(here, there);
-    if (flatDistance(head, there) < half + kStrikeReach) {
-      strikeAt(animal, there);
-      stuckFrames_ = 0;
-      return;
-    }
-    if (left < reach + half && left > reach - half) {
-      setStick(there - here, false);  // a head's reach away: turn and lean in
-      return;
-    }
-    engine::Vec3 stand = there + standDirection(here, there, reach, defenders()) * reach;
-    if (auto p = nav ? nav->nearestReachablePoint(here, stand, 8, engine::NavBody::Wide) : std::nullopt) {
-      foot = *p;
-      body = engine::NavBody::Wide;
-    }
+    headOver = flatDistance(headPoint(animal, half), there) < half + kStrikeReach;
   }
-
-  if (strike && flatDistance(here, foot) < kStrikeReach) {
-    // At the target's foot: face it, lean in and strike whenever the button takes a press.
-    strikeAt(animal, there);
+  if (strike && (headOver || flatDistance(here, spot_) < kStrikeReach)) {
+    // At the target's foot: face it, lean in and strike whenever the button takes a press,
+    // unless a defender comes: then the animal gives way and comes back.
     stuckFrames_ = 0;
+    engine::Vec3 away = avoidGuards(animal, {}, changed);
+    if (!changed) {
+      strikeAt(animal, there);
+      return;
+    }
+    targetFrames_ = std::max(0, targetFrames_ - 1);
+    setStick(away, false);
     return;
   }
 
@@ -516,7 +755,9 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   if (engine::GameObject* wall = batter_.get()) {
     auto* building = wall->getComponent<Building>();
     if (wall->activeInHierarchy() && building && building->AttackingHit < 3 && --batterFrames_ > 0) {
-      strikeAt(animal, wall->transform().position());
+      engine::Vec3 away = avoidGuards(animal, {}, changed);
+      if (changed) setStick(away, false);
+      else strikeAt(animal, wall->transform().position());
       return;
     }
     batter_ = nullptr;
@@ -524,12 +765,8 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   }
 
   if (--pathAge_ <= 0 || path_.empty()) {
-    path_ = nav && nav->hasNavMesh() ? nav->findPath(here, foot, body) : std::vector<engine::Vec3>{};
-    // A grown animal's long body sweeps wide of its way: the way itself keeps clear of defenders.
-    if (nav && body == engine::NavBody::Wide && nav->hasNavMesh(body))
-      path_ = aroundDefenders(*nav, here, foot, std::move(path_), defenders(), kGuardReach + clearance(animal) + 7);
-    // A walker's way is widened at its corners; the wide navmesh already keeps the body clear.
-    if (nav && (body == engine::NavBody::Walker || !nav->hasNavMesh(body))) widenCorners(*nav, path_, clearance(animal));
+    path_ = planPath(animal, foot);
+    if (nav) widenCorners(*nav, path_, clearance(animal));
     pathAge_ = kRepathFrames;
   }
   while (path_.size() > 1 && flatDistance(path_.front(), here) < kCornerReached) path_.erase(path_.begin());
@@ -538,7 +775,17 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
 
   if (detourFrames_ > 0) {
     --detourFrames_;
-    setStick(detour_, false);
+    setStick(avoidGuards(animal, detour_, changed), false);
+    return;
+  }
+  float far = flatDistance(here, there);
+  engine::Vec3 way = avoidGuards(animal, flat(next - here), changed);
+  if (changed) {
+    // Waiting for a defender to walk on is no sign of being stuck, nor of a target out of reach.
+    stuckFrames_ = 0;
+    targetFrames_ = std::max(0, targetFrames_ - 1);
+    bestDistance_ = std::numeric_limits<float>::max();
+    setStick(way, false);
     return;
   }
   if (world_.time().frameCount() % kProgressFrames == 0) {
@@ -557,9 +804,9 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     } else if (stuckFrames_ >= 2 * kProgressFrames) {
       // Wedged against something the navmesh leaves out (a fallen pole, a car): step aside,
       // the other way each time; a target that keeps wedging it is left for another.
-      engine::Vec3 way = flat(next - here).normalized();
+      engine::Vec3 ahead = flat(next - here).normalized();
       float side = ++wedges_ % 2 ? 1.0f : -1.0f;
-      detour_ = engine::Vec3{-way.z * side, 0, way.x * side} - way * 0.3f;
+      detour_ = engine::Vec3{-ahead.z * side, 0, ahead.x * side} - ahead * 0.3f;
       detourFrames_ = 40 + 20 * std::min(wedges_, 4);
       stuckFrames_ = 0;
       bestDistance_ = std::numeric_limits<float>::max();
@@ -570,19 +817,6 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
         wedges_ = 0;
       }
     }
-  }
-  float far = flatDistance(here, there);
-  engine::Vec3 way = flat(next - here).normalized();
-  // Defenders push the way aside while they are near.
-  float keep = kGuardReach + clearance(animal) + 3;
-  // A grown animal's body reaches from its tail to its head, far ahead of and behind its middle.
-  float half = 1, length = 0;
-  if (body == engine::NavBody::Wide) length = flatDistance(headPoint(animal, half), here);
-  engine::Vec3 along = flat(animal.transform().forward()).normalized();
-  for (engine::Vec3 g : defenders()) {
-    engine::Vec3 nearest = here + along * std::clamp(dot(flat(g - here), along), -length, length);
-    float d = flatDistance(g, nearest);
-    if (d < keep) way = way + flat(nearest - g).normalized() * (2 * (keep - d) / keep);
   }
   setStick(way, far > 10);
 }
@@ -602,7 +836,17 @@ std::string Autopilot::describe() const {
   std::snprintf(line, sizeof line, "%s at (%.1f, %.1f, %.1f) heads for %s at (%.1f, %.1f), %.1f m away, wedged %d times",
                 animal->name.c_str(), at.x, at.y, at.z, target->path().c_str(), to.x, to.z, flatDistance(at, to),
                 wedges_);
-  return line;
+  std::string text = line;
+  if (spotFor_.get() == target) {
+    std::snprintf(line, sizeof line, ", strikes from (%.1f, %.1f)", spot_.x, spot_.z);
+    text += line;
+    if (stage_) {
+      std::snprintf(line, sizeof line, " going in from (%.1f, %.1f)%s", stage_->x, stage_->z,
+                    committed_ ? ", on its way in" : "");
+      text += line;
+    }
+  }
+  return text;
 }
 
 Autopilot::Outcome Autopilot::step() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ class Autopilot {
   /// One line on where the animal is and what it heads for, for a report of a level not won.
   std::string describe() const;
 
+  /// A defender as the animal sees it: where it stands, the round it walks and how far it reaches.
+  struct Guard {
+    engine::Vec3 at;
+    std::vector<engine::Vec3> round;  // its waypoints in walking order; it walks back to the first
+    int next = 0;                     // index in `round` of the waypoint it walks to
+    float speed = 0;                  // metres a second; 0 once it has stopped
+    float reach = 0;                  // metres: the radius of its catching volume
+  };
+
  private:
   enum class Need { Nothing, Animal, Person, AnyMeal, Bus, Building };
 
@@ -53,8 +63,22 @@ class Autopilot {
   Need currentNeed() const;
   engine::GameObject* chooseTarget(Need need, engine::GameObject& animal);
   void steer(engine::GameObject& animal, engine::GameObject& target, bool strike);
-  /// Where the defenders stand.
-  std::vector<engine::Vec3> defenders() const;
+  /// The defenders, looked up once a frame.
+  const std::vector<Guard>& guards() const;
+  /// Metres from a defender's round inside which the animal's way is not planned.
+  float guardZone(engine::GameObject& animal) const;
+  /// The corners to `foot`, led round the defenders' rounds where a way round exists.
+  std::vector<engine::Vec3> planPath(engine::GameObject& animal, engine::Vec3 foot) const;
+  /// Where to stand to strike a mission target: the walkable side least inside the defenders'
+  /// rounds, the nearest walkable place to it when no defender is near.
+  engine::Vec3 strikeSpot(engine::GameObject& animal, engine::GameObject& target) const;
+  /// For a strike spot inside a defender's round, a place straight out from the round beyond its
+  /// reach, from which the animal goes in square to the round; none when the spot is clear.
+  std::optional<engine::Vec3> stagingPoint(engine::GameObject& animal, engine::Vec3 spot) const;
+  /// `want` when no defender can reach the animal's body on that way within the next moments
+  /// (a zero `want`: when none can reach it standing still); else the way that keeps it out of
+  /// reach and gives up the least of `want`, a zero vector for standing still. `changed` tells.
+  engine::Vec3 avoidGuards(engine::GameObject& animal, engine::Vec3 want, bool& changed) const;
   /// A standing building within reach of the animal's body, the nearest; null when none.
   engine::GameObject* buildingInTheWay(engine::GameObject& animal) const;
   /// Faces `at` and presses the attack button when it takes a press.
@@ -66,6 +90,7 @@ class Autopilot {
   std::function<void(const std::string&)> report_;
   Outcome outcome_ = Outcome::Playing;
   int meals_ = 0, buses_ = 0, buildings_ = 0;  // counts already reported
+  bool caught_ = false;                        // a defender's catch has been reported
   engine::Ref<engine::GameObject> target_;     // what the animal heads for
   std::vector<engine::Vec3> path_;             // corners towards the target
   int pathAge_ = 0;                            // frames since the path was found
@@ -74,6 +99,12 @@ class Autopilot {
   int targetFrames_ = 0;                       // frames spent on the current target
   int detourFrames_ = 0;                       // frames left of a sidestep out of a jam
   engine::Vec3 detour_;
+  engine::Ref<engine::GameObject> spotFor_;    // the target `spot_` was chosen for
+  engine::Vec3 spot_;
+  std::optional<engine::Vec3> stage_;          // where the animal goes first, out of the round
+  bool committed_ = false;                     // the staging point was reached: in to the spot
+  mutable std::vector<Guard> guards_;          // the defenders as of frame `guardsFrame_`
+  mutable long long guardsFrame_ = -1;
   engine::Ref<engine::GameObject> batter_;     // a building in the way, being brought down
   int batterFrames_ = 0;
   int wedges_ = 0;                             // times wedged on the way to the current target

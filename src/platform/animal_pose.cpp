@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/class_info.h"
 #include "platform/object.h"
 #include "platform/world.h"
@@ -42,34 +43,81 @@ void AnimalPose::pose(const Ref<GameObject>& part, Quat turn, Vec3 offset) {
 const Animator* AnimalPose::controller() const {
   // The controller sits on the animal's root; the model is usually a child of it. This runs
   // every frame for every animal, so the search is kept while it would find the same: no
-  // Animator made since, the same objects up to the Animator, which still has a controller.
-  // A search that passed over an Animator without a controller is not kept (one may be given).
+  // Animator made since and the same objects up to the Animator, which still has a controller
+  // (or, when there was none, the same objects up to the root). A search that passed over an
+  // Animator without a controller is not kept (one may be given).
   FoundController& f = found_;
-  if (const Animator* a = f.animator.get(); a && f.made == Animator::made() && a->controller()) {
+  const Animator* a = f.animator.get();
+  if (f.made == Animator::made() && (f.none || (a && a->controller()))) {
     const GameObject* o = &gameObject();
     size_t i = 0;
     while (o && i < f.chain.size() && f.chain[i] == o) {
       o = o->parent();
       ++i;
     }
-    if (i == f.chain.size()) return a;
+    if (i == f.chain.size() && (!f.none || !o)) return f.none ? nullptr : a;
   }
   f.animator = nullptr;
+  f.none = false;
   f.chain.clear();
   bool passedOver = false;
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
     f.chain.push_back(o);
-    const Animator* a = o->getComponent<Animator>();
-    if (a && a->controller()) {
+    const Animator* found = o->getComponent<Animator>();
+    if (found && found->controller()) {
       if (!passedOver) {
-        f.animator = a;
+        f.animator = found;
         f.made = Animator::made();
       }
-      return a;
+      return found;
     }
-    passedOver = passedOver || a;
+    passedOver = passedOver || found;
+  }
+  if (!passedOver) {
+    f.none = true;
+    f.made = Animator::made();
   }
   return nullptr;
+}
+
+namespace {
+
+constexpr float kSeenAround = 40;    // metres from the camera within which every pose is kept up
+constexpr float kSeenAhead = 160;    // metres ahead of the camera within which poses in view are
+constexpr float kSeenCosine = 0.5f;  // cosine of the widest angle off the camera's axis counted as in view
+constexpr int kCameraSearchFrames = 30;  // without a main camera, frames between looks for one
+
+/// The main camera, looked up once for all the animals of a world and kept while it stays on an
+/// active object; with none, looked for again only every so often.
+struct CameraLookup {
+  const World* world = nullptr;
+  Ref<Camera> camera;
+  long long searchedAt = 0;
+};
+
+const Camera* cachedMainCamera(World& world) {
+  static CameraLookup lookup;
+  if (lookup.world != &world) lookup = CameraLookup{&world, nullptr, -kCameraSearchFrames};
+  const Camera* c = lookup.camera.get();
+  if (c && c->enabled() && c->gameObject().activeInHierarchy()) return c;
+  long long frame = world.time().frameCount();
+  if (frame >= lookup.searchedAt && frame - lookup.searchedAt < kCameraSearchFrames) return nullptr;
+  lookup.searchedAt = frame;
+  lookup.camera = mainCamera(world);
+  return lookup.camera.get();
+}
+
+}  // namespace
+
+bool AnimalPose::seen() const {
+  const Camera* camera = cachedMainCamera(world());
+  if (!camera) return true;  // nothing to judge by: pose as always
+  const Transform& eye = camera->transform();
+  Vec3 to = transform().position() - eye.position();
+  float distance = to.length();
+  if (distance <= kSeenAround) return true;
+  if (distance > kSeenAhead) return false;
+  return dot(to, eye.rotation() * Vec3::forward()) >= kSeenCosine * distance;
 }
 
 void AnimalPose::readController() {
@@ -110,6 +158,8 @@ void AnimalPose::lateUpdate() {
   gait_ = moveTowards(gait_, std::min(speed * 2, 1.0f), dt * 4);
   phase_ += dt * stepsPerSecond * (0.4f + speed) * 2 * kPi * (forward < 0 ? -1 : 1);
   phase_ = std::fmod(phase_, 2 * kPi * 64);
+  // The pose below follows from the clocks above alone, so an unseen animal skips it.
+  if (!seen()) return;
 
   // Legs on a diagonal gait: front left with back right, front right with back left.
   static constexpr float kLegPhase[4] = {0, kPi, kPi, 0};

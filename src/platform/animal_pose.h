@@ -15,7 +15,9 @@ class GameObject;
 /// Moves the parts of a blocky animal model (legs, arms, head, jaw, tail, body segments) from
 /// what its animation controller says: "Forward" swings the legs, the attack states open the jaw
 /// and swing the arms, "Dead" tips the body over. Parts are child objects; each turns about its
-/// own pivot from the pose it had when the component started.
+/// own pivot from the pose it had when the component started. The parts are posed only while the
+/// animal is near the main camera or in its view; farther off the gait and clocks run on unseen,
+/// so the pose is the same when it comes back into view.
 class AnimalPose : public Component {
  public:
   Ref<GameObject> body;                   // bobs while walking, rolls over when dead
@@ -60,16 +62,21 @@ class AnimalPose : public Component {
   const Rest* rest(const GameObject* part) const;
   void pose(const Ref<GameObject>& part, Quat turn, Vec3 offset = {});
 
-  /// The controller() search as last made: the objects walked up to the Animator found. Not
-  /// copied, so that a copy of the animal looks for its own.
+  /// True while the main camera is near enough, or looks this way, for the pose to be seen.
+  bool seen() const;
+
+  /// The controller() search as last made: the objects walked up to the Animator found, or up to
+  /// the root when none was. Not copied, so that a copy of the animal looks for its own.
   struct FoundController {
     Ref<const Animator> animator;
-    std::vector<const GameObject*> chain;  // from this object up to the Animator's
+    std::vector<const GameObject*> chain;  // from this object up to the Animator's, or to the root
     uint64_t made = 0;                     // Animator::made() when it was found
+    bool none = false;                     // the search reached the root and found no Animator at all
     FoundController() = default;
     FoundController(const FoundController&) {}
     FoundController& operator=(const FoundController&) {
       animator = nullptr;
+      none = false;
       return *this;
     }
   };

@@ -108,6 +108,7 @@ void PhysicsState::flush() {
   if (!removals && dirtyColliders.empty() && dirtyBodies.empty() && !resetWhenEmpty) return;
   if (removals) {
     std::erase_if(movedStatics, [](ColliderEntry* e) { return !e->collider; });
+    std::erase_if(movers, [](ColliderEntry* e) { return !e->collider; });
     for (auto& e : colliders) {
       if (e->collider) continue;
       removeObject(*e);

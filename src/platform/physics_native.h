@@ -124,6 +124,7 @@ struct ColliderEntry {
   bool dirty = false;              // owner or shape to be worked out again at the next flush
   bool shapeStale = true;          // the shape must be rebuilt
   bool movedStatic = false;        // a static moved this step: awake for the step
+  bool mover = false;              // a static that game code has moved: in PhysicsState::movers
   Vec3 builtScale;                 // lossy scale the shape was made for
   btTransform local;               // pose in the owner's frame (before the centre-of-mass shift)
   PoseWatch watch;                 // with a body: the chain up to the body's object
@@ -254,6 +255,10 @@ struct PhysicsState {
   std::vector<ColliderEntry*> dirtyColliders;
   std::vector<BodyEntry*> dirtyBodies;
   std::vector<ColliderEntry*> movedStatics;
+  // Statics that game code has moved (walkers): kept among the broadphase's moving boxes while
+  // they stand still, so that they do not sink into the tree of the town's statics each time
+  // they stop and climb out of it each time they go on, which reworks that whole tree.
+  std::vector<ColliderEntry*> movers;
   // The transforms of objects with static colliders: each step reads only those that moved. A
   // transform stays in it until it moves with no static left on its object.
   TransformWatch staticWatch;

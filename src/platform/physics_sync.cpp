@@ -48,6 +48,10 @@ void PhysicsState::moveStatic(ColliderEntry& e) {
   }
   e.object->setWorldTransform(colliderFrame(c, lossy));
   dynamics->updateSingleAabb(e.object.get());
+  if (!e.mover) {
+    e.mover = true;
+    movers.push_back(&e);
+  }
   // Awake for this step, so that it meets sleeping bodies; it wakes what it touches after.
   if (!e.movedStatic) {
     e.movedStatic = true;
@@ -126,6 +130,13 @@ void PhysicsState::pushMovedTransforms() {
       if (e->inWorld && !e->dirty) moveStatic(*e);
     }
     if (!watched) staticWatch.remove(*t);
+  }
+  // A mover standing still is given its bounds again: that costs nothing, and keeps it among
+  // the broadphase's moving boxes.
+  for (ColliderEntry* e : movers) {
+    if (e->movedStatic || !e->inWorld || e->dirty || e->role != Role::Static) continue;
+    if (btBroadphaseProxy* proxy = e->object->getBroadphaseHandle())
+      broadphase->setAabb(proxy, btVector3(proxy->m_aabbMin), btVector3(proxy->m_aabbMax), dispatcher.get());
   }
   // What rested on a moved static wakes now, before the step separates them.
   if (!movedStatics.empty()) wakeTouching();

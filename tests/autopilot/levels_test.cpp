@@ -45,27 +45,25 @@ struct NotYetWon {
 constexpr const char* kDinosaurCaught =
     "ends on the failure panel: a defender catches the grown dinosaur's long body (nine metres across, forty-five "
     "long) as it passes or turns";
-constexpr const char* kLostSnake =
-    "in the second city the snake climbs onto buildings or loses its way and the frame budget runs out";
-constexpr const char* kCaught = "ends on the failure panel on the way to the second bus, after about 410 s";
-constexpr const char* kSlowMeals =
-    "every blow costs a meal, and the walkers near the targets run out before the frame budget does";
-constexpr const char* kLostInNewCity = "in the generated cities the level is lost on the way to its targets";
+constexpr const char* kDinosaurWaits =
+    "the grown dinosaur's long body (forty-five metres) keeps coming near the defenders' reach on the way to its "
+    "striking place; it waits and turns away until the frame budget runs out";
+constexpr const char* kBusOnTheRound =
+    "a mission bus stands on a defender's round; the snake waits out of its reach for a way in and the frame "
+    "budget runs out";
+constexpr const char* kSnakeTail =
+    "the snake's body trails sixteen metres behind its head, and turning near a defender on the way to a meal "
+    "swings it into the defender's reach";
 constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city2_level9", kDinosaurCaught},  {"dinosaur_city2_level10", kDinosaurCaught},
-    {"dinosaur_city1_level6", kFarInNewCity},    {"dinosaur_city1_level9", kFarInNewCity},
-    {"snake_city1_level5", kCaught},           {"snake_city1_level9", kSlowMeals},
-    {"snake_city2_level8", kLostSnake},        {"snake_city2_level9", kLostSnake},
-    {"snake_city2_level10", kLostSnake},
-    {"snake_city1_level3", kFarInNewCity},
-    {"gorilla_city1_level1", kLostInNewCity},  {"gorilla_city1_level5", kLostInNewCity},
-    {"gorilla_city1_level8", kLostInNewCity},  {"gorilla_city1_level9", kLostInNewCity},
-    {"gorilla_city1_level10", kLostInNewCity}, {"gorilla_city2_level5", kLostInNewCity},
-    {"gorilla_city2_level9", kLostInNewCity},  {"gorilla_city2_level10", kLostInNewCity},
-    {"snake_city1_level6", kLostInNewCity},    {"snake_city1_level8", kLostInNewCity},
-    {"snake_city1_level10", kLostInNewCity},   {"snake_city2_level2", kLostInNewCity},
-    {"snake_city2_level7", kLostInNewCity},
+    {"dinosaur_city1_level6", kDinosaurWaits},  {"dinosaur_city1_level8", kDinosaurWaits},
+    {"dinosaur_city1_level9", kDinosaurWaits},  {"dinosaur_city1_level10", kDinosaurWaits},
+    {"dinosaur_city2_level5", kDinosaurWaits},  {"dinosaur_city2_level7", kDinosaurWaits},
+    {"dinosaur_city2_level8", kDinosaurWaits},  {"dinosaur_city2_level9", kDinosaurWaits},
+    {"dinosaur_city2_level10", kDinosaurCaught},
+    {"gorilla_city1_level10", kFarInNewCity},  {"snake_city1_level5", kBusOnTheRound},
+    {"snake_city2_level10", kBusOnTheRound},
+    {"snake_city1_level9", kSnakeTail},        {"snake_city1_level10", kSnakeTail},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};

@@ -4,6 +4,7 @@
 
 #include "content/animals_animation.h"
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "support/test_world.h"
 
 using engine::AnimalPose;
@@ -155,6 +156,41 @@ TEST_F(AnimalPoseTest, WithAFollowSpeedTheStrideFollowsHowFastTheModelMoves) {
   EXPECT_GT(largest, 5);
   testing_support::run(*world, 1);
   EXPECT_EQ(pose->forward, 0);  // standing still
+}
+
+// Far off or behind the main camera the parts keep still, yet the gait runs on: once in view
+// again the legs stand exactly where an animal posed all along has them.
+TEST_F(AnimalPoseTest, OnlyWhatTheCameraCanSeeIsPosedAndTheGaitRunsOnUnseen) {
+  GameObject& eye = world->createObject("Eye");
+  eye.tag = "MainCamera";
+  eye.addComponent<engine::Camera>();
+  GameObject& twin = world->instantiate(*root);  // posed all along: stays beside the camera
+  AnimalPose* seen = twin.getComponentInChildren<AnimalPose>();
+  ASSERT_NE(seen, nullptr);
+  pose->forward = seen->forward = 1;
+  run(0.5f);
+  float before = pitch(pose->legs[0].get());
+  struct Place {
+    const char* where;
+    Vec3 at;
+    bool posed;
+  };
+  const Place places[] = {
+      {"beside the camera", {0, 0, 10}, true},  {"behind it, near", {0, 0, -30}, true},
+      {"ahead, far", {0, 0, 150}, true},         {"behind it, far", {0, 0, -80}, false},
+      {"off to the side", {80, 0, 5}, false},    {"out of sight ahead", {0, 0, 400}, false},
+  };
+  for (const Place& p : places) {
+    root->transform().setPosition(p.at);
+    run(1.0f / 60);  // the move is seen from the next frame on
+    before = pitch(pose->legs[0].get());
+    run(0.25f);
+    EXPECT_EQ(pitch(pose->legs[0].get()) != before, p.posed) << p.where;
+  }
+  root->transform().setPosition({0, 0, 5});
+  run(1.0f / 60);
+  for (size_t i = 0; i < pose->legs.size(); ++i)
+    EXPECT_NEAR(pitch(pose->legs[i].get()), pitch(seen->legs[i].get()), 1e-3f) << "leg " << i;
 }
 
 }  // namespace
