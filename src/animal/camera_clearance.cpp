@@ -32,7 +32,7 @@ float clearDistance(engine::World& world, engine::Vec3 pivot, engine::Vec3 spot,
   auto* physics = world.system<engine::PhysicsWorld>();
   if (!physics || length < 1e-4f) return length;
   engine::Vec3 direction = way / length;
-  for (const engine::RaycastHit& hit : physics->raycastAll(pivot, direction, length)) {
+  for (const engine::RaycastHit& hit : physics->raycastAllAsStepped(pivot, direction, length)) {
     if (!hidesTheView(*hit.collider, ignore)) continue;
     // Met at a slant, a wall is nearer to the camera than the distance along the line: keep the
     // clearance from the wall itself, up to four times the clearance along the line.

@@ -70,11 +70,12 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
   bool all_;
 };
 
+// `settle` first brings the simulation up to date with what changed since the last step.
 std::vector<RaycastHit> castRay(detail::PhysicsState& s, Vec3 origin, Vec3 direction, float maxDistance,
-                                int layerMask, TriggerHits triggers, bool all) {
+                                int layerMask, TriggerHits triggers, bool all, bool settle = true) {
   Vec3 dir = direction.normalized();
   if (dir.sqrLength() == 0 || !(maxDistance > 0)) return {};
-  s.flush();
+  if (settle) s.flush();
   float length = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
   btVector3 from = detail::toBt(origin), to = detail::toBt(origin + dir * length);
   RayCollector collector(s, layerMask, triggers, all);
@@ -220,6 +221,11 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, int l
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                                  TriggerHits triggers) {
   return castRay(*state_, origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAllAsStepped(Vec3 origin, Vec3 direction, float maxDistance,
+                                                          int layerMask, TriggerHits triggers) {
+  return castRay(*state_, origin, direction, maxDistance, layerMask, triggers, true, false);
 }
 
 }  // namespace engine

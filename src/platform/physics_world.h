@@ -57,6 +57,12 @@ class PhysicsWorld : public System {
   /// Every collider the ray crosses, each once (its nearest hit), nearest first.
   std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask = kAllLayers,
                                      TriggerHits triggers = TriggerHits::Ignore);
+  /// As raycastAll, against the world exactly as the last step left it: colliders added or
+  /// rebuilt since are not seen yet and removed ones are skipped. It changes nothing, so code
+  /// that only looks (a camera) cannot change in which batches later changes reach the
+  /// simulation, and with that the order of its contacts.
+  std::vector<RaycastHit> raycastAllAsStepped(Vec3 origin, Vec3 direction, float maxDistance,
+                                              int layerMask = kAllLayers, TriggerHits triggers = TriggerHits::Ignore);
 
   /// Every collider that a sphere, or a box turned by `rotation`, overlaps or touches, on the
   /// layers of `layerMask`, each once, in the order they joined the world. Sees colliders as

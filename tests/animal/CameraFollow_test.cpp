@@ -99,6 +99,9 @@ struct StreetRig {
   }
   /// A wall across the street 10 m behind the animal, 20 m wide and high.
   engine::BoxCollider& wall() { return box({0, 5, -10}, {20, 20, 1}); }
+  /// What was placed joins the simulation, as a scene's colliders do when it has loaded (the
+  /// camera looks at the world as the last step left it).
+  void settle() { physics.sceneLoaded(*world); }
   Vec3 at() const { return camera.transform().position(); }
 };
 
@@ -122,6 +125,7 @@ TEST(CameraFollowClearance, StandsInFrontOfAWallBetweenItAndTheAnimal) {
     } else {
       rig.wall();
     }
+    rig.settle();
     run(*rig.world, 1);
     Vec3 p = rig.at();
     EXPECT_GT(p.z, -9.5f) << "the camera is in the wall or behind it; mesh " << mesh;
@@ -149,6 +153,7 @@ TEST(CameraFollowClearance, IgnoresWhatIsNotABuilding) {
   for (const Case& c : cases) {
     StreetRig rig;
     c.put(rig);
+    rig.settle();
     run(*rig.world, 1);
     EXPECT_EQ(rig.at(), (Vec3{0, 10, -20})) << c.what;
   }
@@ -157,6 +162,7 @@ TEST(CameraFollowClearance, IgnoresWhatIsNotABuilding) {
 TEST(CameraFollowClearance, EasesBackOutOnceTheWayIsClear) {
   StreetRig rig;
   engine::BoxCollider& wall = rig.wall();
+  rig.settle();
   run(*rig.world, 1);
   float pulled = engine::distance(rig.at(), {0, 10, -20});
   ASSERT_GT(pulled, 5);
@@ -178,6 +184,7 @@ TEST(CameraFollowClearance, EasesBackOutOnceTheWayIsClear) {
 TEST(CameraFollowClearance, KeepsFollowingTheAnimalPastTheWall) {
   StreetRig rig;
   rig.wall();
+  rig.settle();
   run(*rig.world, 1);
   // The animal walks 30 m sideways, clear of the wall's end: the camera follows it back out.
   rig.target.transform().setLocalPosition({30, 0, 0});

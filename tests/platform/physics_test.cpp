@@ -340,6 +340,28 @@ TEST_F(PhysicsTest, RayCastsHonourLayersAndTriggers) {
   EXPECT_EQ(all[2].gameObject().name, "Ground");
 }
 
+// A look that changes nothing: what was added or removed since the last step reaches the
+// simulation only at the next one.
+TEST_F(PhysicsTest, ARayAsSteppedSeesTheWorldAsTheLastStepLeftIt) {
+  ground();
+  GameObject& old = box("Old", {0, 2, 0}, Vec3::one());
+  steps(1);
+  GameObject& added = box("Added", {0, 5, 0}, Vec3::one());
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const RaycastHit& h : physics.raycastAllAsStepped({0, 10, 0}, {0, -1, 0}, 100)) out.push_back(h.gameObject().name);
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Old", "Ground"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Old", "Ground"})) << "asking again still settles nothing";
+  world->destroy(old);
+  world->frame(0);  // the destroy takes effect; no step has run
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ground"})) << "a removed collider is skipped at once";
+  steps(1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Added", "Ground"}));
+  (void)added;
+}
+
 TEST_F(PhysicsTest, HiddenObjectsAndDisabledCollidersLeaveTheWorld) {
   struct Case {
     const char* name;
