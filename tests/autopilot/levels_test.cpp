@@ -2,6 +2,7 @@
 // clock, and each must end on the completion panel within its frame budget.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ std::string caseName(const testing::TestParamInfo<LevelCase>& info) {
          std::to_string(info.param.level);
 }
 
-// Levels the autopilot does not win yet, and why; each is skipped with its reason.
+// Levels the autopilot does not win yet, and why; each is skipped with its reason, unless
+// STOMPTOWN_AUTOPILOT_ALL is set (to see which of them win after a change).
 struct NotYetWon {
   const char* name;
   const char* reason;
@@ -54,22 +56,19 @@ constexpr const char* kBusOnTheRound =
 constexpr const char* kSnakeTail =
     "the snake's body trails sixteen metres behind its head, and turning near a defender on the way to a meal "
     "swings it into the defender's reach";
-constexpr const char* kSinceCameraMerge =
-    "no longer won since the follow camera's and the physics ray's changes came in (gorilla city 1 level 9 and "
-    "snake city 1 level 3 fail on main's own build too); not looked into yet";
+constexpr const char* kSinceBroadphaseChange =
+    "won until moved statics were kept among the broadphase's moving boxes (a speed-up that changes the order of "
+    "contacts): the level now plays out otherwise and is lost on the way; the win is chaotic, not robust";
 constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level6", kDinosaurWaits},  {"dinosaur_city1_level8", kDinosaurWaits},
-    {"dinosaur_city1_level9", kDinosaurWaits},  {"dinosaur_city1_level10", kDinosaurWaits},
-    {"dinosaur_city2_level5", kDinosaurWaits},  {"dinosaur_city2_level7", kDinosaurWaits},
-    {"dinosaur_city2_level8", kDinosaurWaits},  {"dinosaur_city2_level9", kDinosaurWaits},
-    {"dinosaur_city2_level10", kDinosaurCaught}, {"dinosaur_city2_level3", kSinceCameraMerge},
-    {"gorilla_city1_level5", kSinceCameraMerge}, {"gorilla_city1_level9", kSinceCameraMerge},
-    {"gorilla_city2_level10", kSinceCameraMerge}, {"snake_city1_level3", kSinceCameraMerge},
-    {"snake_city1_level6", kSinceCameraMerge},   {"snake_city1_level8", kSinceCameraMerge},
-    {"gorilla_city1_level10", kFarInNewCity},  {"snake_city1_level5", kBusOnTheRound},
-    {"snake_city2_level10", kBusOnTheRound},
-    {"snake_city1_level9", kSnakeTail},        {"snake_city1_level10", kSnakeTail},
+    {"dinosaur_city1_level6", kDinosaurWaits},         {"dinosaur_city1_level8", kDinosaurWaits},
+    {"dinosaur_city1_level9", kDinosaurWaits},         {"dinosaur_city2_level7", kDinosaurWaits},
+    {"dinosaur_city2_level8", kDinosaurWaits},         {"dinosaur_city2_level10", kDinosaurCaught},
+    {"dinosaur_city2_level3", kSinceBroadphaseChange}, {"gorilla_city1_level5", kSinceBroadphaseChange},
+    {"gorilla_city1_level9", kSinceBroadphaseChange},  {"gorilla_city2_level10", kSinceBroadphaseChange},
+    {"snake_city1_level3", kSinceBroadphaseChange},    {"snake_city1_level6", kSinceBroadphaseChange},
+    {"snake_city1_level8", kSinceBroadphaseChange},    {"gorilla_city1_level10", kFarInNewCity},
+    {"snake_city1_level5", kBusOnTheRound},            {"snake_city1_level10", kSnakeTail},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
@@ -78,7 +77,7 @@ TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
   const LevelCase& c = GetParam();
   std::string name = caseName(testing::TestParamInfo<LevelCase>(c, 0));
   for (const NotYetWon& n : kNotYetWon)
-    if (name == n.name) GTEST_SKIP() << n.reason;
+    if (name == n.name && !std::getenv("STOMPTOWN_AUTOPILOT_ALL")) GTEST_SKIP() << n.reason;
   app::Options options;
   options.headless = true;
   options.savePath = ":memory:";
