@@ -36,6 +36,7 @@ constexpr float kAttackCost = 0.2f;                // an attack needs more energ
 constexpr int kRepathFrames = 20;                  // a chased walker moves: the path is renewed this often
 constexpr float kCornerReached = 1.2f;             // metres from a corner that count as there
 constexpr float kStrikeReach = 3.5f;               // metres from the target's foot at which to strike
+constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal plans on the wide navmesh
 constexpr int kProgressFrames = 60;                // how often progress is checked
 constexpr int kTargetPatience = 60 * 45;           // frames on one target before trying another
 constexpr float kGuardMargin = 1.5f;               // metres kept between the body and a defender's reach
@@ -123,6 +124,23 @@ Body bodyOf(const engine::GameObject& animal) {
 /// Metres between the body, at `at` heading `heading`, and the reach of a defender at `guard`.
 float bodyGap(const Body& body, engine::Vec3 at, engine::Vec3 heading, engine::Vec3 guard, float reach) {
   return segmentDistance(guard, at + heading * body.back, at + heading * body.front) - body.radius - reach;
+}
+
+/// The navmesh the animal plans its way on: a grown animal's own, which keeps its whole body clear
+/// of walls, posts and the gaps walkers take.
+engine::NavBody planBody(const engine::GameObject& animal) {
+  return clearance(animal) >= kWideBody ? engine::NavBody::Wide : engine::NavBody::Walker;
+}
+
+/// Where the animal's blows land: the middle of its head box, which a grown dinosaur carries
+/// some twenty metres ahead of its middle. `half` is set to half the box's width, in metres.
+engine::Vec3 headPoint(const engine::GameObject& animal, float& half) {
+  half = 1;
+  engine::GameObject* head = animal.find("Head");
+  if (!head) return animal.transform().position();
+  if (auto* box = head->getComponent<engine::BoxCollider>())
+    half = 0.5f * box->size().x * std::fabs(head->transform().lossyScale().x);
+  return head->transform().position();
 }
 
 /// Moves each turning corner of a path away from what it turns round (which lies towards the
@@ -435,7 +453,10 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
   auto* nav = world_.system<engine::Navigation>();
   if (!nav || !nav->hasNavMesh()) return {};
   engine::Vec3 here = animal.transform().position();
-  std::vector<engine::Vec3> direct = nav->findPath(here, foot);
+  // A grown animal walks its own navmesh where that joins it to the place; else a walker's way.
+  engine::NavBody body = planBody(animal);
+  std::vector<engine::Vec3> direct = nav->findPath(here, foot, body);
+  if (direct.empty()) body = engine::NavBody::Walker, direct = nav->findPath(here, foot);
   const std::vector<Guard>& all = guards();
   if (all.empty() || direct.size() < 2) return direct;
   float zone = guardZone(animal);
@@ -477,10 +498,10 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
     for (float ring : {spread + zone + 3, spread + zone + 15, spread + zone + 35})
       for (int k = 0; k < 12; ++k) {
         float angle = static_cast<float>(k) * 3.14159265f / 6;
-        auto via = nav->nearestPoint(centre + engine::Vec3{std::cos(angle), 0, std::sin(angle)} * ring, 4);
+        auto via = nav->nearestPoint(centre + engine::Vec3{std::cos(angle), 0, std::sin(angle)} * ring, 4, body);
         if (!via || inside(*via)) continue;
-        std::vector<engine::Vec3> first = nav->findPath(here, *via);
-        std::vector<engine::Vec3> second = nav->findPath(*via, foot);
+        std::vector<engine::Vec3> first = nav->findPath(here, *via, body);
+        std::vector<engine::Vec3> second = nav->findPath(*via, foot, body);
         if (first.empty() || second.empty()) continue;
         first.insert(first.end(), second.begin() + 1, second.end());
         if (float c = cost(first); c < best) {
@@ -496,6 +517,15 @@ engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObjec
   auto* nav = world_.system<engine::Navigation>();
   engine::Vec3 there = target.transform().position();
   if (!nav || !nav->hasNavMesh()) return there;
+  engine::Vec3 here0 = animal.transform().position();
+  if (planBody(animal) == engine::NavBody::Wide) {
+    // A grown animal strikes from afar: it stands a head's reach short of the target, on the
+    // side it comes from, where its own navmesh reaches.
+    float half = 1;
+    float reach = flatDistance(headPoint(animal, half), here0);
+    engine::Vec3 stand = there + flat(here0 - there).normalized() * reach;
+    if (auto on = nav->nearestReachablePoint(here0, stand, 8, engine::NavBody::Wide)) return *on;
+  }
   engine::Vec3 foot = nav->nearestPoint(there, 12).value_or(there);
   std::vector<Guard> all = guards();
   float zone = guardZone(animal);
@@ -700,7 +730,13 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   }
   bool changed = false;
 
-  if (strike && flatDistance(here, spot_) < kStrikeReach) {
+  // A grown animal strikes as soon as its head, far ahead of it, is over the target.
+  bool headOver = false;
+  if (strike && planBody(animal) == engine::NavBody::Wide) {
+    float half = 1;
+    headOver = flatDistance(headPoint(animal, half), there) < half + kStrikeReach;
+  }
+  if (strike && (headOver || flatDistance(here, spot_) < kStrikeReach)) {
     // At the target's foot: face it, lean in and strike whenever the button takes a press,
     // unless a defender comes: then the animal gives way and comes back.
     stuckFrames_ = 0;

@@ -116,7 +116,14 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
-  world->addSystem(std::make_unique<engine::Navigation>());
+  // The grown dinosaur is about nine metres across: it plans its way on a navmesh of its own,
+  // which the props it tramples (fences, poles, trees, cars: none longer than 4.5 m) do not block
+  // and on which it steps onto a raised square (1.5 m).
+  engine::NavSettings nav;
+  nav.wideAgentRadius = 4;
+  nav.wideIgnoreSmallerThan = 4.5f;
+  nav.wideAgentClimb = 1.6f;
+  world->addSystem(std::make_unique<engine::Navigation>(nav));
   world->addSystem(std::make_unique<engine::EffectPools>());
   world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options),
                                                             keys::kAdsConsent));

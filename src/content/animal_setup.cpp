@@ -107,7 +107,7 @@ GameObject& makeModel(GameObject& parent, keys::Kind kind, int index) {
 
 /// Sizes the body, head and tail colliders to the model's bounds.
 void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::BoxCollider& headBox,
-                  engine::BoxCollider& tailBox) {
+                  engine::BoxCollider& tailBox, bool headToTheGround) {
   Vec3 lo, hi;
   if (!modelBounds(animal, lo, hi)) {  // a model without meshes
     lo = {-1, 0, -1};
@@ -122,8 +122,12 @@ void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::
   capsule.setCenter({0, radius + kFeetSink, (lo.z + hi.z) * 0.5f});
   float reach = std::max(1.0f, size.y * 0.5f);
   float headHeight = std::max(size.y * 0.5f, reach * 0.5f + 0.1f);  // clear of the ground
-  headBox.gameObject().transform().setLocalPosition({0, headHeight, hi.z});
-  headBox.setSize({reach * 1.6f, reach, reach * 1.6f});
+  // A dinosaur's head box reaches down to just above the ground: grown, it carries its head
+  // higher than a bus's roof and would strike nothing low in front of it.
+  float headTop = headHeight + reach * 0.5f, headBottom = headHeight - reach * 0.5f;
+  if (headToTheGround) headBottom = std::min(headBottom, 0.2f);
+  headBox.gameObject().transform().setLocalPosition({0, (headTop + headBottom) * 0.5f, hi.z});
+  headBox.setSize({reach * 1.6f, headTop - headBottom, reach * 1.6f});
   tailBox.gameObject().transform().setLocalPosition({0, radius, lo.z});
   tailBox.setSize({radius, radius, radius * 2});
   if (GameObject* mouth = animal.find("Mouth")) mouth->transform().setLocalPosition({0, size.y * 0.6f, hi.z});
@@ -170,7 +174,7 @@ DressedAnimal dressAnimal(GameObject& animal, keys::Kind kind, int index) {
 
   defineMeshes();
   makeModel(animal, kind, entry->index);
-  fitColliders(animal, *capsule, *headBox, *tailBox);
+  fitColliders(animal, *capsule, *headBox, *tailBox, kind == keys::Kind::Dino);
   animal.find("FireFx")->transform().setLocalPosition(animal.find("Mouth")->transform().localPosition());
   animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
   body->mass = entry->mass;

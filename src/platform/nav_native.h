@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/navigation.h"
@@ -47,12 +48,14 @@ struct NavGeometry {
   std::vector<int> triangles;        // three vertex indices each
   std::vector<unsigned char> areas;  // one per triangle
   std::vector<float> bounds;         // min x, min z, max x, max z per triangle
+  std::vector<float> spans;          // metres: the longer side of the footprint of each triangle's collider
   // Rasterized triangles leave a closed shape hollow: the inside of each solid collider is
   // cleared by its volume, an upright prism over its footprint.
   struct Volume {
     std::vector<float> footprint;  // x, y, z per corner of a convex polygon
     float bottom = 0, top = 0;     // metres: floors between these heights are cleared
     float bounds[4] = {0, 0, 0, 0};  // min x, min z, max x, max z
+    float span = 0;                  // metres, as for the triangles
   };
   std::vector<Volume> volumes;
   float min[3] = {0, 0, 0}, max[3] = {0, 0, 0};
@@ -83,15 +86,24 @@ struct NavState {
   int version = 0;        // counts navmesh changes: a bake or a rebuild for obstacles
   int tileRebuilds = 0;
   bool obstaclesDirty = false;
+  mutable std::unordered_map<dtPolyRef, int> islands;  // islandOf's answers for `islandsVersion`
+  mutable int islandsVersion = -1;
 
   void clear();
   /// Builds the tile cache, the navmesh, the query and the crowd from `geometry`; false with
   /// `error` set when Recast or Detour refused.
   bool build(const NavGeometry& geometry, std::string& error);
+  /// Carves the obstacles that are new or have moved, widened by this navmesh's agent radius.
+  void carveObstacles();
   /// Runs the tile cache until every pending obstacle change is in the navmesh.
   void rebuildTouchedTiles();
   /// The nearest polygon and point to `p`; 0 when none lies within the extents.
   dtPolyRef nearest(const float* p, const float* halfExtents, float* out) const;
+  /// The nearest point to `p` within the extents on a polygon joined to `from` by walkable
+  /// links; 0 when there is none.
+  dtPolyRef nearestJoined(dtPolyRef from, const float* p, const float* halfExtents, float* out) const;
+  /// The number of the piece of navmesh that `ref` lies on: polygons joined by links share one.
+  int islandOf(dtPolyRef ref) const;
 };
 
 }  // namespace engine::detail

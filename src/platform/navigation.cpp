@@ -33,6 +33,72 @@ dtPolyRef NavState::nearest(const float* p, const float* halfExtents, float* out
   return ref;
 }
 
+dtPolyRef NavState::nearestJoined(dtPolyRef from, const float* p, const float* halfExtents, float* out) const {
+  if (!query || !from) return 0;
+  constexpr int kMaxPolys = 512;
+  dtPolyRef polys[kMaxPolys];
+  int count = 0;
+  if (dtStatusFailed(query->queryPolygons(p, halfExtents, &filter, polys, &count, kMaxPolys))) return 0;
+  const int island = islandOf(from);
+  dtPolyRef best = 0;
+  float bestDistance = 0;
+  for (int i = 0; i < count; ++i) {
+    if (islandOf(polys[i]) != island) continue;
+    float closest[3];
+    if (dtStatusFailed(query->closestPointOnPoly(polys[i], p, closest, nullptr))) continue;
+    float d = (closest[0] - p[0]) * (closest[0] - p[0]) + (closest[1] - p[1]) * (closest[1] - p[1]) +
+              (closest[2] - p[2]) * (closest[2] - p[2]);
+    if (best && d >= bestDistance) continue;
+    best = polys[i];
+    bestDistance = d;
+    std::copy(closest, closest + 3, out);
+  }
+  return best;
+}
+
+int NavState::islandOf(dtPolyRef ref) const {
+  if (!mesh) return -1;
+  if (islandsVersion != version) {
+    // Numbered afresh after each change, by a flood over the links of every walkable polygon.
+    islands.clear();
+    islandsVersion = version;
+    const dtNavMesh& m = *mesh;
+    std::vector<dtPolyRef> open;
+    int next = 0;
+    for (int t = 0; t < m.getMaxTiles(); ++t) {
+      const dtMeshTile* tile = m.getTile(t);
+      if (!tile->header) continue;
+      const dtPolyRef base = m.getPolyRefBase(tile);
+      for (int i = 0; i < tile->header->polyCount; ++i) {
+        const dtPolyRef seed = base | static_cast<dtPolyRef>(i);
+        if (islands.count(seed) || !(tile->polys[i].flags & kWalkFlag)) continue;
+        islands[seed] = next;
+        open.assign(1, seed);
+        while (!open.empty()) {
+          dtPolyRef r = open.back();
+          open.pop_back();
+          const dtMeshTile* rt = nullptr;
+          const dtPoly* rp = nullptr;
+          m.getTileAndPolyByRefUnsafe(r, &rt, &rp);
+          for (unsigned k = rp->firstLink; k != DT_NULL_LINK; k = rt->links[k].next) {
+            dtPolyRef n = rt->links[k].ref;
+            if (!n || islands.count(n)) continue;
+            const dtMeshTile* nt = nullptr;
+            const dtPoly* np = nullptr;
+            m.getTileAndPolyByRefUnsafe(n, &nt, &np);
+            if (!(np->flags & kWalkFlag)) continue;
+            islands[n] = next;
+            open.push_back(n);
+          }
+        }
+        ++next;
+      }
+    }
+  }
+  auto it = islands.find(ref);
+  return it == islands.end() ? -1 : it->second;
+}
+
 void NavState::rebuildTouchedTiles() {
   if (!cache || !mesh) return;
   bool upToDate = false;
@@ -42,10 +108,53 @@ void NavState::rebuildTouchedTiles() {
   ++version;
 }
 
+void NavState::carveObstacles() {
+  if (!cache) return;
+  std::vector<ObstacleEntry*> added;
+  for (auto& e : obstacles) {
+    const Transform& t = e->owner->transform();
+    if (!e->dirty && e->ref && t.version() == e->version) continue;
+    if (e->ref) {
+      if (const dtTileCacheObstacle* o = cache->getObstacleByRef(e->ref)) tileRebuilds += o->ntouched;
+      while (cache->removeObstacle(e->ref) & DT_BUFFER_TOO_SMALL) rebuildTouchedTiles();
+      e->ref = 0;
+    }
+    e->dirty = false;
+    e->version = t.version();
+    Vec3 size = scale(e->owner->size(), t.lossyScale());
+    Vec3 half{std::fabs(size.x) * 0.5f + settings.agentRadius, std::fabs(size.y) * 0.5f,
+              std::fabs(size.z) * 0.5f + settings.agentRadius};
+    Vec3 center = t.transformPoint(e->owner->center());
+    float yaw = yawOf(t);
+    dtStatus status = cache->addBoxObstacle(&center.x, &half.x, yaw, &e->ref);
+    if (status & DT_BUFFER_TOO_SMALL) {
+      rebuildTouchedTiles();
+      status = cache->addBoxObstacle(&center.x, &half.x, yaw, &e->ref);
+    }
+    if (dtStatusFailed(status)) e->ref = 0;
+    else added.push_back(e.get());
+    obstaclesDirty = true;
+  }
+  if (!obstaclesDirty) return;
+  obstaclesDirty = false;
+  rebuildTouchedTiles();
+  for (ObstacleEntry* e : added)
+    if (const dtTileCacheObstacle* o = cache->getObstacleByRef(e->ref)) tileRebuilds += o->ntouched;
+}
+
 }  // namespace detail
 
 Navigation::Navigation(NavSettings settings) : settings_(settings), state_(std::make_unique<detail::NavState>()) {
   state_->settings = settings;
+  if (settings.wideAgentRadius > 0) {
+    wide_ = std::make_unique<detail::NavState>();
+    wide_->settings = settings;
+    wide_->settings.agentRadius = settings.wideAgentRadius;
+    wide_->settings.cellSize = settings.wideCellSize;
+    wide_->settings.ignoreSmallerThan = settings.wideIgnoreSmallerThan;
+    if (settings.wideAgentClimb > 0) wide_->settings.agentClimb = settings.wideAgentClimb;
+    wide_->settings.maxAgents = 0;  // paths only
+  }
 }
 
 Navigation::~Navigation() {
@@ -53,7 +162,17 @@ Navigation::~Navigation() {
     a->nav_ = nullptr;
     a->crowdIndex_ = a->listIndex_ = -1;
   }
-  for (auto& o : state_->obstacles) o->owner->nav_ = nullptr;
+  for (detail::NavState* s : states())
+    for (auto& o : s->obstacles) o->owner->nav_ = nullptr;
+}
+
+std::vector<detail::NavState*> Navigation::states() const {
+  if (wide_) return {state_.get(), wide_.get()};
+  return {state_.get()};
+}
+
+const detail::NavState& Navigation::stateFor(NavBody body) const {
+  return body == NavBody::Wide && wide_ && wide_->query ? *wide_ : *state_;
 }
 
 bool Navigation::bake(World& world) {
@@ -64,55 +183,70 @@ bool Navigation::bake(World& world) {
   std::string error;
   if (!state_->build(geometry, error)) {
     world.log().write("navigation", "navmesh bake failed: " + error);
+    if (wide_) wide_->clear();
     return false;
   }
+  // Without the wide navmesh, wide bodies' queries fall back to the walkers'.
+  if (wide_ && !wide_->build(geometry, error)) world.log().write("navigation", "wide navmesh bake failed: " + error);
   carveObstacles();
   return true;
 }
 
-bool Navigation::hasNavMesh() const { return state_->crowd != nullptr; }
+bool Navigation::hasNavMesh(NavBody body) const { return stateFor(body).query != nullptr; }
 
-std::optional<Vec3> Navigation::nearestPoint(Vec3 point, float searchRadius) const {
+std::optional<Vec3> Navigation::nearestPoint(Vec3 point, float searchRadius, NavBody body) const {
   const float half[3] = {searchRadius, searchRadius * 2, searchRadius};
   Vec3 out;
-  if (!state_->nearest(&point.x, half, &out.x)) return std::nullopt;
+  if (!stateFor(body).nearest(&point.x, half, &out.x)) return std::nullopt;
   return out;
 }
 
-bool Navigation::pathExists(Vec3 from, Vec3 to) const {
+std::optional<Vec3> Navigation::nearestReachablePoint(Vec3 from, Vec3 point, float searchRadius, NavBody body) const {
+  const detail::NavState& s = stateFor(body);
+  const float place[3] = {kPlaceAcross, kPlaceUp, kPlaceAcross};
+  const float half[3] = {searchRadius, searchRadius * 2, searchRadius};
+  Vec3 start, out;
+  dtPolyRef startRef = s.nearest(&from.x, place, &start.x);
+  if (!s.nearestJoined(startRef, &point.x, half, &out.x)) return std::nullopt;
+  return out;
+}
+
+bool Navigation::pathExists(Vec3 from, Vec3 to, NavBody body) const {
+  const detail::NavState& s = stateFor(body);
   const float half[3] = {kPlaceAcross, kPlaceUp, kPlaceAcross};
   Vec3 start, end;
-  dtPolyRef startRef = state_->nearest(&from.x, half, &start.x);
-  dtPolyRef endRef = state_->nearest(&to.x, half, &end.x);
+  dtPolyRef startRef = s.nearest(&from.x, half, &start.x);
+  dtPolyRef endRef = s.nearest(&to.x, half, &end.x);
   if (!startRef || !endRef) return false;
   if (startRef == endRef) return true;
   static thread_local std::vector<dtPolyRef> path(8192);
   int count = 0;
-  dtStatus status = state_->query->findPath(startRef, endRef, &start.x, &end.x, &state_->filter, path.data(), &count,
-                                            static_cast<int>(path.size()));
+  dtStatus status = s.query->findPath(startRef, endRef, &start.x, &end.x, &s.filter, path.data(), &count,
+                                      static_cast<int>(path.size()));
   // A search cut short by the node pool or the buffer says nothing either way: count it as no path.
   return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 &&
          path[count - 1] == endRef;
 }
 
-std::vector<Vec3> Navigation::findPath(Vec3 from, Vec3 to) const {
+std::vector<Vec3> Navigation::findPath(Vec3 from, Vec3 to, NavBody body) const {
+  const detail::NavState& s = stateFor(body);
   const float half[3] = {kPlaceAcross, kPlaceUp, kPlaceAcross};
   Vec3 start, end;
-  dtPolyRef startRef = state_->nearest(&from.x, half, &start.x);
-  dtPolyRef endRef = state_->nearest(&to.x, half, &end.x);
+  dtPolyRef startRef = s.nearest(&from.x, half, &start.x);
+  dtPolyRef endRef = s.nearest(&to.x, half, &end.x);
   if (!startRef || !endRef) return {};
   static thread_local std::vector<dtPolyRef> path(8192);
   int count = 0;
-  dtStatus status = state_->query->findPath(startRef, endRef, &start.x, &end.x, &state_->filter, path.data(), &count,
-                                            static_cast<int>(path.size()));
+  dtStatus status = s.query->findPath(startRef, endRef, &start.x, &end.x, &s.filter, path.data(), &count,
+                                      static_cast<int>(path.size()));
   if (!dtStatusSucceed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || count == 0 ||
       path[count - 1] != endRef)
     return {};
   constexpr int kMaxCorners = 256;
   std::vector<float> corners(kMaxCorners * 3);
   int cornerCount = 0;
-  status = state_->query->findStraightPath(&start.x, &end.x, path.data(), count, corners.data(), nullptr, nullptr,
-                                           &cornerCount, kMaxCorners);
+  status = s.query->findStraightPath(&start.x, &end.x, path.data(), count, corners.data(), nullptr, nullptr,
+                                     &cornerCount, kMaxCorners);
   if (dtStatusFailed(status) || cornerCount == 0) return {};
   std::vector<Vec3> out(static_cast<size_t>(cornerCount));
   for (int i = 0; i < cornerCount; ++i) out[i] = {corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]};
@@ -130,7 +264,7 @@ void Navigation::update(World& world) {
 }
 
 void Navigation::sceneUnloading(World&) {
-  state_->clear();
+  for (detail::NavState* s : states()) s->clear();
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
 }
 
@@ -151,65 +285,40 @@ Navigation::Counts Navigation::counts() const {
 }
 
 void Navigation::attach(NavObstacle& obstacle) {
-  auto entry = std::make_unique<detail::ObstacleEntry>();
-  entry->owner = &obstacle;
-  state_->obstacles.push_back(std::move(entry));
-  state_->obstaclesDirty = true;
+  for (detail::NavState* s : states()) {
+    auto entry = std::make_unique<detail::ObstacleEntry>();
+    entry->owner = &obstacle;
+    s->obstacles.push_back(std::move(entry));
+    s->obstaclesDirty = true;
+  }
   obstacle.nav_ = this;
 }
 
 void Navigation::detach(NavObstacle& obstacle) {
-  auto& list = state_->obstacles;
-  auto it = std::find_if(list.begin(), list.end(), [&](auto& e) { return e->owner == &obstacle; });
   obstacle.nav_ = nullptr;
-  if (it == list.end()) return;
-  if ((*it)->ref && state_->cache) {
-    if (const dtTileCacheObstacle* o = state_->cache->getObstacleByRef((*it)->ref)) state_->tileRebuilds += o->ntouched;
-    while (state_->cache->removeObstacle((*it)->ref) & DT_BUFFER_TOO_SMALL) state_->rebuildTouchedTiles();
-    state_->obstaclesDirty = true;
+  for (detail::NavState* s : states()) {
+    auto& list = s->obstacles;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& e) { return e->owner == &obstacle; });
+    if (it == list.end()) continue;
+    if ((*it)->ref && s->cache) {
+      if (const dtTileCacheObstacle* o = s->cache->getObstacleByRef((*it)->ref)) s->tileRebuilds += o->ntouched;
+      while (s->cache->removeObstacle((*it)->ref) & DT_BUFFER_TOO_SMALL) s->rebuildTouchedTiles();
+      s->obstaclesDirty = true;
+    }
+    list.erase(it);
   }
-  list.erase(it);
 }
 
 void Navigation::obstacleChanged(NavObstacle& obstacle) {
-  for (auto& e : state_->obstacles)
-    if (e->owner == &obstacle) e->dirty = true;
-  state_->obstaclesDirty = true;
+  for (detail::NavState* s : states()) {
+    for (auto& e : s->obstacles)
+      if (e->owner == &obstacle) e->dirty = true;
+    s->obstaclesDirty = true;
+  }
 }
 
 void Navigation::carveObstacles() {
-  detail::NavState& s = *state_;
-  if (!s.cache) return;
-  std::vector<detail::ObstacleEntry*> added;
-  for (auto& e : s.obstacles) {
-    const Transform& t = e->owner->transform();
-    if (!e->dirty && e->ref && t.version() == e->version) continue;
-    if (e->ref) {
-      if (const dtTileCacheObstacle* o = s.cache->getObstacleByRef(e->ref)) s.tileRebuilds += o->ntouched;
-      while (s.cache->removeObstacle(e->ref) & DT_BUFFER_TOO_SMALL) s.rebuildTouchedTiles();
-      e->ref = 0;
-    }
-    e->dirty = false;
-    e->version = t.version();
-    Vec3 size = scale(e->owner->size(), t.lossyScale());
-    Vec3 half{std::fabs(size.x) * 0.5f + settings_.agentRadius, std::fabs(size.y) * 0.5f,
-              std::fabs(size.z) * 0.5f + settings_.agentRadius};
-    Vec3 center = t.transformPoint(e->owner->center());
-    float yaw = yawOf(t);
-    dtStatus status = s.cache->addBoxObstacle(&center.x, &half.x, yaw, &e->ref);
-    if (status & DT_BUFFER_TOO_SMALL) {
-      s.rebuildTouchedTiles();
-      status = s.cache->addBoxObstacle(&center.x, &half.x, yaw, &e->ref);
-    }
-    if (dtStatusFailed(status)) e->ref = 0;
-    else added.push_back(e.get());
-    s.obstaclesDirty = true;
-  }
-  if (!s.obstaclesDirty) return;
-  s.obstaclesDirty = false;
-  s.rebuildTouchedTiles();
-  for (detail::ObstacleEntry* e : added)
-    if (const dtTileCacheObstacle* o = s.cache->getObstacleByRef(e->ref)) s.tileRebuilds += o->ntouched;
+  for (detail::NavState* s : states()) s->carveObstacles();
 }
 
 NavObstacle::~NavObstacle() {

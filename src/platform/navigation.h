@@ -28,7 +28,19 @@ struct NavSettings {
   int maxObstacles = 1024;    // NavObstacles carved at once
   int maxAgents = 1024;
   float maxAgentRadius = 2;   // metres: the largest NavAgent radius the crowd handles
+  float ignoreSmallerThan = 0;  // metres: an obstacle collider no longer than this across is not baked
+  // A second navmesh for a body much wider than a walker, which the walkers' navmesh would lead
+  // between posts and through gaps it does not fit: baked beside the first when above 0, on
+  // coarser cells, for path queries only (no crowd walks it).
+  float wideAgentRadius = 0;  // metres kept clear on the wide navmesh
+  float wideCellSize = 0.5f;  // metres, across
+  float wideIgnoreSmallerThan = 0;  // metres: ignoreSmallerThan on the wide navmesh (what a wide body tramples)
+  float wideAgentClimb = 0;         // metres a wide body steps up; 0: as high as a walker
 };
+
+/// Which navmesh a query runs on: the walkers' or the wide bodies' (NavSettings::wideAgentRadius).
+/// A query for a wide body runs on the walkers' navmesh when no wide one is baked.
+enum class NavBody { Walker, Wide };
 
 /// Marks walkable ground: the static colliders on this object and below it are baked into the
 /// navmesh as ground. Every other static collider (not a trigger, not moved by a rigid body) is
@@ -76,16 +88,20 @@ class Navigation : public System {
   /// be built. A scene without NavSurface colliders has no navmesh and bakes nothing.
   bool bake(World& world);
   /// Whether there is a navmesh to walk on.
-  bool hasNavMesh() const;
+  bool hasNavMesh(NavBody body = NavBody::Walker) const;
 
   /// The point of the navmesh nearest `point` within `searchRadius` metres across (and twice
   /// that up and down); none when no walkable place is that near.
-  std::optional<Vec3> nearestPoint(Vec3 point, float searchRadius = 2) const;
+  std::optional<Vec3> nearestPoint(Vec3 point, float searchRadius = 2, NavBody body = NavBody::Walker) const;
+  /// Like nearestPoint, but only among the places an agent near `from` can walk to: a place
+  /// walled off from it (a gap between a building and a wall) does not count.
+  std::optional<Vec3> nearestReachablePoint(Vec3 from, Vec3 point, float searchRadius = 2,
+                                            NavBody body = NavBody::Walker) const;
   /// Whether an agent could walk from near `from` to near `to`.
-  bool pathExists(Vec3 from, Vec3 to) const;
+  bool pathExists(Vec3 from, Vec3 to, NavBody body = NavBody::Walker) const;
   /// The corners of the walk from near `from` to near `to`, the start first and the end last;
   /// empty when either end is off the navmesh or no complete path joins them.
-  std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
+  std::vector<Vec3> findPath(Vec3 from, Vec3 to, NavBody body = NavBody::Walker) const;
 
   /// Carves pending obstacles, moves the crowd by `dt` seconds and writes the agents' poses.
   /// update() calls it with the frame's game time; public for benchmarks and tools.
@@ -118,11 +134,16 @@ class Navigation : public System {
   void obstacleChanged(NavObstacle& obstacle);
   void carveObstacles();
   void moveAgents(float dt);
+  /// The navmesh a query for `body` runs on.
+  const detail::NavState& stateFor(NavBody body) const;
+  /// The walkers' navmesh, then the wide one when there is one.
+  std::vector<detail::NavState*> states() const;
 
   NavSettings settings_;
   Log* log_ = nullptr;        // the world's, once it has baked or updated
   bool reportedFull_ = false;  // the crowd-full line is written once a bake
   std::unique_ptr<detail::NavState> state_;
+  std::unique_ptr<detail::NavState> wide_;  // null unless settings_.wideAgentRadius > 0
   std::vector<NavAgent*> agents_;
 };
 

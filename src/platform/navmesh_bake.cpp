@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/collider.h"
 #include "platform/nav_native.h"
@@ -112,6 +113,20 @@ class GeometryBuilder {
   }
 
   void addCollider(const Collider& c) {
+    const size_t firstTriangle = g_.areas.size(), firstVolume = g_.volumes.size();
+    addShape(c);
+    // The collider's footprint, so that a bake for a body that tramples small things can leave it out.
+    float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (size_t t = firstTriangle; t < g_.areas.size(); ++t)
+      for (int i = 0; i < 4; ++i) box[i] = i < 2 ? std::min(box[i], g_.bounds[t * 4 + i]) : std::max(box[i], g_.bounds[t * 4 + i]);
+    const bool ground = hasAbove(c.gameObject(), isSurface);
+    const float span = ground ? std::numeric_limits<float>::max() : std::max(box[2] - box[0], box[3] - box[1]);
+    g_.spans.resize(g_.areas.size(), span);
+    for (size_t v = firstVolume; v < g_.volumes.size(); ++v) g_.volumes[v].span = span;
+  }
+
+ private:
+  void addShape(const Collider& c) {
     const GameObject& o = c.gameObject();
     const Transform& t = o.transform();
     const Mat4 frame = t.localToWorld();
@@ -150,7 +165,6 @@ class GeometryBuilder {
     }
   }
 
- private:
   NavGeometry& g_;
   float minUp_;  // the up component of the steepest walkable normal
   float climb_, cellHeight_;  // metres
@@ -183,6 +197,7 @@ struct TileBaker {
     tris.clear();
     areas.clear();
     for (size_t t = 0; t < g.areas.size(); ++t) {
+      if (g.spans[t] <= s.ignoreSmallerThan) continue;
       const float* b = &g.bounds[t * 4];
       if (b[0] > max[0] || b[2] < min[0] || b[1] > max[2] || b[3] < min[2]) continue;
       tris.insert(tris.end(), &g.triangles[t * 3], &g.triangles[t * 3] + 3);
@@ -203,6 +218,7 @@ struct TileBaker {
       rcFilterWalkableLowHeightSpans(&context, walkableHeight, *solid);
       ok = rcBuildCompactHeightfield(&context, walkableHeight, walkableClimb, *solid, *compact);
       for (const NavGeometry::Volume& v : g.volumes) {
+        if (v.span <= s.ignoreSmallerThan) continue;
         if (!ok || v.bounds[0] > max[0] || v.bounds[2] < min[0] || v.bounds[1] > max[2] || v.bounds[3] < min[2]) continue;
         rcMarkConvexPolyArea(&context, v.footprint.data(), static_cast<int>(v.footprint.size() / 3), v.bottom, v.top,
                              RC_NULL_AREA, *compact);
@@ -365,8 +381,9 @@ bool NavState::build(const NavGeometry& g, std::string& error) {
         error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " could not be built";
         return clear(), false;
       }
+  if (s.maxAgents <= 0) crowd.reset();  // a navmesh for path queries only
   if (dtStatusFailed(query->init(mesh.get(), 65535)) ||
-      !crowd->init(s.maxAgents, s.maxAgentRadius, mesh.get())) {
+      (crowd && !crowd->init(s.maxAgents, s.maxAgentRadius, mesh.get()))) {
     error = "the navmesh query or the crowd could not be made";
     return clear(), false;
   }

@@ -338,4 +338,56 @@ TEST_F(NavigationTest, ASceneWithoutNavSurfaceHasNoNavMesh) {
   EXPECT_FALSE(nav.pathExists({}, {1, 0, 0}));
 }
 
+// A wall across the yard with a gap four metres wide, and small posts in the open part.
+class WideNavigationTest : public NavigationTest {
+ protected:
+  WideNavigationTest() {
+    engine::NavSettings settings;
+    settings.wideAgentRadius = 2.5f;
+    settings.wideIgnoreSmallerThan = 1.5f;
+    world = testing_support::makeWorld();
+    wide = &world->addSystem(std::make_unique<Navigation>(settings));
+    ground();
+    box("WallWest", {-11, 1, 0}, {18, 2, 1});  // x -20 .. -2
+    box("WallEast", {11, 1, 0}, {18, 2, 1});   // x 2 .. 20: a gap from -2 to 2
+    for (float x : {-2.0f, 0.0f, 2.0f}) box("Post", {x, 1, 8}, {0.4f, 2, 0.4f});
+  }
+  Navigation* wide = nullptr;
+};
+
+TEST_F(WideNavigationTest, AWideBodyIsKeptOutOfGapsAndTramplesSmallThings) {
+  ASSERT_TRUE(wide->bake(*world));
+  ASSERT_TRUE(wide->hasNavMesh(engine::NavBody::Wide));
+  const Vec3 south{0, 0, -10}, north{0, 0, 12};
+  // Walkers go through the gap; the wide body has no way past the wall.
+  EXPECT_TRUE(wide->pathExists(south, north));
+  EXPECT_FALSE(wide->pathExists(south, north, engine::NavBody::Wide));
+  // The posts are obstacles to walkers, but not to the wide body.
+  EXPECT_FALSE(wide->nearestPoint({0, 0, 8}, 0.2f).has_value());
+  EXPECT_TRUE(wide->nearestPoint({0, 0, 8}, 0.2f, engine::NavBody::Wide).has_value());
+  // The nearest point to the gap that the wide body reaches from the south lies south of the wall.
+  auto reached = wide->nearestReachablePoint(south, {0, 0, 3}, 8, engine::NavBody::Wide);
+  ASSERT_TRUE(reached.has_value());
+  EXPECT_LT(reached->z, -0.5f);
+  auto nearest = wide->nearestPoint({0, 0, 3}, 8, engine::NavBody::Wide);
+  ASSERT_TRUE(nearest.has_value());
+  EXPECT_GT(nearest->z, 0.5f);
+}
+
+TEST_F(WideNavigationTest, AnObstacleIsCarvedIntoBothNavmeshes) {
+  GameObject& crate = world->createObject("Crate");
+  crate.transform().setPosition({10, 1, 10});
+  crate.addComponent<NavObstacle>().setSize({2, 2, 2});
+  ASSERT_TRUE(wide->bake(*world));
+  wide->step(kDt);
+  EXPECT_EQ(wide->counts().obstacles, 1);
+  // Widened by the wide body's radius: 1 + 2.5 metres from its middle.
+  const Vec3 beside{10, 0, 12.5f};
+  EXPECT_FALSE(wide->nearestPoint(beside, 0.2f, engine::NavBody::Wide).has_value());
+  EXPECT_TRUE(wide->nearestPoint(beside, 0.2f).has_value());
+  crate.setActive(false);
+  wide->step(kDt);
+  EXPECT_TRUE(wide->nearestPoint(beside, 0.2f, engine::NavBody::Wide).has_value());
+}
+
 }  // namespace
