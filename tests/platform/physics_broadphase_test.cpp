@@ -27,6 +27,9 @@ struct Pairing {
   std::vector<btBroadphaseProxy*> proxies;
 
   explicit Pairing(std::unique_ptr<btDbvtBroadphase> b) : broadphase(std::move(b)) {}
+  ~Pairing() {
+    for (btBroadphaseProxy* p : proxies) broadphase->destroyProxy(p, &dispatcher);
+  }
   void add(const Proxy& p) {
     proxies.push_back(broadphase->createProxy(p.min, p.max, BOX_SHAPE_PROXYTYPE, nullptr, p.group, p.mask, &dispatcher));
   }
