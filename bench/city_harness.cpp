@@ -309,11 +309,7 @@ void reportTargets(const nlohmann::ordered_json& r) {
 }
 
 int measure(const Args& a) {
-  app::Options options;
-  options.headless = true;
-  options.savePath = ":memory:";
-  options.seed = 1;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions();
   std::string notice;
   auto world = app::makeWorld(options, notice);
   const float dt = options.dt;
@@ -447,11 +443,7 @@ int measure(const Args& a) {
 
 #ifdef STOMPTOWN_HAVE_RENDER
 int countDrawCalls(const Args& a) {
-  app::Options options;
-  options.headless = true;  // silent audio and a fixed clock; the window is opened here
-  options.savePath = ":memory:";
-  options.seed = 1;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions();  // silent audio and a fixed clock; the window is opened here
   std::string notice;
   auto world = app::makeWorld(options, notice);
   if (auto* device = world->system<engine::Device>()) device->setQualityLevel(1);  // medium

@@ -181,11 +181,7 @@ BENCHMARK(BM_RenderDemoStreet)->Unit(benchmark::kMillisecond)->UseRealTime();
 /// the start: 0 the dinosaur's level 4 in the first city, 1 the gorilla's level 2 in the second;
 /// at medium and high quality.
 void BM_RenderCityLevel(benchmark::State& state) {
-  app::Options options;
-  options.headless = true;
-  options.savePath = ":memory:";
-  options.seed = 1;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions();
   std::string notice;
   auto world = app::makeWorld(options, notice);
   const char* script = state.range(0) == 0

@@ -42,11 +42,7 @@ class TempDir {
 // The dinosaur walking in a circle in the second city's sandbox, one frame per iteration.
 void runSandbox(benchmark::State& state, const std::string& savePath) {
   Globalscript::resetForNewRun();
-  app::Options options;
-  options.headless = true;
-  options.savePath = savePath;
-  options.seed = 1;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions(savePath);
   std::string notice;
   auto world = app::makeWorld(options, notice);
   if (!notice.empty()) {

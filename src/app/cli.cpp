@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -130,6 +131,15 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
     }
   }
   return o;
+}
+
+Options headlessOptions(std::string savePath, uint64_t seed) {
+  Options options;
+  options.headless = true;
+  options.savePath = std::move(savePath);
+  options.seed = seed;
+  options.seedGiven = true;
+  return options;
 }
 
 }  // namespace app

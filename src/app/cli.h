@@ -28,6 +28,9 @@ struct Options {
   bool version = false;
 };
 
+/// A headless run on the fixed clock with every random draw seeded, as tests and benchmarks want.
+Options headlessOptions(std::string savePath = ":memory:", uint64_t seed = 1);
+
 struct CliError {
   std::string message;  // one line, without the program name
 };

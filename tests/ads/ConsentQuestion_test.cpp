@@ -31,11 +31,7 @@ struct Launch {
   explicit Launch(const std::string& name) : dir(fs::path(::testing::TempDir()) / name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    app::Options options;
-    options.headless = true;
-    options.savePath = (dir / "progress.db").string();
-    options.seedGiven = true;
-    options.seed = 1;
+    app::Options options = app::headlessOptions((dir / "progress.db").string());
     std::string notice;
     world = app::makeWorld(options, notice);
     app::loadFirstScene(*world, options);

@@ -15,11 +15,7 @@ namespace {
 // Plays the same scenario in a fresh world and returns a hash of the final state dump.
 size_t playAndHash(const std::string& scenario, uint64_t seed) {
   Globalscript::resetForNewRun();
-  app::Options options;
-  options.headless = true;
-  options.savePath = ":memory:";
-  options.seed = seed;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions(":memory:", seed);
   std::string notice;
   auto world = app::makeWorld(options, notice);
   EXPECT_NE(world->system<engine::PhysicsWorld>(), nullptr);

@@ -78,11 +78,7 @@ TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
   std::string name = caseName(testing::TestParamInfo<LevelCase>(c, 0));
   for (const NotYetWon& n : kNotYetWon)
     if (name == n.name && !std::getenv("STOMPTOWN_AUTOPILOT_ALL")) GTEST_SKIP() << n.reason;
-  app::Options options;
-  options.headless = true;
-  options.savePath = ":memory:";
-  options.seed = 1;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions();
   std::string notice;
   auto world = app::makeWorld(options, notice);
   ASSERT_TRUE(app::loadFirstScene(*world, options));

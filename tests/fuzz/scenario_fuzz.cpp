@@ -42,11 +42,7 @@ std::string boundTime(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  app::Options options;
-  options.headless = true;
-  options.savePath = ":memory:";
-  options.seed = 1;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions();
   options.dateYear = 2026;
   options.dateMonth = 3;
   options.dateDay = 10;

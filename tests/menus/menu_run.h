@@ -38,11 +38,7 @@ struct MenuRun {
 
   explicit MenuRun(const std::string& save = ":memory:", engine::LocalDate date = {2026, 3, 10}) {
     resetMenuStatics();
-    app::Options options;
-    options.headless = true;
-    options.savePath = save;
-    options.seedGiven = true;
-    options.seed = 1;
+    app::Options options = app::headlessOptions(save);
     options.dateYear = date.year;
     options.dateMonth = date.month;
     options.dateDay = date.day;

@@ -210,11 +210,7 @@ int main(int argc, char** argv) {
     settings.save = (ownDir / "progress.db").string();
   }
 
-  app::Options options;
-  options.headless = true;
-  options.savePath = settings.save;
-  options.seed = settings.seed;
-  options.seedGiven = true;
+  app::Options options = app::headlessOptions(settings.save, settings.seed);
   options.dateYear = 2026;
   options.dateMonth = 3;
   options.dateDay = 10;
