@@ -291,10 +291,15 @@ void Autopilot::reportEvents() {
   buildings_ = Globalscript::buildingsCount;
   // A defender stops its patrol when it catches the animal: where that happened explains a loss.
   if (caught_) return;
-  world_.forEachObject([&](engine::GameObject& o) {
+  if (!world_.find("Panels")) return;  // the level is still loading
+  indexLevel();
+  for (const engine::Ref<engine::GameObject>& defender : defenders_) {
+    engine::GameObject* found = defender.get();
+    if (!found) continue;
+    engine::GameObject& o = *found;
     auto* guard = o.getComponent<EnemyAI>();
     auto* mover = o.getComponent<engine::WaypointMover>();
-    if (caught_ || !guard || !mover || !mover->isStopped() || !o.activeInHierarchy()) return;
+    if (caught_ || !guard || !mover || !mover->isStopped() || !o.activeInHierarchy()) continue;
     caught_ = true;
     engine::Vec3 g = o.transform().position();
     std::string where;
@@ -307,6 +312,16 @@ void Autopilot::reportEvents() {
     std::snprintf(line, sizeof line, "caught: by %s at (%.1f, %.1f)%s at %.1f s", o.path().c_str(), g.x, g.z,
                   where.c_str(), at);
     report_(line);
+  }
+}
+
+void Autopilot::indexLevel() const {
+  if (indexed_) return;
+  indexed_ = true;
+  world_.forEachObject([&](engine::GameObject& o) {
+    if (o.getComponent<EnemyAI>()) defenders_.push_back(&o);
+    if (o.getComponent<missionSuccess>()) busTargets_.push_back(&o);
+    if (o.getComponent<missionSuccess1>()) buildingTargets_.push_back(&o);
   });
 }
 
@@ -335,15 +350,17 @@ Autopilot::Need Autopilot::currentNeed() const {
 engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& animal) {
   std::vector<engine::GameObject*> candidates;
   if (need == Need::Bus || need == Need::Building) {
-    world_.forEachObject([&](engine::GameObject& o) {
-      if (!o.activeInHierarchy()) return;
+    indexLevel();
+    for (const engine::Ref<engine::GameObject>& entry : need == Need::Bus ? busTargets_ : buildingTargets_) {
+      engine::GameObject* o = entry.get();
+      if (!o || !o->activeInHierarchy()) continue;
       if (need == Need::Bus)
-        if (auto* bus = o.getComponent<missionSuccess>(); bus && bus->enabled() && bus->AttackingHit < 5)
-          candidates.push_back(&o);
+        if (auto* bus = o->getComponent<missionSuccess>(); bus && bus->enabled() && bus->AttackingHit < 5)
+          candidates.push_back(o);
       if (need == Need::Building)
-        if (auto* b = o.getComponent<missionSuccess1>(); b && b->enabled() && b->AttackingHit < 5)
-          candidates.push_back(&o);
-    });
+        if (auto* b = o->getComponent<missionSuccess1>(); b && b->enabled() && b->AttackingHit < 5)
+          candidates.push_back(o);
+    }
   } else {
     // The animal's own lists tell a herd animal's name from a walker's.
     std::set<std::string> animals, people;
@@ -399,10 +416,13 @@ const std::vector<Autopilot::Guard>& Autopilot::guards() const {
   guardsFrame_ = frame;
   std::vector<Guard>& all = guards_;
   all.clear();
-  world_.forEachObject([&](engine::GameObject& o) {
-    if (!o.activeInHierarchy()) return;
+  indexLevel();
+  for (const engine::Ref<engine::GameObject>& defender : defenders_) {
+    engine::GameObject* found = defender.get();
+    if (!found || !found->activeInHierarchy()) continue;
+    engine::GameObject& o = *found;
     auto* ai = o.getComponent<EnemyAI>();
-    if (!ai || !ai->enabled()) return;
+    if (!ai || !ai->enabled()) continue;
     Guard g;
     g.at = o.transform().position();
     engine::Vec3 scale = o.transform().lossyScale();
@@ -418,7 +438,7 @@ const std::vector<Autopilot::Guard>& Autopilot::guards() const {
     }
     if (g.round.empty()) g.round.push_back(g.at);
     all.push_back(std::move(g));
-  });
+  }
   return guards_;
 }
 

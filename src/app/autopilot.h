@@ -65,6 +65,9 @@ class Autopilot {
   void steer(engine::GameObject& animal, engine::GameObject& target, bool strike);
   /// The defenders, looked up once a frame.
   const std::vector<Guard>& guards() const;
+  /// Finds the level's defenders and mission targets once, when the level has loaded: the
+  /// scene holds some 20,000 objects, too many to search every frame.
+  void indexLevel() const;
   /// Metres from a defender's round inside which the animal's way is not planned.
   float guardZone(engine::GameObject& animal) const;
   /// The corners to `foot`, led round the defenders' rounds where a way round exists.
@@ -103,6 +106,8 @@ class Autopilot {
   engine::Vec3 spot_;
   std::optional<engine::Vec3> stage_;          // where the animal goes first, out of the round
   bool committed_ = false;                     // the staging point was reached: in to the spot
+  mutable bool indexed_ = false;               // the lists below have been filled
+  mutable std::vector<engine::Ref<engine::GameObject>> defenders_, busTargets_, buildingTargets_;
   mutable std::vector<Guard> guards_;          // the defenders as of frame `guardsFrame_`
   mutable long long guardsFrame_ = -1;
   engine::Ref<engine::GameObject> batter_;     // a building in the way, being brought down
