@@ -45,11 +45,16 @@ struct NotYetWon {
   const char* reason;
 };
 constexpr const char* kDinosaurCaught =
-    "ends on the failure panel: a defender catches the grown dinosaur's long body (nine metres across, forty-five "
-    "long) as it passes or turns";
-constexpr const char* kDinosaurWaits =
-    "the grown dinosaur's long body (forty-five metres) keeps coming near the defenders' reach on the way to its "
-    "striking place; it waits and turns away until the frame budget runs out";
+    "ends on the failure panel: a mission bus stands on a defender's round, with no striking place that keeps the "
+    "grown dinosaur's long body (nine metres across, forty-five long) out of reach; on the way in it turns by the "
+    "end of the round and the defender catches its body";
+constexpr const char* kDinosaurFencedBus =
+    "the first bus stands in a street barely wider than the grown dinosaur and fenced along its middle: its usual "
+    "striking place leaves the body over a row of buildings and every way in crosses props, so it pushes against "
+    "the buildings until the frame budget runs out";
+constexpr const char* kDinosaurWedged =
+    "after the first building the grown dinosaur is wedged among props the navmesh leaves out (fences, low walls, "
+    "pipes) on its way to the second building's striking place until the frame budget runs out";
 constexpr const char* kBusOnTheRound =
     "a mission bus stands on a defender's round; the snake waits out of its reach for a way in and the frame "
     "budget runs out";
@@ -61,14 +66,13 @@ constexpr const char* kSinceBroadphaseChange =
     "contacts): the level now plays out otherwise and is lost on the way; the win is chaotic, not robust";
 constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level6", kDinosaurWaits},         {"dinosaur_city1_level8", kDinosaurWaits},
-    {"dinosaur_city1_level9", kDinosaurWaits},         {"dinosaur_city2_level7", kDinosaurWaits},
-    {"dinosaur_city2_level8", kDinosaurWaits},         {"dinosaur_city2_level10", kDinosaurCaught},
-    {"dinosaur_city2_level3", kSinceBroadphaseChange}, {"gorilla_city1_level5", kSinceBroadphaseChange},
-    {"gorilla_city1_level9", kSinceBroadphaseChange},  {"gorilla_city2_level10", kSinceBroadphaseChange},
-    {"snake_city1_level3", kSinceBroadphaseChange},    {"snake_city1_level6", kSinceBroadphaseChange},
-    {"snake_city1_level8", kSinceBroadphaseChange},    {"gorilla_city1_level10", kFarInNewCity},
-    {"snake_city1_level5", kBusOnTheRound},            {"snake_city1_level10", kSnakeTail},
+    {"dinosaur_city1_level9", kDinosaurFencedBus},     {"dinosaur_city2_level7", kDinosaurWedged},
+    {"dinosaur_city2_level10", kDinosaurCaught},       {"dinosaur_city2_level3", kSinceBroadphaseChange},
+    {"gorilla_city1_level5", kSinceBroadphaseChange},  {"gorilla_city1_level9", kSinceBroadphaseChange},
+    {"gorilla_city2_level10", kSinceBroadphaseChange}, {"snake_city1_level3", kSinceBroadphaseChange},
+    {"snake_city1_level6", kSinceBroadphaseChange},    {"snake_city1_level8", kSinceBroadphaseChange},
+    {"gorilla_city1_level10", kFarInNewCity},          {"snake_city1_level5", kBusOnTheRound},
+    {"snake_city1_level10", kSnakeTail},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
