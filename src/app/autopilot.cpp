@@ -319,8 +319,8 @@ void Autopilot::reportEvents() {
       std::snprintf(at, sizeof at, ", the animal at (%.1f, %.1f)", a.x, a.z);
       where = at;
     }
-    std::snprintf(line, sizeof line, "caught: by %s at (%.1f, %.1f)%s at %.1f s", o.path().c_str(), g.x, g.z,
-                  where.c_str(), at);
+    std::snprintf(line, sizeof line, "caught: by %s at (%.1f, %.1f), touched by %s%s at %.1f s", o.path().c_str(), g.x,
+                  g.z, guard->checkName.c_str(), where.c_str(), at);
     report_(line);
   }
 }
@@ -742,14 +742,25 @@ bool Autopilot::blowLands(engine::GameObject& animal, engine::GameObject& target
 }
 
 void Autopilot::strikeAt(engine::GameObject& animal, engine::Vec3 at) {
-  if (trace_)
-    std::fprintf(stderr, "trace %.2f s: strike, energy %.2f, %s\n", world_.time().time(), energyLeft(), describe().c_str());
-  setStick(at - animal.transform().position(), false);
+  engine::Vec3 to = flat(at - animal.transform().position());
+  if (planBody(animal) == engine::NavBody::Wide) {
+    setStick(to, false);
+  } else {
+    // A smaller animal leans in to strike, but not up onto what it strikes (a bus's roof lies
+    // in a defender's reach).
+    auto* nav = world_.system<engine::Navigation>();
+    engine::Vec3 here = animal.transform().position();
+    auto ground = nav && nav->hasNavMesh() ? nav->nearestPoint(here, 4) : std::nullopt;
+    bool climbing = ground && here.y > ground->y + 0.6f;
+    setStick(climbing ? engine::Vec3{} : to, false);
+  }
   if (level::challengeMode(world_) && energyLeft() <= kAttackCost + 1e-4f) return;  // the press would do nothing
   keys::Kind kind = kindFromKeys(world_.store());
   if (engine::GameObject* chosen = level::activeAnimal(kind))
     if (engine::GameObject* group = world_.find("Canvas/Controls/Attacks/" + chosen->name + "Attack"))
-      pressButton(findNamed(*group, "Attack"));
+      if (pressButton(findNamed(*group, "Attack")) && trace_)
+        std::fprintf(stderr, "trace %.2f s: strike, energy %.2f, %s\n", world_.time().time(), energyLeft(),
+                     describe().c_str());
 }
 
 void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bool strike) {
@@ -801,8 +812,10 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   if (inReach) {
     // At the target's foot: face it, lean in and strike whenever the button takes a press,
     // unless a defender comes: then the animal gives way and comes back.
+    // Facing the target swings the whole body round (a snake's tail sixteen metres behind it):
+    // the turn is foreseen too.
     stuckFrames_ = 0;
-    engine::Vec3 away = avoidGuards(animal, {}, changed);
+    engine::Vec3 away = avoidGuards(animal, wide ? engine::Vec3{} : flat(there - here), changed);
     if (!changed) {
       strikeAt(animal, there);
       return;
@@ -836,6 +849,10 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   if (path_.size() == 1 && !strike) next = there;  // the last stretch runs at the walker itself
   if (leanIn) next = there;
 
+  if (jumpHeld_ && detourFrames_ < 44) {
+    world_.input().setButton("Jump", false, kSource);
+    jumpHeld_ = false;
+  }
   if (detourFrames_ > 0) {
     --detourFrames_;
     setStick(avoidGuards(animal, detour_, changed), false);
@@ -873,6 +890,13 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       float side = ++wedges_ % 2 ? 1.0f : -1.0f;
       detour_ = engine::Vec3{-ahead.z * side, 0, ahead.x * side} - ahead * 0.3f;
       detourFrames_ = 40 + 20 * std::min(wedges_, 4);
+      if (!wide && wedges_ % 2 == 0) {
+        // Every other time it jumps over what holds it (a pile of bricks, a fallen fence).
+        detour_ = ahead;
+        detourFrames_ = 45;
+        world_.input().setButton("Jump", true, kSource);
+        jumpHeld_ = true;
+      }
       stuckFrames_ = 0;
       bestDistance_ = std::numeric_limits<float>::max();
       path_.clear();
@@ -903,9 +927,16 @@ void Autopilot::traceStep(engine::GameObject& animal, Need need) const {
     Body b = bodyOf(animal);
     std::fprintf(stderr, "trace body from %.2f to %.2f m, radius %.2f m\n", b.back, b.front, b.radius);
   }
-  if (frame % 60 == 0)
-    std::fprintf(stderr, "trace %.2f s: need %d, energy %.2f, %s\n", world_.time().time(), static_cast<int>(need),
-                 energyLeft(), describe().c_str());
+  if (frame % 60 == 0) {
+    std::string corners;
+    for (size_t i = 0; i < path_.size() && i < 3; ++i) {
+      char c[40];
+      std::snprintf(c, sizeof c, " (%.1f, %.1f)", path_[i].x, path_[i].z);
+      corners += c;
+    }
+    std::fprintf(stderr, "trace %.2f s: need %d, energy %.2f, %s; %zu corners:%s\n", world_.time().time(),
+                 static_cast<int>(need), energyLeft(), describe().c_str(), path_.size(), corners.c_str());
+  }
 }
 
 std::string Autopilot::describe() const {

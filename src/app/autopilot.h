@@ -110,6 +110,7 @@ class Autopilot {
   int targetHits_ = -1;                        // blows the current target had taken at the last step
   int detourFrames_ = 0;                       // frames left of a sidestep out of a jam
   engine::Vec3 detour_;
+  bool jumpHeld_ = false;                      // the jump button is down (for one frame)
   engine::Ref<engine::GameObject> spotFor_;    // the target `spot_` was chosen for
   engine::Vec3 spot_;
   std::vector<engine::Vec3> badSpots_;         // strike spots of `spotFor_` the animal could not strike from

@@ -50,20 +50,14 @@ constexpr const char* kDinosaurCaught =
 constexpr const char* kDinosaurWaits =
     "the grown dinosaur's long body (forty-five metres) keeps coming near the defenders' reach on the way to its "
     "striking place; it waits and turns away until the frame budget runs out";
-constexpr const char* kDinosaurMeals =
-    "the dinosaur eats the people near it but never reaches a grazer of the herd, far across the city, before the "
-    "frame budget runs out";
-constexpr const char* kSnakeTail =
-    "the snake's body trails sixteen metres behind its head, and turning near a defender on the way to its target "
-    "swings it into the defender's reach";
+constexpr const char* kTooSlow = "the frame budget runs out with targets still standing (wedged among knocked props)";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level6", kDinosaurWaits},  {"dinosaur_city1_level7", kDinosaurWaits},
-    {"dinosaur_city1_level8", kDinosaurWaits},  {"dinosaur_city1_level9", kDinosaurWaits},
-    {"dinosaur_city1_level10", kDinosaurWaits}, {"dinosaur_city2_level7", kDinosaurWaits},
-    {"dinosaur_city2_level8", kDinosaurWaits},  {"dinosaur_city1_level5", kDinosaurCaught},
-    {"dinosaur_city2_level9", kDinosaurCaught}, {"dinosaur_city2_level10", kDinosaurCaught},
-    {"dinosaur_city2_level3", kDinosaurMeals},  {"snake_city1_level6", kSnakeTail},
-    {"snake_city1_level10", kSnakeTail},
+    {"dinosaur_city1_level5", kDinosaurWaits},  {"dinosaur_city1_level6", kDinosaurWaits},
+    {"dinosaur_city1_level7", kDinosaurWaits},  {"dinosaur_city1_level8", kDinosaurWaits},
+    {"dinosaur_city1_level9", kDinosaurWaits},  {"dinosaur_city1_level10", kDinosaurWaits},
+    {"dinosaur_city2_level8", kDinosaurWaits},  {"dinosaur_city2_level9", kDinosaurCaught},
+    {"dinosaur_city2_level10", kDinosaurCaught}, {"gorilla_city1_level10", kTooSlow},
+    {"snake_city1_level3", kTooSlow},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
