@@ -39,7 +39,9 @@ constexpr float kBatterEnergy = 0.6f;              // a building in the way is b
 constexpr int kRepathFrames = 20;                  // a chased walker moves: the path is renewed this often
 constexpr float kCornerReached = 1.2f;             // metres from a corner that count as there
 constexpr float kStrikeReach = 3.5f;               // metres from the target's foot at which to strike
-constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal plans on the wide navmesh
+constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal is grown
+constexpr float kWideNavBody = 2.0f;               // metres of clearance from which it plans on the wide navmesh
+constexpr float kLongBody = 8.0f;                  // metres of length from which it plans on the wide navmesh
 constexpr int kProgressFrames = 60;                // how often progress is checked
 constexpr int kTargetPatience = 60 * 45;           // frames on one target before trying another
 constexpr float kGuardMargin = 1.5f;               // metres kept between the body and a defender's reach
@@ -136,10 +138,16 @@ float bodyGap(const Body& body, engine::Vec3 at, engine::Vec3 heading, engine::V
   return segmentDistance(guard, at + heading * body.back, at + heading * body.front) - body.radius - reach;
 }
 
-/// The navmesh the animal plans its way on: a grown animal's own, which keeps its whole body clear
-/// of walls, posts and the gaps walkers take.
+/// A grown animal (a dinosaur from level 3 or so): its head strikes far ahead of its middle.
+bool grown(const engine::GameObject& animal) { return clearance(animal) >= kWideBody; }
+
+/// The navmesh the animal plans its way on: the wide one, which keeps a body clear of walls and
+/// of the gaps walkers take, for a body too broad for them (a gorilla, a grown dinosaur) or too
+/// long to turn in them (a snake's sixteen metres).
 engine::NavBody planBody(const engine::GameObject& animal) {
-  return clearance(animal) >= kWideBody ? engine::NavBody::Wide : engine::NavBody::Walker;
+  Body body = bodyOf(animal);
+  bool wide = clearance(animal) >= kWideNavBody || body.front - body.back >= kLongBody;
+  return wide ? engine::NavBody::Wide : engine::NavBody::Walker;
 }
 
 /// Where the animal's blows land: the middle of its head box, which a grown dinosaur carries
@@ -481,8 +489,10 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
   auto* nav = world_.system<engine::Navigation>();
   if (!nav || !nav->hasNavMesh()) return {};
   engine::Vec3 here = animal.transform().position();
-  // A grown animal walks its own navmesh where that joins it to the place; else a walker's way.
-  engine::NavBody body = planBody(animal);
+  // A broad or long animal walks the wide navmesh where that joins it to the place; else a
+  // walker's way (also once the wide one has wedged it: it counts the raised squares' ledges as
+  // steps a snake cannot take).
+  engine::NavBody body = narrowPlan_ && !grown(animal) ? engine::NavBody::Walker : planBody(animal);
   std::vector<engine::Vec3> direct = nav->findPath(here, foot, body);
   if (direct.empty()) body = engine::NavBody::Walker, direct = nav->findPath(here, foot);
   const std::vector<Guard>& all = guards();
@@ -546,7 +556,7 @@ engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObjec
   engine::Vec3 there = target.transform().position();
   if (!nav || !nav->hasNavMesh()) return there;
   engine::Vec3 here0 = animal.transform().position();
-  if (planBody(animal) == engine::NavBody::Wide) {
+  if (grown(animal)) {
     // A grown animal strikes from afar: it stands a head's reach short of the target, on the
     // side it comes from, where its own navmesh reaches.
     float half = 1;
@@ -743,7 +753,7 @@ bool Autopilot::blowLands(engine::GameObject& animal, engine::GameObject& target
 
 void Autopilot::strikeAt(engine::GameObject& animal, engine::Vec3 at) {
   engine::Vec3 to = flat(at - animal.transform().position());
-  if (planBody(animal) == engine::NavBody::Wide) {
+  if (grown(animal)) {
     setStick(to, false);
   } else {
     // A smaller animal leans in to strike, but not up onto what it strikes (a bus's roof lies
@@ -799,13 +809,13 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
 
   // A grown animal strikes as soon as its head, far ahead of it, is over the target.
   bool headOver = false;
-  if (strike && planBody(animal) == engine::NavBody::Wide) {
+  if (strike && grown(animal)) {
     float half = 1;
     headOver = flatDistance(headPoint(animal, half), there) < half + kStrikeReach;
   }
   // Any other strikes where its blow lands, from wherever it stands; at its spot with the blow
   // falling short (something stands between), it goes in at the target itself.
-  bool wide = planBody(animal) == engine::NavBody::Wide;
+  bool wide = grown(animal);
   bool atSpot = strike && flatDistance(here, spot_) < kStrikeReach;
   bool inReach = strike && (wide ? headOver || atSpot : blowLands(animal, target));
   bool leanIn = strike && !wide && atSpot && !inReach;
@@ -842,6 +852,10 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   if (--pathAge_ <= 0 || path_.empty()) {
     path_ = planPath(animal, foot);
     if (nav) widenCorners(*nav, path_, clearance(animal));
+    // No way from here: the animal stands off the navmesh (where a fallen building stood, say);
+    // it walks out to the nearest walkable place first.
+    if (path_.empty() && nav && nav->hasNavMesh())
+      if (auto out = nav->nearestPoint(here, 20); out && flatDistance(*out, here) > 0.5f) path_ = {*out};
     pathAge_ = kRepathFrames;
   }
   while (path_.size() > 1 && flatDistance(path_.front(), here) < kCornerReached) path_.erase(path_.begin());
@@ -900,6 +914,14 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       stuckFrames_ = 0;
       bestDistance_ = std::numeric_limits<float>::max();
       path_.clear();
+      if (trace_)
+        if (auto* physics = world_.system<engine::PhysicsWorld>()) {
+          std::string near;
+          for (engine::Collider* c : physics->overlapSphere(here + engine::Vec3{0, 1, 0}, clearance(animal) + 1.0f))
+            if (&c->gameObject() != &animal && !isWithin(&c->gameObject(), &animal)) near += " " + c->gameObject().path();
+          std::fprintf(stderr, "trace %.2f s: wedged %d times, touching%s\n", world_.time().time(), wedges_, near.c_str());
+        }
+      if (wedges_ >= 3 && !wide) narrowPlan_ = true;
       if (strike && !wide && flatDistance(here, there) < 15) {
         // Wedged near a mission target: it is struck from another side.
         badSpots_.push_back(spot_);
@@ -1014,6 +1036,7 @@ Autopilot::Outcome Autopilot::step() {
       target_ = chosen;
       targetFrames_ = 0;
       wedges_ = 0;
+      narrowPlan_ = false;
       bestDistance_ = std::numeric_limits<float>::max();
       path_.clear();
     }

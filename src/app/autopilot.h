@@ -124,6 +124,7 @@ class Autopilot {
   engine::Ref<engine::GameObject> batter_;     // a building in the way, being brought down
   int batterFrames_ = 0;
   int wedges_ = 0;                             // times wedged on the way to the current target
+  bool narrowPlan_ = false;                    // wedged on the wide navmesh's way: a walker's way instead
   std::set<const engine::GameObject*> givenUp_;  // targets left for the time being
   int givenUpFrames_ = 0;
 };

@@ -53,11 +53,10 @@ constexpr const char* kDinosaurWaits =
 constexpr const char* kTooSlow = "the frame budget runs out with targets still standing (wedged among knocked props)";
 const NotYetWon kNotYetWon[] = {
     {"dinosaur_city1_level5", kDinosaurWaits},  {"dinosaur_city1_level6", kDinosaurWaits},
-    {"dinosaur_city1_level7", kDinosaurWaits},  {"dinosaur_city1_level8", kDinosaurWaits},
-    {"dinosaur_city1_level9", kDinosaurWaits},  {"dinosaur_city1_level10", kDinosaurWaits},
-    {"dinosaur_city2_level8", kDinosaurWaits},  {"dinosaur_city2_level9", kDinosaurCaught},
-    {"dinosaur_city2_level10", kDinosaurCaught}, {"gorilla_city1_level10", kTooSlow},
-    {"snake_city1_level3", kTooSlow},
+    {"dinosaur_city1_level8", kDinosaurWaits},  {"dinosaur_city1_level9", kDinosaurWaits},
+    {"dinosaur_city1_level10", kDinosaurWaits}, {"dinosaur_city2_level8", kDinosaurWaits},
+    {"dinosaur_city2_level10", kDinosaurWaits}, {"dinosaur_city2_level9", kDinosaurCaught},
+    {"gorilla_city1_level10", kTooSlow},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
