@@ -70,8 +70,22 @@ AnimalBody::AnimalBody(engine::GameObject* animal) {
     if (!o->activeInHierarchy()) continue;
     if (auto* r = o->getComponent<engine::MeshRenderer>(); r && r->enabled())
       if (const engine::Mesh* m = r->resolve(); m && !m->positions.empty())
-        parts_.push_back({o->transform().localToWorld().inverse(), m->boundsMin, m->boundsMax});
+        addPart(o->transform().localToWorld(), m->boundsMin, m->boundsMax);
     for (engine::GameObject* child : o->children()) open.push_back(child);
+  }
+  if (!parts_.empty()) size_ = std::max({high_.x - low_.x, high_.y - low_.y, high_.z - low_.z});
+}
+
+void AnimalBody::addPart(const engine::Mat4& toWorld, engine::Vec3 lo, engine::Vec3 hi) {
+  engine::Vec3 unit{toWorld.transformDirection(engine::Vec3::right()).length(),
+                    toWorld.transformDirection(engine::Vec3::up()).length(),
+                    toWorld.transformDirection(engine::Vec3::forward()).length()};
+  parts_.push_back({toWorld.inverse(), lo, hi, unit});
+  for (int corner = 0; corner < 8; ++corner) {
+    engine::Vec3 p = toWorld.transformPoint({corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z});
+    if (parts_.size() == 1 && corner == 0) low_ = high_ = p;
+    low_ = {std::min(low_.x, p.x), std::min(low_.y, p.y), std::min(low_.z, p.z)};
+    high_ = {std::max(high_.x, p.x), std::max(high_.y, p.y), std::max(high_.z, p.z)};
   }
 }
 
@@ -79,7 +93,7 @@ namespace {
 float along(engine::Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 }  // namespace
 
-float AnimalBody::reach(engine::Vec3 pivot, engine::Vec3 direction, float length) const {
+float AnimalBody::reach(engine::Vec3 pivot, engine::Vec3 direction, float length, float margin) const {
   float far = 0;
   for (const Part& part : parts_) {
     // The line in the part's frame keeps its parameter: metres along the world line.
@@ -87,7 +101,9 @@ float AnimalBody::reach(engine::Vec3 pivot, engine::Vec3 direction, float length
     engine::Vec3 way = part.toLocal.transformDirection(direction);
     float enter = 0, leave = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3 && enter <= leave; ++axis) {
-      float o = along(from, axis), d = along(way, axis), lo = along(part.lo, axis), hi = along(part.hi, axis);
+      float grow = margin / std::max(along(part.unit, axis), 1e-6f);
+      float o = along(from, axis), d = along(way, axis);
+      float lo = along(part.lo, axis) - grow, hi = along(part.hi, axis) + grow;
       if (std::fabs(d) < 1e-8f) {
         if (o < lo || o > hi) leave = -1;
         continue;
@@ -108,7 +124,7 @@ namespace {
 struct Line {
   engine::Vec3 direction;
   float clear = 0;  // metres free of buildings, up to the spot's distance
-  float need = 0;   // metres that clear the animal's body, 0 when the line misses it
+  float need = 0;   // metres out that keep the margin from the animal's body, 0 when the line misses it
   bool fits() const { return clear >= need; }
   float margin() const { return clear - need; }
 };
@@ -123,6 +139,7 @@ engine::Vec3 CameraClearance::place(engine::World& world, engine::Vec3 pivot, en
     return spot;
   }
   AnimalBody body(animal);
+  float margin = std::max(kBodyClearance, kBodyClearanceShare * body.size());
   engine::Vec3 base = (spot - pivot) / length;
   engine::Vec3 flat{base.x, 0, base.z};
   float level = flat.length();
@@ -138,8 +155,7 @@ engine::Vec3 CameraClearance::place(engine::World& world, engine::Vec3 pivot, en
       l.direction = flat * std::cos(a) + engine::Vec3::up() * std::sin(a);
     }
     l.clear = clearDistance(world, pivot, pivot + l.direction * length, animal);
-    float reach = body.reach(pivot, l.direction, length);
-    l.need = reach > 0 ? reach + kBodyClearance : 0;
+    l.need = body.reach(pivot, l.direction, length, margin);
     return l;
   };
 

@@ -14,8 +14,10 @@ namespace animal {
 
 /// Metres in front of a solid that a pulled-in camera keeps, along its line of sight.
 inline constexpr float kCameraClearance = 1.0f;
-/// Metres beyond the animal's body that a camera keeps, along its line of sight.
+/// Metres from the animal's body that a camera keeps at the least; a big animal gets a share of
+/// its size, so that the view shows the animal rather than a patch of its side.
 inline constexpr float kBodyClearance = 2.0f;
+inline constexpr float kBodyClearanceShare = 0.35f;
 
 /// Whether a collider hides the pivot from the camera: static, not a trigger, not on `ignore` or
 /// below it, and a building's size (a triangle mesh, or a box at least 4 m across two of its
@@ -32,16 +34,23 @@ float clearDistance(engine::World& world, engine::Vec3 pivot, engine::Vec3 spot,
 class AnimalBody {
  public:
   explicit AnimalBody(engine::GameObject* animal);
-  /// Metres from `pivot` along the unit `direction` to the far side of the last part that the
-  /// line enters within `length`; 0 when it meets none.
-  float reach(engine::Vec3 pivot, engine::Vec3 direction, float length) const;
+  /// Metres from `pivot` along the unit `direction` to the far side of the last part, grown by
+  /// `margin` metres on every side, that the line enters within `length`; 0 when it meets none.
+  float reach(engine::Vec3 pivot, engine::Vec3 direction, float length, float margin) const;
+  /// Metres along the longest side of the upright box around the whole body; 0 with no parts.
+  float size() const { return size_; }
 
  private:
   struct Part {
     engine::Mat4 toLocal;   // world to the part's mesh frame
     engine::Vec3 lo, hi;    // the mesh's bounds, in that frame
+    engine::Vec3 unit;      // metres that one unit along each axis of that frame spans in the world
   };
+  void addPart(const engine::Mat4& toWorld, engine::Vec3 lo, engine::Vec3 hi);
+
   std::vector<Part> parts_;
+  engine::Vec3 low_, high_;  // the upright box around every part (world)
+  float size_ = 0;
 };
 
 /// The pull and rise of one camera, smoothed: it closes in or rises at once when a building
