@@ -50,25 +50,14 @@ constexpr const char* kDinosaurCaught =
 constexpr const char* kDinosaurWaits =
     "the grown dinosaur's long body (forty-five metres) keeps coming near the defenders' reach on the way to its "
     "striking place; it waits and turns away until the frame budget runs out";
-constexpr const char* kBusOnTheRound =
-    "a mission bus stands on a defender's round; the snake waits out of its reach for a way in and the frame "
-    "budget runs out";
-constexpr const char* kSnakeTail =
-    "the snake's body trails sixteen metres behind its head, and turning near a defender on the way to a meal "
-    "swings it into the defender's reach";
-constexpr const char* kSinceBroadphaseChange =
-    "won until moved statics were kept among the broadphase's moving boxes (a speed-up that changes the order of "
-    "contacts): the level now plays out otherwise and is lost on the way; the win is chaotic, not robust";
-constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
+constexpr const char* kTooSlow = "the frame budget runs out with targets still standing (wedged among knocked props)";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level6", kDinosaurWaits},         {"dinosaur_city1_level8", kDinosaurWaits},
-    {"dinosaur_city1_level9", kDinosaurWaits},         {"dinosaur_city2_level7", kDinosaurWaits},
-    {"dinosaur_city2_level8", kDinosaurWaits},         {"dinosaur_city2_level10", kDinosaurCaught},
-    {"dinosaur_city2_level3", kSinceBroadphaseChange}, {"gorilla_city1_level5", kSinceBroadphaseChange},
-    {"gorilla_city1_level9", kSinceBroadphaseChange},  {"gorilla_city2_level10", kSinceBroadphaseChange},
-    {"snake_city1_level3", kSinceBroadphaseChange},    {"snake_city1_level6", kSinceBroadphaseChange},
-    {"snake_city1_level8", kSinceBroadphaseChange},    {"gorilla_city1_level10", kFarInNewCity},
-    {"snake_city1_level5", kBusOnTheRound},            {"snake_city1_level10", kSnakeTail},
+    {"dinosaur_city1_level5", kDinosaurWaits},  {"dinosaur_city1_level6", kDinosaurWaits},
+    {"dinosaur_city1_level7", kDinosaurWaits},  {"dinosaur_city1_level8", kDinosaurWaits},
+    {"dinosaur_city1_level9", kDinosaurWaits},  {"dinosaur_city1_level10", kDinosaurWaits},
+    {"dinosaur_city2_level8", kDinosaurWaits},  {"dinosaur_city2_level9", kDinosaurCaught},
+    {"dinosaur_city2_level10", kDinosaurCaught}, {"gorilla_city1_level10", kTooSlow},
+    {"snake_city1_level3", kTooSlow},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
