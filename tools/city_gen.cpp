@@ -220,6 +220,7 @@ class City {
   std::vector<Rect> reserved_;
   std::map<std::string, int> propCounts_;
   std::vector<Rect> mapRoads_, mapGreen_, mapField_, mapBuildings_, mapSquares_, mapTargets_;
+  std::vector<Rect> busRects_;  // the mission buses, which no defender's round may pass close by
 };
 
 void City::layBlocks() {
@@ -487,6 +488,7 @@ void City::placeTargets() {
       children.push_back(std::move(o));
       reserved_.push_back(busAlongZ[bus] ? Rect{p.x - 2, p.z - 6, p.x + 2, p.z + 6} : Rect{p.x - 6, p.z - 2, p.x + 6, p.z + 2});
       mapTargets_.push_back(busAlongZ[bus] ? Rect{p.x - 2, p.z - 5, p.x + 2, p.z + 5} : Rect{p.x - 5, p.z - 2, p.x + 5, p.z + 2});
+      busRects_.push_back(mapTargets_.back());
     }
     for (int i = 0; i < towers[g]; ++i, ++tower) {
       Point p = towersAt[tower];
@@ -560,6 +562,15 @@ void City::placeDefenders() {
     Point b = alongZ ? Point{kRoads[road], mid + 10} : Point{mid + 10, kRoads[road]};
     bool clear = clearOfSpawns(a, 30) && clearOfSpawns(b, 30) && clearOfSpawns({(a.x + b.x) / 2, (a.z + b.z) / 2}, 30);
     for (Point s : starts) clear = clear && distance(s, a) > 50;
+    // A bus the defender brushes past could be struck only from its far side, a body's width
+    // from the defender's reach: its round keeps well clear of every bus.
+    for (float t = 0; t <= 1.0f && clear; t += 0.05f) {
+      Point p{a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t};
+      for (const Rect& r : busRects_) {
+        float dx = std::max({r.x0 - p.x, 0.0f, p.x - r.x1}), dz = std::max({r.z0 - p.z, 0.0f, p.z - r.z1});
+        clear = clear && std::hypot(dx, dz) > 10;
+      }
+    }
     if (!clear) continue;
     starts.push_back(a);
     std::string n = std::to_string(made);

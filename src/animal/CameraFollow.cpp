@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera.h"
 #include "platform/class_info.h"
 #include "platform/world.h"
 
@@ -36,6 +37,9 @@ void CameraFollow::lateUpdate() {
   shown_ = clearance_.place(world(), aim + engine::Vec3::up() * kPivotLift, spot_, t, dt);
   placed_ = true;
   transform().setPosition(shown_);
+  // Risen over the animal, the view looks down by as much; the object's own facing, which steering
+  // reads, stays as it is.
+  if (auto* camera = getComponent<engine::Camera>()) camera->tilt = clearance_.raised();
 }
 
 namespace {

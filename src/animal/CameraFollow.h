@@ -7,7 +7,8 @@
 // Keeps its object (a camera) at a fixed horizontal offset from a target, at its own height,
 // catching up smoothly. Runs on game time, so it stands still while the game is paused. When a
 // building stands between the target and that spot, the camera closes in along its line of
-// sight to stand in front of it, and moves back out once the way is clear.
+// sight to stand in front of it, or, where that would take it into the animal's body, rises
+// round the animal and looks down on it; it moves back once the way is clear.
 class CameraFollow : public engine::Component {
  public:
   engine::Ref<engine::GameObject> target;  // the object to follow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "animal/DinoController.h"
@@ -33,10 +34,14 @@ namespace {
 constexpr std::string_view kSource = "autopilot";  // the input source the autopilot writes as
 constexpr int kPointer = 1001;                     // the finger it presses buttons with
 constexpr float kAttackCost = 0.2f;                // an attack needs more energy than this
+constexpr float kFedEnergy = 0.8f;                 // once out of energy, the animal eats until the bar is this full
+constexpr float kBatterEnergy = 0.6f;              // a building in the way is battered only with this much left
 constexpr int kRepathFrames = 20;                  // a chased walker moves: the path is renewed this often
 constexpr float kCornerReached = 1.2f;             // metres from a corner that count as there
 constexpr float kStrikeReach = 3.5f;               // metres from the target's foot at which to strike
-constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal plans on the wide navmesh
+constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal is grown
+constexpr float kWideNavBody = 2.0f;               // metres of clearance from which it plans on the wide navmesh
+constexpr float kLongBody = 8.0f;                  // metres of length from which it plans on the wide navmesh
 constexpr int kProgressFrames = 60;                // how often progress is checked
 constexpr int kTargetPatience = 60 * 45;           // frames on one target before trying another
 constexpr float kGuardMargin = 1.5f;               // metres kept between the body and a defender's reach
@@ -69,6 +74,13 @@ bool isWithin(const engine::GameObject* hit, const engine::GameObject* control) 
   for (; hit; hit = hit->parent())
     if (hit == control) return true;
   return false;
+}
+
+/// The attack energy left, 0 to 1: the fill of the HUD's bar (full when the level has none).
+float energyLeft() {
+  Game_Dailogue* hud = Game_Dailogue::instance.get();
+  engine::Image* bar = hud ? hud->HealthBar.get() : nullptr;
+  return bar ? bar->fillAmount() : 1.0f;
 }
 
 keys::Kind kindFromKeys(engine::KeyValueStore& store) {
@@ -128,10 +140,16 @@ float bodyGap(const Body& body, engine::Vec3 at, engine::Vec3 heading, engine::V
   return segmentDistance(guard, at + heading * body.back, at + heading * body.front) - body.radius - reach;
 }
 
-/// The navmesh the animal plans its way on: a grown animal's own, which keeps its whole body clear
-/// of walls, posts and the gaps walkers take.
+/// A grown animal (a dinosaur from level 3 or so): its head strikes far ahead of its middle.
+bool grown(const engine::GameObject& animal) { return clearance(animal) >= kWideBody; }
+
+/// The navmesh the animal plans its way on: the wide one, which keeps a body clear of walls and
+/// of the gaps walkers take, for a body too broad for them (a gorilla, a grown dinosaur) or too
+/// long to turn in them (a snake's sixteen metres).
 engine::NavBody planBody(const engine::GameObject& animal) {
-  return clearance(animal) >= kWideBody ? engine::NavBody::Wide : engine::NavBody::Walker;
+  Body body = bodyOf(animal);
+  bool wide = clearance(animal) >= kWideNavBody || body.front - body.back >= kLongBody;
+  return wide ? engine::NavBody::Wide : engine::NavBody::Walker;
 }
 
 /// Where the animal's blows land: the middle of its head box, which a grown dinosaur carries
@@ -204,7 +222,7 @@ void startDemoLevel(engine::World& world, const DemoLevel& level) {
 }
 
 Autopilot::Autopilot(engine::World& world, std::function<void(const std::string&)> report)
-    : world_(world), report_(std::move(report)) {}
+    : world_(world), report_(std::move(report)), trace_(std::getenv("STOMPTOWN_AUTOPILOT_TRACE") != nullptr) {}
 
 Autopilot::~Autopilot() { release(); }
 
@@ -311,8 +329,8 @@ void Autopilot::reportEvents() {
       std::snprintf(at, sizeof at, ", the animal at (%.1f, %.1f)", a.x, a.z);
       where = at;
     }
-    std::snprintf(line, sizeof line, "caught: by %s at (%.1f, %.1f)%s at %.1f s", o.path().c_str(), g.x, g.z,
-                  where.c_str(), at);
+    std::snprintf(line, sizeof line, "caught: by %s at (%.1f, %.1f), touched by %s%s at %.1f s", o.path().c_str(), g.x,
+                  g.z, guard->checkName.c_str(), where.c_str(), at);
     report_(line);
   }
 }
@@ -343,9 +361,7 @@ Autopilot::Need Autopilot::currentNeed() const {
   bool buildings = Globalscript::buildingsCount < Globalscript::totalTarget1;
   if (!buses && !buildings) return Need::Nothing;
   // Every blow costs energy, and only a meal brings it back.
-  Game_Dailogue* hud = Game_Dailogue::instance.get();
-  if (engine::Image* bar = hud ? hud->HealthBar.get() : nullptr; bar && bar->fillAmount() <= kAttackCost + 1e-4f)
-    return Need::AnyMeal;
+  if (feeding_) return Need::AnyMeal;
   return buses ? Need::Bus : Need::Building;
 }
 
@@ -578,8 +594,10 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
   auto* nav = world_.system<engine::Navigation>();
   if (!nav || !nav->hasNavMesh()) return {};
   engine::Vec3 here = animal.transform().position();
-  // A grown animal walks its own navmesh where that joins it to the place; else a walker's way.
-  engine::NavBody body = planBody(animal);
+  // A broad or long animal walks the wide navmesh where that joins it to the place; else a
+  // walker's way (also once the wide one has wedged it: it counts the raised squares' ledges as
+  // steps a snake cannot take).
+  engine::NavBody body = narrowPlan_ && !grown(animal) ? engine::NavBody::Walker : planBody(animal);
   std::vector<engine::Vec3> direct = nav->findPath(here, foot, body);
   if (direct.empty()) body = engine::NavBody::Walker, direct = nav->findPath(here, foot);
   const std::vector<Guard>& all = guards();
@@ -643,7 +661,7 @@ engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObjec
   engine::Vec3 there = target.transform().position();
   if (!nav || !nav->hasNavMesh()) return there;
   engine::Vec3 here0 = animal.transform().position();
-  if (planBody(animal) == engine::NavBody::Wide) {
+  if (grown(animal)) {
     // A grown animal strikes from afar: it stands a head's reach short of the target, on the
     // side it comes from, where its own navmesh reaches.
     float half = 1;
@@ -659,7 +677,12 @@ engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObjec
     for (const Guard& g : all) most = std::max(most, zone - roundDistance(p, g.round));
     return most;
   };
-  if (depth(foot) <= 0 && depth(there) <= 0) return foot;
+  auto tried = [&](engine::Vec3 p) {
+    for (engine::Vec3 bad : badSpots_)
+      if (flatDistance(p, bad) < 3) return true;
+    return false;
+  };
+  if (depth(foot) <= 0 && depth(there) <= 0 && !tried(foot)) return foot;
   // The walkable place nearest the target in each of sixteen directions, the one least inside a
   // round and, among those, the nearest to the animal.
   engine::Vec3 here = animal.transform().position();
@@ -671,7 +694,7 @@ engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObjec
       engine::Vec3 probe = there + way * out;
       auto on = nav->nearestPoint(probe, 0.5f);
       if (!on || flatDistance(*on, probe) > 0.3f) continue;
-      float score = depth(*on) * 100 + flatDistance(*on, here) * 0.1f + out;
+      float score = depth(*on) * 100 + flatDistance(*on, here) * 0.1f + out + (tried(*on) ? 1000.0f : 0.0f);
       if (score < best) best = score, foot = *on;
       break;
     }
@@ -945,12 +968,44 @@ engine::GameObject* Autopilot::buildingInTheWay(engine::GameObject& animal) cons
   return nearest;
 }
 
+bool Autopilot::blowLands(engine::GameObject& animal, engine::GameObject& target) const {
+  auto* physics = world_.system<engine::PhysicsWorld>();
+  engine::GameObject* head = animal.find("Head");
+  auto* box = head ? head->getComponent<engine::BoxCollider>() : nullptr;
+  if (!physics || !box) return false;
+  engine::Vec3 here = animal.transform().position();
+  engine::Vec3 heading = flat(animal.transform().forward()).normalized();
+  engine::Vec3 facing = flat(target.transform().position() - here).normalized();
+  engine::Quat turn = facing.length() > 0.5f ? engine::Quat::fromToRotation(heading, facing) : engine::Quat::identity();
+  engine::Vec3 scale = head->transform().lossyScale();
+  engine::Vec3 half{std::fabs(box->size().x * scale.x) / 2, std::fabs(box->size().y * scale.y) / 2,
+                    std::fabs(box->size().z * scale.z) / 2};
+  engine::Vec3 centre = here + turn * (head->transform().transformPoint(box->center()) - here);
+  for (engine::Collider* c : physics->overlapBox(centre, half, turn * head->transform().rotation()))
+    if (isWithin(&c->gameObject(), &target)) return true;
+  return false;
+}
+
 void Autopilot::strikeAt(engine::GameObject& animal, engine::Vec3 at) {
-  setStick(at - animal.transform().position(), false);
+  engine::Vec3 to = flat(at - animal.transform().position());
+  if (grown(animal)) {
+    setStick(to, false);
+  } else {
+    // A smaller animal leans in to strike, but not up onto what it strikes (a bus's roof lies
+    // in a defender's reach).
+    auto* nav = world_.system<engine::Navigation>();
+    engine::Vec3 here = animal.transform().position();
+    auto ground = nav && nav->hasNavMesh() ? nav->nearestPoint(here, 4) : std::nullopt;
+    bool climbing = ground && here.y > ground->y + 0.6f;
+    setStick(climbing ? engine::Vec3{} : to, false);
+  }
+  if (level::challengeMode(world_) && energyLeft() <= kAttackCost + 1e-4f) return;  // the press would do nothing
   keys::Kind kind = kindFromKeys(world_.store());
   if (engine::GameObject* chosen = level::activeAnimal(kind))
     if (engine::GameObject* group = world_.find("Canvas/Controls/Attacks/" + chosen->name + "Attack"))
-      pressButton(findNamed(*group, "Attack"));
+      if (pressButton(findNamed(*group, "Attack")) && trace_)
+        std::fprintf(stderr, "trace %.2f s: strike, energy %.2f, %s\n", world_.time().time(), energyLeft(),
+                     describe().c_str());
 }
 
 void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bool strike) {
@@ -960,6 +1015,8 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   engine::Vec3 foot = there;
   if (strike) {
     if (spotFor_.get() != &target) {
+      if (lastSpotTarget_ != &target) badSpots_.clear();
+      lastSpotTarget_ = &target;
       pose_.reset();
       spot_ = strikeSpot(animal, target);
       stage_ = stagingPoint(animal, spot_);
@@ -971,8 +1028,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     // A grown animal that keeps getting wedged on the usual way to a building, or whose usual
     // spot for a bus leaves its body over a wall, takes a pose clear of every round, when there is
     // one, and walks in to it straight from behind.
-    bool wide = planBody(animal) == engine::NavBody::Wide;
-    if (!poseTried_ && wide &&
+    if (!poseTried_ && grown(animal) &&
         (target.getComponent<missionSuccess1>() ? wedges_ >= kPoseWedges : !spotFits(animal, target))) {
       poseTried_ = true;
       pose_ = widePose(animal, target);
@@ -1009,21 +1065,28 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   // A grown animal strikes as soon as its head, far ahead of it, is over the target.
   bool headOver = false;
   if (strike && pose_) {
-    // Its head box a metre over the target's ground plan.
+    // In its pose: its head box a metre over the target's ground plan.
     float half = 1;
     headOver = footprintDistance(headPoint(animal, half), footprintOf(target)) < half - 1;
-  } else if (strike && planBody(animal) == engine::NavBody::Wide) {
+  } else if (strike && grown(animal)) {
     float half = 1;
     headOver = flatDistance(headPoint(animal, half), there) < half + kStrikeReach;
   }
-  // In its pose a grown animal's blows land only once its head is over the target: it walks on
-  // to the spot itself before it strikes short.
-  float strikeReach = pose_ ? 1.0f : kStrikeReach;
-  if (strike && (headOver || flatDistance(here, spot_) < strikeReach)) {
+  // Any other strikes where its blow lands, from wherever it stands; at its spot with the blow
+  // falling short (something stands between), it goes in at the target itself. In its pose a
+  // grown animal's blows land only once its head is over the target: it walks on to the spot
+  // itself before it strikes short.
+  bool wide = grown(animal);
+  bool atSpot = strike && flatDistance(here, spot_) < (pose_ ? 1.0f : kStrikeReach);
+  bool inReach = strike && (wide ? headOver || atSpot : blowLands(animal, target));
+  bool leanIn = strike && !wide && atSpot && !inReach;
+  if (inReach) {
     // At the target's foot: face it, lean in and strike whenever the button takes a press,
     // unless a defender comes: then the animal gives way and comes back.
+    // Facing the target swings the whole body round (a snake's tail sixteen metres behind it):
+    // the turn is foreseen too.
     stuckFrames_ = 0;
-    engine::Vec3 away = avoidGuards(animal, {}, changed);
+    engine::Vec3 away = avoidGuards(animal, wide ? engine::Vec3{} : flat(there - here), changed);
     if (!changed) {
       // A grown animal in its pose strikes standing: turning to the target would swing its body.
       strikeAt(animal, pose_ && headOver ? here : there);
@@ -1051,12 +1114,21 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   if (--pathAge_ <= 0 || path_.empty()) {
     path_ = planPath(animal, foot);
     if (nav) widenCorners(*nav, path_, clearance(animal));
+    // No way from here: the animal stands off the navmesh (where a fallen building stood, say);
+    // it walks out to the nearest walkable place first.
+    if (path_.empty() && nav && nav->hasNavMesh())
+      if (auto out = nav->nearestPoint(here, 20); out && flatDistance(*out, here) > 0.5f) path_ = {*out};
     pathAge_ = kRepathFrames;
   }
   while (path_.size() > 1 && flatDistance(path_.front(), here) < kCornerReached) path_.erase(path_.begin());
   engine::Vec3 next = path_.empty() ? there : path_.front();
   if (path_.size() == 1 && !strike) next = there;  // the last stretch runs at the walker itself
+  if (leanIn) next = there;
 
+  if (jumpHeld_ && detourFrames_ < 44) {
+    world_.input().setButton("Jump", false, kSource);
+    jumpHeld_ = false;
+  }
   if (detourFrames_ > 0) {
     --detourFrames_;
     setStick(avoidGuards(animal, detour_, changed), false);
@@ -1078,10 +1150,12 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     if (left < bestDistance_ - 1.0f) {
       bestDistance_ = left;
       stuckFrames_ = 0;
+      targetFrames_ = 0;  // patience runs out only without progress
     } else {
       stuckFrames_ += kProgressFrames;
     }
-    if (stuckFrames_ >= 2 * kProgressFrames && !batter_ && (batter_ = buildingInTheWay(animal))) {
+    bool canBatter = !level::challengeMode(world_) || energyLeft() >= kBatterEnergy - 1e-4f;
+    if (stuckFrames_ >= 2 * kProgressFrames && !batter_ && canBatter && (batter_ = buildingInTheWay(animal))) {
       batterFrames_ = kBatterFrames;
       stuckFrames_ = 0;
       bestDistance_ = std::numeric_limits<float>::max();
@@ -1092,9 +1166,29 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       float side = ++wedges_ % 2 ? 1.0f : -1.0f;
       detour_ = engine::Vec3{-ahead.z * side, 0, ahead.x * side} - ahead * 0.3f;
       detourFrames_ = 40 + 20 * std::min(wedges_, 4);
+      if (!wide && wedges_ % 2 == 0) {
+        // Every other time it jumps over what holds it (a pile of bricks, a fallen fence).
+        detour_ = ahead;
+        detourFrames_ = 45;
+        world_.input().setButton("Jump", true, kSource);
+        jumpHeld_ = true;
+      }
       stuckFrames_ = 0;
       bestDistance_ = std::numeric_limits<float>::max();
       path_.clear();
+      if (trace_)
+        if (auto* physics = world_.system<engine::PhysicsWorld>()) {
+          std::string near;
+          for (engine::Collider* c : physics->overlapSphere(here + engine::Vec3{0, 1, 0}, clearance(animal) + 1.0f))
+            if (&c->gameObject() != &animal && !isWithin(&c->gameObject(), &animal)) near += " " + c->gameObject().path();
+          std::fprintf(stderr, "trace %.2f s: wedged %d times, touching%s\n", world_.time().time(), wedges_, near.c_str());
+        }
+      if (wedges_ >= 3 && !wide) narrowPlan_ = true;
+      if (strike && !wide && flatDistance(here, there) < 15) {
+        // Wedged near a mission target: it is struck from another side.
+        badSpots_.push_back(spot_);
+        spotFor_ = nullptr;
+      }
       if (wedges_ >= 6) {
         givenUp_.insert(&target);
         target_ = nullptr;
@@ -1103,6 +1197,30 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     }
   }
   setStick(way, far > 10);
+}
+
+void Autopilot::traceStep(engine::GameObject& animal, Need need) const {
+  long long frame = static_cast<long long>(world_.time().frameCount());
+  if (frame % 600 == 0) {
+    for (const Guard& g : guards()) {
+      std::fprintf(stderr, "trace defender at (%.1f, %.1f), %.1f m/s, reach %.1f m, round", g.at.x, g.at.z, g.speed,
+                   g.reach);
+      for (engine::Vec3 p : g.round) std::fprintf(stderr, " (%.1f, %.1f)", p.x, p.z);
+      std::fprintf(stderr, "\n");
+    }
+    Body b = bodyOf(animal);
+    std::fprintf(stderr, "trace body from %.2f to %.2f m, radius %.2f m\n", b.back, b.front, b.radius);
+  }
+  if (frame % 60 == 0) {
+    std::string corners;
+    for (size_t i = 0; i < path_.size() && i < 3; ++i) {
+      char c[40];
+      std::snprintf(c, sizeof c, " (%.1f, %.1f)", path_[i].x, path_[i].z);
+      corners += c;
+    }
+    std::fprintf(stderr, "trace %.2f s: need %d, energy %.2f, %s; %zu corners:%s\n", world_.time().time(),
+                 static_cast<int>(need), energyLeft(), describe().c_str(), path_.size(), corners.c_str());
+  }
 }
 
 std::string Autopilot::describe() const {
@@ -1146,6 +1264,9 @@ Autopilot::Outcome Autopilot::step() {
 
   keys::Kind kind = kindFromKeys(world_.store());
   engine::GameObject* animal = level::activeAnimal(kind);
+  float energy = energyLeft();
+  if (energy <= kAttackCost + 1e-4f) feeding_ = true;
+  else if (energy >= kFedEnergy - 1e-4f) feeding_ = false;
   Need need = currentNeed();
   if (!animal || !animal->activeInHierarchy() || need == Need::Nothing) {
     release();
@@ -1161,8 +1282,12 @@ Autopilot::Outcome Autopilot::step() {
                                                         : target->getComponent<missionSuccess>() ||
                                                               target->getComponent<missionSuccess1>());
   bool spent = target && !target->activeInHierarchy();
-  if (auto* bus = target ? target->getComponent<missionSuccess>() : nullptr) spent = spent || bus->AttackingHit >= 5;
-  if (auto* b = target ? target->getComponent<missionSuccess1>() : nullptr) spent = spent || b->AttackingHit >= 5;
+  int hits = -1;
+  if (auto* bus = target ? target->getComponent<missionSuccess>() : nullptr) hits = bus->AttackingHit;
+  if (auto* b = target ? target->getComponent<missionSuccess1>() : nullptr) hits = b->AttackingHit;
+  spent = spent || hits >= 5;
+  if (hits > targetHits_) targetFrames_ = 0;  // a blow landed: patience starts again
+  targetHits_ = hits;
   bool meal = need == Need::Animal || need == Need::Person || need == Need::AnyMeal;
   // A walker that has been eaten (or any walker, once a nearer one is worth it) is dropped.
   if (!target || wrongKind || spent || ++targetFrames_ > kTargetPatience ||
@@ -1173,15 +1298,18 @@ Autopilot::Outcome Autopilot::step() {
       target_ = chosen;
       targetFrames_ = 0;
       wedges_ = 0;
+      narrowPlan_ = false;
       bestDistance_ = std::numeric_limits<float>::max();
       path_.clear();
     }
     target = chosen;
   }
+  if (!target && feeding_ && energy > kAttackCost + 1e-4f) feeding_ = false;  // nothing left to eat: on with what there is
   if (!target) {
     release();
     return outcome_;
   }
+  if (trace_) traceStep(*animal, need);
   steer(*animal, *target, !meal);
   return outcome_;
 }

@@ -98,28 +98,39 @@ class Autopilot {
   /// (a zero `want`: when none can reach it standing still); else the way that keeps it out of
   /// reach and gives up the least of `want`, a zero vector for standing still. `changed` tells.
   engine::Vec3 avoidGuards(engine::GameObject& animal, engine::Vec3 want, bool& changed) const;
+  /// Whether a blow struck now, once the animal has turned to face `target`, lands on it: the
+  /// head box, turned about the animal's middle, overlaps one of the target's colliders.
+  bool blowLands(engine::GameObject& animal, engine::GameObject& target) const;
   /// A standing building within reach of the animal's body, the nearest; null when none.
   engine::GameObject* buildingInTheWay(engine::GameObject& animal) const;
   /// Faces `at` and presses the attack button when it takes a press.
   void strikeAt(engine::GameObject& animal, engine::Vec3 at);
+  /// With STOMPTOWN_AUTOPILOT_TRACE set: a line a second on stderr of what the animal does.
+  void traceStep(engine::GameObject& animal, Need need) const;
   void setStick(engine::Vec3 direction, bool sprint);
   void release();
 
   engine::World& world_;
   std::function<void(const std::string&)> report_;
+  bool trace_ = false;
   Outcome outcome_ = Outcome::Playing;
   int meals_ = 0, buses_ = 0, buildings_ = 0;  // counts already reported
   bool caught_ = false;                        // a defender's catch has been reported
+  bool feeding_ = false;                       // out of energy: eating until the bar is well up
   engine::Ref<engine::GameObject> target_;     // what the animal heads for
   std::vector<engine::Vec3> path_;             // corners towards the target
   int pathAge_ = 0;                            // frames since the path was found
   float bestDistance_ = 1e30f;                 // metres: the nearest the animal came to the target
   int stuckFrames_ = 0;                        // frames without coming a metre nearer
-  int targetFrames_ = 0;                       // frames spent on the current target
+  int targetFrames_ = 0;                       // frames on the current target without progress
+  int targetHits_ = -1;                        // blows the current target had taken at the last step
   int detourFrames_ = 0;                       // frames left of a sidestep out of a jam
   engine::Vec3 detour_;
+  bool jumpHeld_ = false;                      // the jump button is down (for one frame)
   engine::Ref<engine::GameObject> spotFor_;    // the target `spot_` was chosen for
   engine::Vec3 spot_;
+  std::vector<engine::Vec3> badSpots_;         // strike spots of `spotFor_` the animal could not strike from
+  const engine::GameObject* lastSpotTarget_ = nullptr;  // the target `badSpots_` belong to
   std::optional<engine::Vec3> stage_;          // where the animal goes first, out of the round
   bool committed_ = false;                     // the staging point was reached: in to the spot
   std::optional<WidePose> pose_;               // a grown animal's striking pose for `spotFor_`
@@ -131,6 +142,7 @@ class Autopilot {
   engine::Ref<engine::GameObject> batter_;     // a building in the way, being brought down
   int batterFrames_ = 0;
   int wedges_ = 0;                             // times wedged on the way to the current target
+  bool narrowPlan_ = false;                    // wedged on the wide navmesh's way: a walker's way instead
   std::set<const engine::GameObject*> givenUp_;  // targets left for the time being
   int givenUpFrames_ = 0;
 };

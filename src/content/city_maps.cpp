@@ -29,28 +29,46 @@ std::optional<engine::Color> look(const std::string& name) {
   return std::nullopt;
 }
 
-/// Two triangles per rectangle, from metres (x east, z north) to the unit square (y up).
-std::optional<std::string> triangles(const Json& rects, float extent, std::vector<SpriteTriangle>& out) {
+/// The rectangles of one layer, in metres, each checked to lie on the map.
+std::optional<std::string> rectangles(const Json& rects, float extent, std::vector<engine::MapArea>& out) {
   if (!rects.is_array()) return "rects is not a list";
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const Json& r = rects[i];
     if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number() || !r[3].is_number())
       return "rect " + std::to_string(i) + " is not four numbers";
-    auto u = [&](const Json& v) { return (v.get<float>() + extent) / (2 * extent); };
-    Vec2 a{u(r[0]), u(r[1])}, c{u(r[2]), u(r[3])};
-    if (a.x < 0 || a.y < 0 || c.x > 1 || c.y > 1 || a.x >= c.x || a.y >= c.y)
+    engine::MapArea a{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    if (a.minX < -extent || a.minZ < -extent || a.maxX > extent || a.maxZ > extent || a.minX >= a.maxX || a.minZ >= a.maxZ)
       return "rect " + std::to_string(i) + " lies outside the map or is empty";
-    Vec2 b{c.x, a.y}, d{a.x, c.y};
-    out.push_back({a, b, c, 1});
-    out.push_back({a, c, d, 1});
+    out.push_back(a);
   }
   return std::nullopt;
 }
 
+/// Two triangles per rectangle, from metres (x east, z north) to the unit square (y up).
+std::vector<SpriteTriangle> triangles(const std::vector<engine::MapArea>& areas, float extent) {
+  std::vector<SpriteTriangle> out;
+  auto u = [&](float v) { return (v + extent) / (2 * extent); };
+  for (const engine::MapArea& r : areas) {
+    Vec2 a{u(r.minX), u(r.minZ)}, c{u(r.maxX), u(r.maxZ)};
+    Vec2 b{c.x, a.y}, d{a.x, c.y};
+    out.push_back({a, b, c, 1});
+    out.push_back({a, c, d, 1});
+  }
+  return out;
+}
+
+// The ground of the HUD's minimap, over its dark disc: blocks and squares faint, streets light,
+// buildings between. The targets have their own markers.
+constexpr LayerLook kMinimapLooks[] = {
+    {"green", {0.3f, 0.45f, 0.3f, 0.75f}},    {"field", {0.55f, 0.5f, 0.3f, 0.75f}},
+    {"squares", {0.42f, 0.43f, 0.45f, 0.75f}}, {"roads", {0.86f, 0.87f, 0.9f, 0.95f}},
+    {"buildings", {0.6f, 0.5f, 0.45f, 0.9f}},
+};
+
 }  // namespace
 
-CityMap defineCityMap(engine::SpriteLibrary& library, const std::string& city, const std::string& path) {
-  CityMap map;
+CityMapFile readCityMap(const std::string& path) {
+  CityMapFile map;
   auto fail = [&](const std::string& problem) {
     map.layers.clear();
     map.error = path + ": " + problem;
@@ -64,30 +82,49 @@ CityMap defineCityMap(engine::SpriteLibrary& library, const std::string& city, c
   if (!doc.contains("extent") || !doc["extent"].is_number() || doc["extent"].get<float>() <= 0)
     return fail("extent is not a positive number");
   if (!doc.contains("layers") || !doc["layers"].is_array()) return fail("layers is not a list");
-  float extent = doc["extent"].get<float>();
-  std::vector<std::pair<std::string, std::vector<SpriteTriangle>>> made;
+  map.extent = doc["extent"].get<float>();
   for (std::size_t i = 0; i < doc["layers"].size(); ++i) {
     const Json& layer = doc["layers"][i];
     std::string where = "layer " + std::to_string(i);
     if (!layer.is_object() || !layer.contains("name") || !layer["name"].is_string()) return fail(where + " has no name");
     std::string name = layer["name"].get<std::string>();
-    auto color = look(name);
-    if (!color) return fail(where + ": no layer is called " + name);
-    std::vector<SpriteTriangle> tris;
-    if (auto problem = triangles(layer.value("rects", Json()), extent, tris)) return fail(where + " (" + name + "): " + *problem);
-    map.layers.push_back({"map." + city + "." + name, *color});
-    made.emplace_back(map.layers.back().sprite, std::move(tris));
+    if (!look(name)) return fail(where + ": no layer is called " + name);
+    CityMapRects rects{name, {}};
+    if (auto problem = rectangles(layer.value("rects", Json()), map.extent, rects.areas))
+      return fail(where + " (" + name + "): " + *problem);
+    map.layers.push_back(std::move(rects));
+  }
+  return map;
+}
+
+CityMap defineCityMap(engine::SpriteLibrary& library, const std::string& city, const std::string& path) {
+  CityMap map;
+  CityMapFile file = readCityMap(path);
+  if (file.error) {
+    map.error = file.error;
+    return map;
   }
   // Only a whole map is defined: a broken file leaves no half-drawn sprites behind.
-  for (auto& [sprite, tris] : made)
-    library.define(sprite, [sprite = sprite, tris = std::move(tris)] {
+  for (const CityMapRects& layer : file.layers) {
+    map.layers.push_back({"map." + city + "." + layer.name, *look(layer.name)});
+    library.define(map.layers.back().sprite, [sprite = map.layers.back().sprite, tris = triangles(layer.areas, file.extent)] {
       engine::Sprite s;
       s.name = sprite;
       s.kind = engine::SpriteKind::Mesh;
       s.triangles = tris;
       return s;
     });
+  }
   return map;
+}
+
+std::optional<std::string> addCityGround(engine::MinimapController& minimap, const std::string& path) {
+  CityMapFile file = readCityMap(path);
+  if (file.error) return file.error;
+  for (const LayerLook& l : kMinimapLooks)
+    for (const CityMapRects& layer : file.layers)
+      if (layer.name == l.name) minimap.addGround(layer.areas, l.color);
+  return std::nullopt;
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/city_figures.h"
+#include "content/city_maps.h"
 #include "content/gameplay_parts.h"
 #include "content/ui.h"
 #include "level/GameDialogs.h"
@@ -70,7 +71,7 @@ GameObject& targetRow(GameObject& parent, const std::string& name, float y, engi
 }  // namespace
 
 LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandler& handler, StatementHandler& statement,
-                       GameManager& manager, GameDialogs& dialogs) {
+                       GameManager& manager, GameDialogs& dialogs, const std::string& mapFile) {
   LevelHud hud;
   GameObject& canvas = makeCanvas(world, 0, "Canvas");
   makePopups(canvas);
@@ -133,6 +134,8 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
   mapBack.raycastTarget = false;
   auto& minimap = mapBack.gameObject().addComponent<engine::MinimapController>();
   minimap.range = 90;
+  // The streets first, so that the player's arrow and the markers lie over them.
+  if (auto problem = addCityGround(minimap, mapFile)) world.log().write("content", "no streets on the minimap: " + *problem);
   minimap.playerIcon = &makeIcon(mapBack.gameObject(), "Player", kSpriteArrowUp, {1, 1, 1, 1}, kCenter, {0, 0}, {22, 22})
                             .gameObject();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/object.h"
@@ -21,8 +22,9 @@ struct LevelHud {
   engine::GameObject* attacks = nullptr;   // parent of one attack control group per animal
 };
 
-/// Builds the HUD and the panels and wires them into the level's components.
+/// Builds the HUD and the panels and wires them into the level's components; the minimap shows
+/// the streets of the city's map file at `mapFile`.
 LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandler& handler, StatementHandler& statement,
-                       GameManager& manager, GameDialogs& dialogs);
+                       GameManager& manager, GameDialogs& dialogs, const std::string& mapFile);
 
 }  // namespace content

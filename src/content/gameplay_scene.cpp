@@ -196,7 +196,9 @@ void buildGameplay(engine::World& world, int environment) {
   auto& dialogs = flow.addComponent<GameDialogs>();
   auto& manager = flow.addComponent<GameManager>();
   dialogs.lvlFail = sound("Failed");
-  LevelHud hud = buildLevelHud(world, dialogue, handler, statement, manager, dialogs);
+  // The minimap shows the city's streets from the map file beside the city file.
+  std::string mapFile = file.substr(0, file.size() - std::string(".json").size()) + ".map.json";
+  LevelHud hud = buildLevelHud(world, dialogue, handler, statement, manager, dialogs, mapFile);
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) {
     d->Buttonsound = sound("buttonClick");
     d->leveling = groups;

@@ -40,6 +40,7 @@ void rotateCamera::update() {
     shown_ = clearance_.place(w, pivot + engine::Vec3::up() * kPivotLift, spot_, animal, dt);
     placed_ = true;
     transform().setPosition(shown_);
+    if (auto* camera = getComponent<engine::Camera>()) camera->tilt = clearance_.raised();
   }
 }
 

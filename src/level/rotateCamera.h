@@ -6,7 +6,8 @@
 // The orbit camera of the completion panel: when it starts it takes the view from the main
 // camera, then turns around the active animal at 60 degrees a second of game time until
 // `cameraCheck` is set again. Where a building comes between it and the animal it closes in
-// to stand in front of the building.
+// to stand in front of the building, or rises and looks down where closing in would take it
+// into the animal.
 class rotateCamera : public engine::Component {
  public:
   static bool cameraCheck;  // set by Complete; stops the orbit and switches this camera off

@@ -24,10 +24,13 @@ class Camera : public Component {
   Color skyHorizon = rgb(0xcfe8f7);  // horizon, also the fog's colour
   Color skyGround = rgb(0x8fa77a);   // below the horizon
   float fogDensity = 0.006f;  // exponential fog per metre; 0: none
+  float tilt = 0;  // degrees the view looks further down than its object faces; drawing only, steering reads the object
 
   /// Clip-space projection for a viewport of this width over height.
   Mat4 projection(float aspect) const { return Mat4::perspective(fieldOfView, aspect, nearClip, farClip); }
-  /// World-to-view matrix of the camera's object.
+  /// The rotation the view is drawn with: its object's, pitched down by `tilt` about its own right axis.
+  Quat viewRotation() const;
+  /// World-to-view matrix: the object's position, looking along viewRotation().
   Mat4 view() const;
 };
 

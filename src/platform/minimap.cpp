@@ -4,9 +4,113 @@
 #include <cmath>
 
 #include "platform/class_info.h"
+#include "platform/sprite.h"
 #include "platform/world.h"
 
 namespace engine {
+
+namespace {
+
+constexpr int kRimSides = 48;            // the round map's edge, as a polygon
+constexpr float kRedrawDistance = 0.1f;  // metres the centre moves before the ground is drawn again
+
+using Outline = std::vector<Vec2>;
+
+/// The part of the convex `poly` on the inner side of the line through `a` and `b` (the side
+/// to the left going from a to b).
+Outline cutBy(const Outline& poly, Vec2 a, Vec2 b) {
+  Outline out;
+  Vec2 edge = b - a;
+  auto side = [&](Vec2 p) { return edge.x * (p.y - a.y) - edge.y * (p.x - a.x); };
+  for (size_t i = 0; i < poly.size(); ++i) {
+    Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    float sp = side(p), sq = side(q);
+    if (sp >= 0) out.push_back(p);
+    if ((sp >= 0) != (sq >= 0)) out.push_back(p + (q - p) * (sp / (sp - sq)));
+  }
+  return out;
+}
+
+/// The rim of the map in its unit square: the inscribed ellipse, counter-clockwise.
+const Outline& rim() {
+  static const Outline outline = [] {
+    Outline o;
+    for (int i = 0; i < kRimSides; ++i) {
+      float a = 2 * kPi * static_cast<float>(i) / kRimSides;
+      o.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    return o;
+  }();
+  return outline;
+}
+
+/// Triangles of `area` as seen on a map of `size` reference pixels whose centre is `centre`, at
+/// `scale` reference pixels a metre, cut to the round edge; none when it lies off the map.
+void addArea(const MapArea& area, Vec3 centre, Vec2 size, float scale, std::vector<SpriteTriangle>& out) {
+  auto u = [&](float x) { return 0.5f + (x - centre.x) * scale / size.x; };
+  auto v = [&](float z) { return 0.5f + (z - centre.z) * scale / size.y; };
+  float u0 = std::max(u(area.minX), 0.0f), u1 = std::min(u(area.maxX), 1.0f);
+  float v0 = std::max(v(area.minZ), 0.0f), v1 = std::min(v(area.maxZ), 1.0f);
+  if (u0 >= u1 || v0 >= v1) return;
+  Outline poly{{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  auto within = [](Vec2 p) {
+    float dx = p.x - 0.5f, dy = p.y - 0.5f;
+    return dx * dx + dy * dy <= 0.25f * std::cos(kPi / kRimSides) * std::cos(kPi / kRimSides);
+  };
+  bool inside = true;
+  for (Vec2 p : poly) inside = inside && within(p);
+  if (!inside) {
+    const Outline& r = rim();
+    for (size_t i = 0; i < r.size() && poly.size() >= 3; ++i) poly = cutBy(poly, r[i], r[(i + 1) % r.size()]);
+  }
+  for (size_t i = 2; i < poly.size(); ++i) out.push_back({poly[0], poly[i - 1], poly[i], 1});
+}
+
+}  // namespace
+
+MinimapController::~MinimapController() {
+  for (const Ground& g : ground_) SpriteLibrary::global().forget(g.sprite);
+}
+
+void MinimapController::addGround(std::vector<MapArea> areas, Color color) {
+  static int made = 0;  // maps made in this process, so that each has its own sprites
+  GameObject& layer = world().createObject("Ground", &gameObject());
+  layer.addComponent<RectTransform>().stretch();
+  Image& image = layer.addComponent<Image>();
+  image.color = color;
+  image.raycastTarget = false;
+  std::string sprite = "minimap." + std::to_string(++made) + ".ground";
+  SpriteLibrary::global().define(sprite, [] { return Sprite{}; });  // nothing until first drawn
+  image.sprite = sprite;
+  ground_.push_back({std::move(areas), std::move(sprite), &image});
+  groundDrawn_ = false;
+}
+
+Image* MinimapController::groundImage(size_t index) const {
+  return index < ground_.size() ? ground_[index].image.get() : nullptr;
+}
+
+void MinimapController::drawGround(Vec3 centre, Vec2 size) {
+  if (ground_.empty() || size.x <= 0 || size.y <= 0) return;
+  if (groundDrawn_ && distance(centre, groundCentre_) < kRedrawDistance && size.x == groundSize_.x &&
+      size.y == groundSize_.y)
+    return;
+  groundDrawn_ = true;
+  groundCentre_ = centre;
+  groundSize_ = size;
+  float scale = range > 0 ? std::min(size.x, size.y) / 2 / range : 0;
+  for (const Ground& g : ground_) {
+    std::vector<SpriteTriangle> triangles;
+    if (scale > 0)
+      for (const MapArea& a : g.areas) addArea(a, centre, size, scale, triangles);
+    SpriteLibrary::global().define(g.sprite, [triangles = std::move(triangles)] {
+      Sprite s;
+      s.kind = SpriteKind::Mesh;
+      s.triangles = triangles;
+      return s;
+    });
+  }
+}
 
 void MinimapController::start() {
   world().forEachObject([&](GameObject& o) {
@@ -44,6 +148,7 @@ void MinimapController::lateUpdate() {
     float heading = std::atan2(f.x, f.z) * kRadToDeg;
     playerIcon->transform().setLocalRotation(Quat::angleAxis(-heading, {0, 0, 1}));
   }
+  drawGround(centre, size);
   float scale = range > 0 ? radius / range : 0;  // reference pixels per metre
   for (const Dot& d : dots_) {
     Image* image = d.image.get();

@@ -6,7 +6,12 @@
 
 namespace engine {
 
-Mat4 Camera::view() const { return Mat4::view(transform().position(), transform().rotation()); }
+Quat Camera::viewRotation() const {
+  if (tilt == 0) return transform().rotation();
+  return transform().rotation() * Quat::angleAxis(tilt, Vec3::right());
+}
+
+Mat4 Camera::view() const { return Mat4::view(transform().position(), viewRotation()); }
 
 namespace {
 
@@ -76,6 +81,7 @@ const Registration<Camera> kCamera([] {
       .field("main", &Camera::main)
       .field("sky", &Camera::sky)
       .field("fogDensity", &Camera::fogDensity)
+      .field("tilt", &Camera::tilt)
       .build();
 });
 const Registration<MeshRenderer> kMeshRenderer([] {

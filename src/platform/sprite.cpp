@@ -29,6 +29,11 @@ bool SpriteLibrary::contains(std::string_view name) const {
   return entries_.find(name) != entries_.end();
 }
 
+void SpriteLibrary::forget(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (auto it = entries_.find(name); it != entries_.end()) entries_.erase(it);
+}
+
 std::vector<std::string> SpriteLibrary::names() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;

@@ -57,6 +57,8 @@ class SpriteLibrary {
   /// The sprite called `name`, made now when needed; null for an unknown name.
   std::shared_ptr<const Sprite> get(std::string_view name);
   bool contains(std::string_view name) const;
+  /// Drops the sprite called `name` and its factory (what a component made for itself).
+  void forget(std::string_view name);
   std::vector<std::string> names() const;
 
  private:

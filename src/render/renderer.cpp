@@ -59,7 +59,7 @@ struct SunView {
 /// gets shadows, snapped to whole shadow texels so that edges do not crawl as the camera moves.
 SunView sunView(const engine::Camera& camera, float aspect, Vec3 lightDir, float reach, int mapSize) {
   Vec3 eye = camera.transform().position();
-  Quat rot = camera.transform().rotation();
+  Quat rot = camera.viewRotation();
   float nearZ = camera.nearClip;
   float farZ = std::max(nearZ + 1.0f, reach);
   float ty = std::tan(camera.fieldOfView * engine::kDegToRad * 0.5f);

@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "animal/CameraFollow.h"
+#include "platform/camera.h"
+#include "platform/mesh.h"
+#include "platform/mesh_renderer.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -99,6 +102,20 @@ struct StreetRig {
   }
   /// A wall across the street 10 m behind the animal, 20 m wide and high.
   engine::BoxCollider& wall() { return box({0, 5, -10}, {20, 20, 1}); }
+  /// The same wall as a building's face of triangles, as the cities' buildings have.
+  void meshWall() {
+    engine::GameObject& face = world->createObject("Building");
+    face.transform().setLocalPosition({0, 0, -9.5f});
+    face.addComponent<engine::MeshCollider>().setMesh({{-10, -5, 0}, {10, -5, 0}, {10, 15, 0}, {-10, 15, 0}},
+                                                      {0, 2, 1, 0, 3, 2});
+  }
+  /// A drawn part of the animal, a box from `lo` to `hi` in the animal's frame.
+  void bodyPart(Vec3 lo, Vec3 hi) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->positions = {lo, hi};
+    mesh->computeBounds();
+    world->createObject("Part", &target).addComponent<engine::MeshRenderer>(std::move(mesh));
+  }
   /// What was placed joins the simulation, as a scene's colliders do when it has loaded (the
   /// camera looks at the world as the last step left it).
   void settle() { physics.sceneLoaded(*world); }
@@ -193,6 +210,100 @@ TEST(CameraFollowClearance, KeepsFollowingTheAnimalPastTheWall) {
   EXPECT_NEAR(p.x, 30, 1e-3f);
   EXPECT_NEAR(p.y, 10, 1e-3f);
   EXPECT_NEAR(p.z, -20, 1e-3f);
+}
+
+// A grown animal 6 m high and 16 m long standing 2 m in front of the wall: pulled in along its
+// line of sight the camera would end inside the animal's back.
+constexpr Vec3 kBodyLow{-3, 0, -8}, kBodyHigh{3, 6, 8};
+
+bool inside(Vec3 p, Vec3 lo, Vec3 hi, float margin) {
+  return p.x > lo.x - margin && p.x < hi.x + margin && p.y > lo.y - margin && p.y < hi.y + margin &&
+         p.z > lo.z - margin && p.z < hi.z + margin;
+}
+
+// Degrees between where the camera's view looks and the animal's middle.
+float offTheView(const StreetRig& rig) {
+  const auto* lens = rig.camera.getComponent<engine::Camera>();
+  return engine::angleBetween(lens->viewRotation() * Vec3::forward(), Vec3{0, 2, 0} - rig.at());
+}
+
+TEST(CameraFollowClearance, RisesOverTheAnimalInsteadOfClosingIntoIt) {
+  for (bool mesh : {false, true}) {
+    StreetRig rig;
+    rig.camera.addComponent<engine::Camera>();
+    engine::Quat rotation = rig.camera.transform().rotation();
+    float framing = offTheView(rig);
+    mesh ? rig.meshWall() : static_cast<void>(rig.wall());
+    rig.bodyPart(kBodyLow, kBodyHigh);
+    rig.settle();
+    run(*rig.world, 1);
+    Vec3 p = rig.at();
+    EXPECT_FALSE(inside(p, kBodyLow, kBodyHigh, 1)) << "the camera is in the animal: " << p.y << ", " << p.z;
+    EXPECT_GT(p.z, -9.5f) << "the camera is in the wall or behind it; mesh " << mesh;
+    EXPECT_GT(p.y, kBodyHigh.y) << "the camera did not rise over the animal's back";
+    EXPECT_NEAR(p.x, 0, 1e-4f) << "the camera left the upright plane through the animal and its spot";
+    // It looks down by as much as it rose, so the animal stays where it was in the view; steering,
+    // which reads the object's facing, sees no change.
+    EXPECT_GT(rig.camera.getComponent<engine::Camera>()->tilt, 5);
+    EXPECT_NEAR(offTheView(rig), framing, 0.05f);
+    EXPECT_EQ(rig.camera.transform().rotation(), rotation);
+    run(*rig.world, 30);
+    EXPECT_LT(engine::distance(rig.at(), p), 1e-3f) << "the camera jitters while nothing changes";
+  }
+}
+
+TEST(CameraFollowClearance, ARisenCameraStaysBelowWhatIsAbove) {
+  struct Case {
+    const char* what;
+    float roof;  // height of a roof's underside over the street between animal and wall
+  };
+  // A high roof leaves the rise room under it; one just over the animal's back leaves too little,
+  // and the camera takes the rise that keeps it least deep in the animal.
+  for (const Case& c : {Case{"a high roof", 13}, Case{"a low roof", 7}}) {
+    StreetRig rig;
+    rig.wall();
+    rig.box({0, c.roof + 0.5f, -5}, {20, 1, 12});
+    rig.bodyPart(kBodyLow, kBodyHigh);
+    rig.settle();
+    run(*rig.world, 1);
+    Vec3 p = rig.at();
+    EXPECT_LT(p.y, c.roof) << c.what << ": the camera went into the roof or over it";
+    EXPECT_GT(p.z, -9.5f) << c.what << ": the camera is in the wall or behind it";
+    if (c.roof > 10) {
+      EXPECT_FALSE(inside(p, kBodyLow, kBodyHigh, 1)) << c.what << ": " << p.y << ", " << p.z;
+    }
+  }
+}
+
+TEST(CameraFollowClearance, ABodyLongerThanTheCameraIsFarRisesOnAnOpenStreet) {
+  StreetRig rig;
+  rig.bodyPart({-3, 0, -30}, {3, 12, 8});  // a tail trailing 30 m, past the camera's spot
+  rig.settle();
+  run(*rig.world, 1);
+  EXPECT_FALSE(inside(rig.at(), {-3, 0, -30}, {3, 12, 8}, 1)) << rig.at().y << ", " << rig.at().z;
+  EXPECT_NEAR(engine::distance(rig.at(), {0, 2, 0}), engine::distance(Vec3{0, 10, -20}, {0, 2, 0}), 1e-3f)
+      << "with nothing in the way the camera keeps its distance";
+}
+
+TEST(CameraFollowClearance, SettlesBackOntoItsSpotOnceTheWayIsClear) {
+  StreetRig rig;
+  rig.camera.addComponent<engine::Camera>();
+  engine::BoxCollider& wall = rig.wall();
+  rig.bodyPart(kBodyLow, kBodyHigh);
+  rig.settle();
+  run(*rig.world, 1);
+  ASSERT_GT(rig.camera.getComponent<engine::Camera>()->tilt, 5);
+  wall.setEnabled(false);
+  // Down step by step, never jumping, and on the spot, looking as before, within two seconds.
+  Vec3 last = rig.at();
+  for (int frame = 0; frame < 120; ++frame) {
+    run(*rig.world, 1);
+    ASSERT_LT(engine::distance(rig.at(), last), 1.5f) << "frame " << frame;
+    ASSERT_FALSE(inside(rig.at(), kBodyLow, kBodyHigh, 1)) << "frame " << frame;
+    last = rig.at();
+  }
+  EXPECT_EQ(rig.at(), (Vec3{0, 10, -20}));
+  EXPECT_EQ(rig.camera.getComponent<engine::Camera>()->tilt, 0);
 }
 
 }  // namespace

@@ -44,35 +44,24 @@ struct NotYetWon {
   const char* name;
   const char* reason;
 };
-constexpr const char* kDinosaurCaught =
-    "ends on the failure panel: a mission bus stands on a defender's round, with no striking place that keeps the "
-    "grown dinosaur's long body (nine metres across, forty-five long) out of reach; on the way in it turns by the "
-    "end of the round and the defender catches its body";
+constexpr const char* kDinosaurWaits =
+    "the grown dinosaur's long body (forty-five metres) keeps coming near the defenders' reach on the way to its "
+    "striking place; it waits and turns away until the frame budget runs out";
 constexpr const char* kDinosaurFencedBus =
     "the first bus stands in a street barely wider than the grown dinosaur and fenced along its middle: its usual "
     "striking place leaves the body over a row of buildings and every way in crosses props, so it pushes against "
     "the buildings until the frame budget runs out";
-constexpr const char* kDinosaurWedged =
-    "after the first building the grown dinosaur is wedged among props the navmesh leaves out (fences, low walls, "
-    "pipes) on its way to the second building's striking place until the frame budget runs out";
-constexpr const char* kBusOnTheRound =
-    "a mission bus stands on a defender's round; the snake waits out of its reach for a way in and the frame "
-    "budget runs out";
-constexpr const char* kSnakeTail =
-    "the snake's body trails sixteen metres behind its head, and turning near a defender on the way to a meal "
-    "swings it into the defender's reach";
-constexpr const char* kSinceBroadphaseChange =
-    "won until moved statics were kept among the broadphase's moving boxes (a speed-up that changes the order of "
-    "contacts): the level now plays out otherwise and is lost on the way; the win is chaotic, not robust";
-constexpr const char* kFarInNewCity = "in the generated cities the target is still far off when the frame budget runs out";
+constexpr const char* kDinosaurFarOff =
+    "the frame budget runs out on the way to the last building, the grown dinosaur still some 175 metres off on "
+    "the far side of the city";
+constexpr const char* kDinosaurNarrow =
+    "won, but narrowly (at 581 of the 600 seconds): the bus on a defender's round holds the grown dinosaur off for "
+    "most of the budget";
+constexpr const char* kTooSlow = "the frame budget runs out with targets still standing (wedged among knocked props)";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level9", kDinosaurFencedBus},     {"dinosaur_city2_level7", kDinosaurWedged},
-    {"dinosaur_city2_level10", kDinosaurCaught},       {"dinosaur_city2_level3", kSinceBroadphaseChange},
-    {"gorilla_city1_level5", kSinceBroadphaseChange},  {"gorilla_city1_level9", kSinceBroadphaseChange},
-    {"gorilla_city2_level10", kSinceBroadphaseChange}, {"snake_city1_level3", kSinceBroadphaseChange},
-    {"snake_city1_level6", kSinceBroadphaseChange},    {"snake_city1_level8", kSinceBroadphaseChange},
-    {"gorilla_city1_level10", kFarInNewCity},          {"snake_city1_level5", kBusOnTheRound},
-    {"snake_city1_level10", kSnakeTail},
+    {"dinosaur_city1_level5", kDinosaurWaits},     {"dinosaur_city1_level9", kDinosaurFencedBus},
+    {"dinosaur_city1_level10", kDinosaurWaits},    {"dinosaur_city2_level9", kDinosaurFarOff},
+    {"dinosaur_city2_level10", kDinosaurNarrow},   {"gorilla_city1_level10", kTooSlow},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};

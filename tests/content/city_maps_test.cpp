@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "platform/assets.h"
+#include "platform/minimap.h"
+#include "platform/sprite.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -84,6 +87,27 @@ TEST_F(CityMapTest, BothCitiesHaveAMapWithTheirTargetsOnIt) {
     EXPECT_EQ(map.layers.back().sprite, std::string("map.") + city + ".targets");
     EXPECT_EQ(library_.get(map.layers.back().sprite)->triangles.size(), 2u * 9);  // four buses and five towers
   }
+}
+
+TEST_F(CityMapTest, TheMinimapGetsBlocksStreetsAndBuildingsButNotTheTargets) {
+  auto world = testing_support::makeWorld();
+  auto& map = world->createObject("Map").addComponent<engine::MinimapController>();
+  std::string path = write(R"({"version": 1, "extent": 100, "layers": [
+      {"name": "green", "rects": [[10, 10, 40, 40]]},
+      {"name": "roads", "rects": [[-100, -5, 100, 5]]},
+      {"name": "buildings", "rects": [[15, 15, 25, 25]]},
+      {"name": "targets", "rects": [[30, 30, 35, 35]]}]})");
+  ASSERT_FALSE(content::addCityGround(map, path));
+  // Bottom first: the block, the street over it, the building over both.
+  ASSERT_NE(map.groundImage(2), nullptr);
+  EXPECT_EQ(map.groundImage(3), nullptr) << "the targets have markers of their own";
+  EXPECT_GT(map.groundImage(1)->color.r, map.groundImage(0)->color.r) << "streets stand out light on the dark map";
+
+  auto& bare = world->createObject("Bare").addComponent<engine::MinimapController>();
+  auto problem = content::addCityGround(bare, write("{not json"));
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("T.map.json: is not JSON"), std::string::npos) << *problem;
+  EXPECT_EQ(bare.groundImage(0), nullptr);
 }
 
 }  // namespace

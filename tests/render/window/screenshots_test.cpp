@@ -116,6 +116,24 @@ TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
   EXPECT_GT(difference(shots[0], shots[2]), 10.0) << "the completion panel did not change the picture";
 }
 
+TEST(WindowScreenshotsTest, TheCameraRisesOverTheGrownDinosaurInsteadOfEnteringIt) {
+  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
+  const std::string script = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/level_camera_rises.scn";
+  const std::string png = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/level_camera_rises.png";
+  std::filesystem::remove(png);
+  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10",
+                                           "--scene", "MainMenu_ZR", "--script", script};
+  auto args = common;
+  args.insert(args.end(), {"--screenshot", png});
+  ASSERT_EQ(runGame(args), 0) << "the rising camera's scenario failed in the window";
+  Picture shot = load(png);
+  ASSERT_EQ(shot.width, 1280);
+  EXPECT_GT(spread(shot), 20.0) << "the view over the dinosaur came out blank";
+  args = common;
+  args.push_back("--headless");
+  EXPECT_EQ(runGame(args), 0) << "the rising camera's scenario failed headless";
+}
+
 TEST(WindowScreenshotsTest, TheGorillaAndSnakeLevelGridsAreDrawn) {
   std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
   const std::string scenarios = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/";
