@@ -50,13 +50,11 @@ constexpr const char* kDinosaurCaught =
 constexpr const char* kDinosaurWaits =
     "the grown dinosaur's long body (forty-five metres) keeps coming near the defenders' reach on the way to its "
     "striking place; it waits and turns away until the frame budget runs out";
-constexpr const char* kTooSlow = "the frame budget runs out with targets still standing (wedged among knocked props)";
 const NotYetWon kNotYetWon[] = {
     {"dinosaur_city1_level5", kDinosaurWaits},  {"dinosaur_city1_level6", kDinosaurWaits},
     {"dinosaur_city1_level8", kDinosaurWaits},  {"dinosaur_city1_level9", kDinosaurWaits},
     {"dinosaur_city1_level10", kDinosaurWaits}, {"dinosaur_city2_level8", kDinosaurWaits},
     {"dinosaur_city2_level10", kDinosaurWaits}, {"dinosaur_city2_level9", kDinosaurCaught},
-    {"gorilla_city1_level10", kTooSlow},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
