@@ -165,7 +165,7 @@ engine::Vec3 headPoint(const engine::GameObject& animal, float& half) {
 
 /// Moves each turning corner of a path away from what it turns round (which lies towards the
 /// chord between its neighbours), so that a wide body clears the corner of a building.
-void widenCorners(const engine::Navigation& nav, std::vector<engine::Vec3>& path, float by) {
+void widenCorners(const engine::Navigation& nav, std::vector<engine::Vec3>& path, float by, bool keepStretches) {
   if (path.size() < 3) return;
   std::vector<engine::Vec3> widened = path;
   for (size_t i = 1; i + 1 < path.size(); ++i) {
@@ -173,10 +173,21 @@ void widenCorners(const engine::Navigation& nav, std::vector<engine::Vec3>& path
     engine::Vec3 ahead = flat(path[i + 1] - path[i]).normalized();
     engine::Vec3 inward = back + ahead;
     if (inward.length() < 1e-3f) continue;  // no turn
-    // As far out as the walkable ground allows, down to the corner itself.
+    // As far out as the walkable ground allows, down to the corner itself; with `keepStretches`
+    // the stretches to its neighbours must stay on walkable ground too (not cut across a building).
+    auto walkable = [&](engine::Vec3 p) {
+      auto on = nav.nearestPoint(p, 0.3f);
+      return on && flatDistance(*on, p) < 0.2f;
+    };
+    auto clearLine = [&](engine::Vec3 a, engine::Vec3 b) {
+      float length = flatDistance(a, b);
+      for (float d = 1; keepStretches && d < length; d += 1)
+        if (!walkable(a + flat(b - a) * (d / length))) return false;
+      return true;
+    };
     for (float share : {1.0f, 0.6f, 0.3f}) {
       engine::Vec3 out = path[i] - inward.normalized() * (by * share);
-      if (auto on = nav.nearestPoint(out, 0.3f); on && flatDistance(*on, out) < 0.2f) {
+      if (walkable(out) && clearLine(widened[i - 1], out) && clearLine(out, path[i + 1])) {
         widened[i] = out;
         break;
       }
@@ -599,6 +610,14 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
   // steps a snake cannot take).
   engine::NavBody body = narrowPlan_ && !grown(animal) ? engine::NavBody::Walker : planBody(animal);
   std::vector<engine::Vec3> direct = nav->findPath(here, foot, body);
+  if (direct.empty() && body == engine::NavBody::Wide && !grown(animal) && clearance(animal) >= kWideNavBody)
+    // The place lies off the wide navmesh (beside a bus at the kerb): a broad body takes the
+    // wide way to the nearest place it reaches near there, then goes straight on; a walker's
+    // way could lead it into a gap between two buildings.
+    if (auto near = nav->nearestReachablePoint(here, foot, 10, body)) {
+      direct = nav->findPath(here, *near, body);
+      if (!direct.empty()) direct.push_back(foot);
+    }
   if (direct.empty()) body = engine::NavBody::Walker, direct = nav->findPath(here, foot);
   const std::vector<Guard>& all = guards();
   if (all.empty() || direct.size() < 2) return direct;
@@ -1113,7 +1132,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
 
   if (--pathAge_ <= 0 || path_.empty()) {
     path_ = planPath(animal, foot);
-    if (nav) widenCorners(*nav, path_, clearance(animal));
+    if (nav) widenCorners(*nav, path_, clearance(animal), !grown(animal));
     // No way from here: the animal stands off the navmesh (where a fallen building stood, say);
     // it walks out to the nearest walkable place first.
     if (path_.empty() && nav && nav->hasNavMesh())
@@ -1183,7 +1202,8 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
             if (&c->gameObject() != &animal && !isWithin(&c->gameObject(), &animal)) near += " " + c->gameObject().path();
           std::fprintf(stderr, "trace %.2f s: wedged %d times, touching%s\n", world_.time().time(), wedges_, near.c_str());
         }
-      if (wedges_ >= 3 && !wide) narrowPlan_ = true;
+      // A long, thin body (a snake) tries a walker's way; a broad one would meet gaps there.
+      if (wedges_ >= 3 && clearance(animal) < kWideNavBody) narrowPlan_ = true;
       if (strike && !wide && flatDistance(here, there) < 15) {
         // Wedged near a mission target: it is struck from another side.
         badSpots_.push_back(spot_);

@@ -57,11 +57,10 @@ constexpr const char* kDinosaurFarOff =
 constexpr const char* kDinosaurNarrow =
     "won, but narrowly (at 581 of the 600 seconds): the bus on a defender's round holds the grown dinosaur off for "
     "most of the budget";
-constexpr const char* kTooSlow = "the frame budget runs out with targets still standing (wedged among knocked props)";
 const NotYetWon kNotYetWon[] = {
     {"dinosaur_city1_level5", kDinosaurWaits},     {"dinosaur_city1_level9", kDinosaurFencedBus},
     {"dinosaur_city1_level10", kDinosaurWaits},    {"dinosaur_city2_level9", kDinosaurFarOff},
-    {"dinosaur_city2_level10", kDinosaurNarrow},   {"gorilla_city1_level10", kTooSlow},
+    {"dinosaur_city2_level10", kDinosaurNarrow},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
