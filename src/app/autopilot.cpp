@@ -232,8 +232,11 @@ void startDemoLevel(engine::World& world, const DemoLevel& level) {
   world.loadScene(level.city == 2 ? 5 : 4);
 }
 
-Autopilot::Autopilot(engine::World& world, std::function<void(const std::string&)> report)
-    : world_(world), report_(std::move(report)), trace_(std::getenv("STOMPTOWN_AUTOPILOT_TRACE") != nullptr) {}
+Autopilot::Autopilot(engine::World& world, std::function<void(const std::string&)> report, int idleFrames)
+    : world_(world),
+      report_(std::move(report)),
+      trace_(std::getenv("STOMPTOWN_AUTOPILOT_TRACE") != nullptr),
+      idleFrames_(idleFrames) {}
 
 Autopilot::~Autopilot() { release(); }
 
@@ -1281,6 +1284,12 @@ Autopilot::Outcome Autopilot::step() {
     return outcome_;
   }
   if (!world_.find("Panels")) return outcome_;  // the level is still loading
+  if (idleFrames_ > 0) {
+    // Standing idle a while after the start shifts every defender's walk against the animal's.
+    --idleFrames_;
+    release();
+    return outcome_;
+  }
 
   keys::Kind kind = kindFromKeys(world_.store());
   engine::GameObject* animal = level::activeAnimal(kind);

@@ -36,8 +36,9 @@ class Autopilot {
  public:
   enum class Outcome { Playing, Completed, Failed };
 
-  /// `report` receives a line per mission event (a meal, a bus, a building, the result).
-  Autopilot(engine::World& world, std::function<void(const std::string&)> report);
+  /// `report` receives a line per mission event (a meal, a bus, a building, the result). With
+  /// `idleFrames` the animal stands still that many frames once play has begun.
+  Autopilot(engine::World& world, std::function<void(const std::string&)> report, int idleFrames = 0);
   ~Autopilot();
 
   /// Looks at the scene after a frame and sets the input for the next one.
@@ -113,6 +114,7 @@ class Autopilot {
   engine::World& world_;
   std::function<void(const std::string&)> report_;
   bool trace_ = false;
+  int idleFrames_ = 0;
   Outcome outcome_ = Outcome::Playing;
   int meals_ = 0, buses_ = 0, buildings_ = 0;  // counts already reported
   bool caught_ = false;                        // a defender's catch has been reported

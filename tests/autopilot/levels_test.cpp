@@ -77,7 +77,10 @@ TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
   app::startDemoLevel(*world, {c.kind, c.city, true, c.level});
 
   std::vector<std::string> events;
-  app::Autopilot pilot(*world, [&](const std::string& line) { events.push_back(line); });
+  // STOMPTOWN_AUTOPILOT_IDLE=N: the animal stands N frames before it plays, which shifts the
+  // defenders' walks against it; a robust win survives that.
+  const char* idle = std::getenv("STOMPTOWN_AUTOPILOT_IDLE");
+  app::Autopilot pilot(*world, [&](const std::string& line) { events.push_back(line); }, idle ? std::atoi(idle) : 0);
   app::Autopilot::Outcome outcome = app::Autopilot::Outcome::Playing;
   for (int i = 0; i < kFrameBudget && outcome == app::Autopilot::Outcome::Playing; ++i) {
     world->frame(options.dt);
