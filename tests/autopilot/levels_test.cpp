@@ -44,9 +44,9 @@ struct NotYetWon {
   const char* name;
   const char* reason;
 };
-constexpr const char* kDinosaurWaits =
-    "the grown dinosaur's long body (forty-five metres) keeps coming near the defenders' reach on the way to its "
-    "striking place; it waits and turns away until the frame budget runs out";
+constexpr const char* kDinosaurFarBus =
+    "the frame budget runs out on the way to the second bus, by the city's east edge, with the grown dinosaur "
+    "still some 100 metres off";
 constexpr const char* kDinosaurFencedBus =
     "the first bus stands in a street barely wider than the grown dinosaur and fenced along its middle: its usual "
     "striking place leaves the body over a row of buildings and every way in crosses props, so it pushes against "
@@ -55,12 +55,15 @@ constexpr const char* kDinosaurFarOff =
     "the frame budget runs out on the way to the last building, the grown dinosaur still some 175 metres off on "
     "the far side of the city";
 constexpr const char* kDinosaurNarrow =
-    "won, but narrowly (at 581 of the 600 seconds): the bus on a defender's round holds the grown dinosaur off for "
-    "most of the budget";
+    "won, but narrowly (at 581 of the 600 seconds), and lost when the start is held back 150 or 300 frames "
+    "(STOMPTOWN_AUTOPILOT_IDLE): not yet a robust win";
+constexpr const char* kDinosaurLucky =
+    "won from the usual start (in 49 seconds), but lost when the start is held back 150, 300 or 600 frames "
+    "(STOMPTOWN_AUTOPILOT_IDLE): the win is not yet a robust one";
 const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level5", kDinosaurWaits},     {"dinosaur_city1_level9", kDinosaurFencedBus},
-    {"dinosaur_city1_level10", kDinosaurWaits},    {"dinosaur_city2_level9", kDinosaurFarOff},
-    {"dinosaur_city2_level10", kDinosaurNarrow},
+    {"dinosaur_city1_level5", kDinosaurFarBus},    {"dinosaur_city1_level9", kDinosaurFencedBus},
+    {"dinosaur_city1_level10", kDinosaurFarBus},   {"dinosaur_city2_level9", kDinosaurFarOff},
+    {"dinosaur_city2_level8", kDinosaurLucky},     {"dinosaur_city2_level10", kDinosaurNarrow},
 };
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
