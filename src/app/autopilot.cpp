@@ -1201,8 +1201,20 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       if (trace_)
         if (auto* physics = world_.system<engine::PhysicsWorld>()) {
           std::string near;
-          for (engine::Collider* c : physics->overlapSphere(here + engine::Vec3{0, 1, 0}, clearance(animal) + 1.0f))
-            if (&c->gameObject() != &animal && !isWithin(&c->gameObject(), &animal)) near += " " + c->gameObject().path();
+          // Along the whole body, from its back to its front, a metre wider than it is.
+          Body b = bodyOf(animal);
+          engine::Vec3 heading = flat(animal.transform().forward()).normalized();
+          std::set<const engine::GameObject*> seen;
+          for (float along = b.back; along <= b.front + 1e-3f; along += std::max(1.0f, b.radius)) {
+            engine::Vec3 at = here + heading * along + engine::Vec3{0, b.radius, 0};
+            for (engine::Collider* c : physics->overlapSphere(at, b.radius + 1.0f)) {
+              engine::GameObject* o = &c->gameObject();
+              if (o == &animal || isWithin(o, &animal) || !seen.insert(o).second) continue;
+              char part[96];
+              std::snprintf(part, sizeof part, " %s (%.0f m along)", o->path().c_str(), along);
+              near += part;
+            }
+          }
           std::fprintf(stderr, "trace %.2f s: wedged %d times, touching%s\n", world_.time().time(), wedges_, near.c_str());
         }
       // A long, thin body (a snake) tries a walker's way; a broad one would meet gaps there.
