@@ -1198,25 +1198,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       stuckFrames_ = 0;
       bestDistance_ = std::numeric_limits<float>::max();
       path_.clear();
-      if (trace_)
-        if (auto* physics = world_.system<engine::PhysicsWorld>()) {
-          std::string near;
-          // Along the whole body, from its back to its front, a metre wider than it is.
-          Body b = bodyOf(animal);
-          engine::Vec3 heading = flat(animal.transform().forward()).normalized();
-          std::set<const engine::GameObject*> seen;
-          for (float along = b.back; along <= b.front + 1e-3f; along += std::max(1.0f, b.radius)) {
-            engine::Vec3 at = here + heading * along + engine::Vec3{0, b.radius, 0};
-            for (engine::Collider* c : physics->overlapSphere(at, b.radius + 1.0f)) {
-              engine::GameObject* o = &c->gameObject();
-              if (o == &animal || isWithin(o, &animal) || !seen.insert(o).second) continue;
-              char part[96];
-              std::snprintf(part, sizeof part, " %s (%.0f m along)", o->path().c_str(), along);
-              near += part;
-            }
-          }
-          std::fprintf(stderr, "trace %.2f s: wedged %d times, touching%s\n", world_.time().time(), wedges_, near.c_str());
-        }
+      if (trace_) traceWedge(animal);
       // A long, thin body (a snake) tries a walker's way; a broad one would meet gaps there.
       if (wedges_ >= 3 && clearance(animal) < kWideNavBody) narrowPlan_ = true;
       if (strike && !wide && flatDistance(here, there) < 15) {
@@ -1256,6 +1238,28 @@ void Autopilot::traceStep(engine::GameObject& animal, Need need) const {
     std::fprintf(stderr, "trace %.2f s: need %d, energy %.2f, %s; %zu corners:%s\n", world_.time().time(),
                  static_cast<int>(need), energyLeft(), describe().c_str(), path_.size(), corners.c_str());
   }
+}
+
+void Autopilot::traceWedge(engine::GameObject& animal) const {
+  auto* physics = world_.system<engine::PhysicsWorld>();
+  if (!physics) return;
+  // Along the whole body, from its back to its front, a metre wider than it is.
+  std::string near;
+  Body b = bodyOf(animal);
+  engine::Vec3 here = animal.transform().position();
+  engine::Vec3 heading = flat(animal.transform().forward()).normalized();
+  std::set<const engine::GameObject*> seen;
+  for (float along = b.back; along <= b.front + 1e-3f; along += std::max(1.0f, b.radius)) {
+    engine::Vec3 at = here + heading * along + engine::Vec3{0, b.radius, 0};
+    for (engine::Collider* c : physics->overlapSphere(at, b.radius + 1.0f)) {
+      engine::GameObject* o = &c->gameObject();
+      if (isWithin(o, &animal) || !seen.insert(o).second) continue;
+      char part[96];
+      std::snprintf(part, sizeof part, " %s (%.0f m along)", o->path().c_str(), along);
+      near += part;
+    }
+  }
+  std::fprintf(stderr, "trace %.2f s: wedged %d times, touching%s\n", world_.time().time(), wedges_, near.c_str());
 }
 
 std::string Autopilot::describe() const {

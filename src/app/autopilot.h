@@ -108,6 +108,8 @@ class Autopilot {
   void strikeAt(engine::GameObject& animal, engine::Vec3 at);
   /// With STOMPTOWN_AUTOPILOT_TRACE set: a line a second on stderr of what the animal does.
   void traceStep(engine::GameObject& animal, Need need) const;
+  /// With the trace on: what the whole body touches, along its length, when it is wedged.
+  void traceWedge(engine::GameObject& animal) const;
   void setStick(engine::Vec3 direction, bool sprint);
   void release();
 
