@@ -90,66 +90,57 @@ TEST(WindowScreenshotsTest, MainMenuThenSandboxAreDrawn) {
   EXPECT_GT(difference(menu, sandbox), 30.0) << "the two screenshots are nearly the same";
 }
 
-TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
+// Level scenarios start from the main menu on a fresh in-memory save, the fixed seed and date.
+const std::vector<std::string> kFromTheMenu = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10",
+                                               "--scene", "MainMenu_ZR"};
+
+std::string windowScenario(const std::string& name) {
+  return std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/" + name + ".scn";
+}
+
+/// Plays a scenario in the window into STOMPTOWN_WINDOW_OUTPUT/NAME.png and loads the picture,
+/// checked to be full size and not blank.
+void shoot(const std::string& name, Picture& shot) {
   std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
-  const std::string scenarios = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/";
-  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10",
-                                           "--scene", "MainMenu_ZR"};
-  std::vector<Picture> shots;
-  for (const char* name : {"level_city_one", "level_city_two", "level_complete"}) {
-    const std::string png = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/" + name + ".png";
-    std::filesystem::remove(png);
-    auto args = common;
-    args.insert(args.end(), {"--script", scenarios + name + ".scn", "--screenshot", png});
-    ASSERT_EQ(runGame(args), 0) << name << " failed in the window";
-    shots.push_back(load(png));
-    ASSERT_EQ(shots.back().width, 1280) << name;
-    EXPECT_GT(spread(shots.back()), 20.0) << name << " came out blank";
-  }
+  const std::string png = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/" + name + ".png";
+  std::filesystem::remove(png);
+  auto args = kFromTheMenu;
+  args.insert(args.end(), {"--script", windowScenario(name), "--screenshot", png});
+  ASSERT_EQ(runGame(args), 0) << name << " failed in the window";
+  shot = load(png);
+  ASSERT_EQ(shot.width, 1280) << name;
+  EXPECT_GT(spread(shot), 20.0) << name << " came out blank";
+}
+
+/// Plays the same scenario headless: its own expectations (how far the animal walked) hold there too.
+void playHeadless(const std::string& name) {
+  auto args = kFromTheMenu;
+  args.insert(args.end(), {"--headless", "--script", windowScenario(name)});
+  EXPECT_EQ(runGame(args), 0) << name << " failed headless";
+}
+
+TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
+  std::vector<Picture> shots(3);
+  ASSERT_NO_FATAL_FAILURE(shoot("level_city_one", shots[0]));
+  ASSERT_NO_FATAL_FAILURE(shoot("level_city_two", shots[1]));
+  ASSERT_NO_FATAL_FAILURE(shoot("level_complete", shots[2]));
   EXPECT_GT(difference(shots[0], shots[1]), 10.0) << "the two cities look the same";
   // The animals walk as far in the window as without it (each level scenario expects how far).
-  for (const char* name : {"level_city_one", "level_city_two"}) {
-    auto args = common;
-    args.insert(args.end(), {"--headless", "--script", scenarios + name + ".scn"});
-    EXPECT_EQ(runGame(args), 0) << name << " failed headless";
-  }
+  playHeadless("level_city_one");
+  playHeadless("level_city_two");
   EXPECT_GT(difference(shots[0], shots[2]), 10.0) << "the completion panel did not change the picture";
 }
 
 TEST(WindowScreenshotsTest, TheCameraRisesOverTheGrownDinosaurInsteadOfEnteringIt) {
-  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
-  const std::string script = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/level_camera_rises.scn";
-  const std::string png = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/level_camera_rises.png";
-  std::filesystem::remove(png);
-  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10",
-                                           "--scene", "MainMenu_ZR", "--script", script};
-  auto args = common;
-  args.insert(args.end(), {"--screenshot", png});
-  ASSERT_EQ(runGame(args), 0) << "the rising camera's scenario failed in the window";
-  Picture shot = load(png);
-  ASSERT_EQ(shot.width, 1280);
-  EXPECT_GT(spread(shot), 20.0) << "the view over the dinosaur came out blank";
-  args = common;
-  args.push_back("--headless");
-  EXPECT_EQ(runGame(args), 0) << "the rising camera's scenario failed headless";
+  Picture shot;
+  ASSERT_NO_FATAL_FAILURE(shoot("level_camera_rises", shot));
+  playHeadless("level_camera_rises");
 }
 
 TEST(WindowScreenshotsTest, TheGorillaAndSnakeLevelGridsAreDrawn) {
-  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
-  const std::string scenarios = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/";
-  const std::vector<std::string> common = {"--save", ":memory:", "--seed", "1", "--date", "2026-03-10",
-                                           "--scene", "MainMenu_ZR"};
-  std::vector<Picture> shots;
-  for (const char* name : {"level_grid_gorilla", "level_grid_snake"}) {
-    const std::string png = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/" + name + ".png";
-    std::filesystem::remove(png);
-    auto args = common;
-    args.insert(args.end(), {"--script", scenarios + name + ".scn", "--screenshot", png});
-    ASSERT_EQ(runGame(args), 0) << name << " failed in the window";
-    shots.push_back(load(png));
-    ASSERT_EQ(shots.back().width, 1280) << name;
-    EXPECT_GT(spread(shots.back()), 20.0) << name << " came out blank";
-  }
+  std::vector<Picture> shots(2);
+  ASSERT_NO_FATAL_FAILURE(shoot("level_grid_gorilla", shots[0]));
+  ASSERT_NO_FATAL_FAILURE(shoot("level_grid_snake", shots[1]));
   // The same grid in each kind's colours, with other levels open.
   EXPECT_GT(difference(shots[0], shots[1]), 2.0) << "the two grids look the same";
 }
