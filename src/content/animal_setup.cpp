@@ -23,6 +23,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
+// The dinosaurs' models are made at the size the selection stages show them. A level grows its
+// animals three to five times; at the full size a grown dinosaur would lie some 45 m long and 9 m
+// wide across the city's 10 m streets, so in a level the model is made at this part of it (a grown
+// one is then about 27 m long and 5.4 m wide).
+constexpr float kDinosaurInLevel = 0.6f;
 constexpr float kFeetSink = 0.03f;  // the pivot sits this far below the animal's collider, so the ground probe reaches
 
 /// The attack effects' meshes: each starts at the mouth (or fists) and reaches out along +z.
@@ -102,7 +107,9 @@ GameObject& makeModel(GameObject& parent, keys::Kind kind, int index) {
     case keys::Kind::Snake: return makeSnakeModel(parent, index);
     case keys::Kind::Dino: break;
   }
-  return makeDinosaurModel(parent, index);
+  GameObject& model = makeDinosaurModel(parent, index);
+  model.transform().setLocalScale({kDinosaurInLevel, kDinosaurInLevel, kDinosaurInLevel});
+  return model;
 }
 
 /// Sizes the body, head and tail colliders to the model's bounds.

@@ -40,9 +40,9 @@ using engine::Vec3;
 
 constexpr const char* kLevelFile = "cities/Level.json";
 constexpr float kStandSpacing = 9;              // metres between the animals of a kind where they stand
-// From the animal, before its follow camera takes over: the dinosaurs stand three to five times
+// From the animal, before its follow camera takes over: the dinosaurs stand two to three times
 // taller than the gorillas and snakes.
-constexpr Vec3 kDinoCameraOffset{0, 32, -52};
+constexpr Vec3 kDinoCameraOffset{0, 20, -34};
 constexpr Vec3 kCameraOffset{0, 14, -24};
 constexpr int kTargetGroups = 5;
 
