@@ -47,6 +47,7 @@ constexpr int kTargetPatience = 60 * 45;           // frames on one target befor
 constexpr float kGuardMargin = 1.5f;               // metres kept between the body and a defender's reach
 constexpr float kGuardPlanMargin = 2.5f;           // metres more that planned ways keep off a defender's round
 constexpr float kGuardLookAhead = 1.5f;            // seconds of a defender's walk foreseen
+constexpr float kLongLookAhead = 3.0f;             // seconds of it foreseen for a long body
 constexpr float kMoveAhead = 0.4f;                 // seconds of the animal's own move foreseen
 constexpr float kWideMargin = 1.5f;                // metres kept between a grown body and a defender's reach, measured exactly
 constexpr float kGuardNear = 45;                   // metres within which defenders are watched
@@ -613,26 +614,30 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
   // steps a snake cannot take).
   engine::NavBody body = narrowPlan_ && !grown(animal) ? engine::NavBody::Walker : planBody(animal);
   std::vector<engine::Vec3> direct = nav->findPath(here, foot, body);
+  engine::Vec3 end = foot;  // where the navmesh's ways end; `foot` is then straight on from there
   if (direct.empty() && body == engine::NavBody::Wide && !grown(animal) && clearance(animal) >= kWideNavBody)
     // The place lies off the wide navmesh (beside a bus at the kerb): a broad body takes the
     // wide way to the nearest place it reaches near there, then goes straight on; a walker's
     // way could lead it into a gap between two buildings.
     if (auto near = nav->nearestReachablePoint(here, foot, 10, body)) {
       direct = nav->findPath(here, *near, body);
-      if (!direct.empty()) direct.push_back(foot);
+      if (!direct.empty()) direct.push_back(foot), end = *near;
     }
   if (direct.empty()) body = engine::NavBody::Walker, direct = nav->findPath(here, foot);
   const std::vector<Guard>& all = guards();
   if (all.empty() || direct.size() < 2) return direct;
   float zone = guardZone(animal);
-  auto inside = [&](engine::Vec3 p) {
-    for (const Guard& g : all)
-      if (roundDistance(p, g.round) < zone) return true;
-    return false;
+  auto depthOf = [&](engine::Vec3 p) {
+    float least = std::numeric_limits<float>::max();
+    for (const Guard& g : all) least = std::min(least, roundDistance(p, g.round));
+    return least;
   };
+  auto inside = [&](engine::Vec3 p) { return depthOf(p) < zone; };
   // The stretches inside a round at the start (the animal stands there) and at the end (the
-  // target does) cannot be helped, and count for nothing.
-  bool startInside = inside(here), endInside = inside(foot);
+  // target does) cannot be helped, and count for nothing, as long as they go no nearer the
+  // round than the animal or the target stands.
+  float startDepth = depthOf(here), endDepth = depthOf(foot);
+  bool startInside = startDepth < zone, endInside = endDepth < zone;
   auto cost = [&](const std::vector<engine::Vec3>& path) {
     float total = 0;
     for (size_t i = 1; i < path.size(); ++i) total += flatDistance(path[i - 1], path[i]);
@@ -642,8 +647,10 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
       for (float d = 0; d < stretch; d += 1.0f) {
         engine::Vec3 p = path[i - 1] + flat(path[i] - path[i - 1]).normalized() * d;
         float from = walked + d;
-        bool excused = (startInside && from < 2 * zone) || (endInside && total - from < 2 * zone);
-        if (!excused && inside(p)) penalty += 1000;
+        float depth = depthOf(p);
+        bool excused = (startInside && from < 2 * zone && depth >= startDepth - 1) ||
+                       (endInside && total - from < 2 * zone && depth >= endDepth - 1);
+        if (!excused && depth < zone) penalty += 1000 + 100 * (zone - depth);  // the nearer the round, the worse
       }
       walked += stretch;
     }
@@ -666,9 +673,10 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
         auto via = nav->nearestPoint(centre + engine::Vec3{std::cos(angle), 0, std::sin(angle)} * ring, 4, body);
         if (!via || inside(*via)) continue;
         std::vector<engine::Vec3> first = nav->findPath(here, *via, body);
-        std::vector<engine::Vec3> second = nav->findPath(*via, foot, body);
+        std::vector<engine::Vec3> second = nav->findPath(*via, end, body);
         if (first.empty() || second.empty()) continue;
         first.insert(first.end(), second.begin() + 1, second.end());
+        if (flatDistance(end, foot) > 1e-3f) first.push_back(foot);
         if (float c = cost(first); c < best) {
           best = c;
           chosen = std::move(first);
@@ -903,6 +911,8 @@ engine::Vec3 Autopilot::avoidGuards(engine::GameObject& animal, engine::Vec3 wan
   // The least gap between the body and a defender's reach over the moments ahead, moving `way`
   // (or standing still). The animal turns on the spot before it moves, so the body is tried
   // lying as it lies now, halfway round and along the new way.
+  // A long body turns slowly out of a defender's way, sweeping its ends round: it looks further ahead.
+  float lookAhead = body.front - body.back >= kLongBody ? kLongLookAhead : kGuardLookAhead;
   auto gap = [&](engine::Vec3 way) {
     std::vector<engine::Vec3> headings{heading};
     if (way.length() > 0.5f) {
@@ -916,7 +926,7 @@ engine::Vec3 Autopilot::avoidGuards(engine::GameObject& animal, engine::Vec3 wan
       else headings.insert(headings.end(), {engine::Vec3{-heading.z, 0, heading.x}, engine::Vec3{heading.z, 0, -heading.x}});
     }
     float least = std::numeric_limits<float>::max();
-    for (float t = 0; t <= kGuardLookAhead + 1e-3f; t += 0.25f) {
+    for (float t = 0; t <= lookAhead + 1e-3f; t += 0.25f) {
       engine::Vec3 at = here + way * (speed * std::min(t, kMoveAhead));
       for (const Guard& g : near) {
         engine::Vec3 guard = guardAfter(g, t);
@@ -978,15 +988,20 @@ engine::GameObject* Autopilot::buildingInTheWay(engine::GameObject& animal) cons
   auto* physics = world_.system<engine::PhysicsWorld>();
   if (!physics) return nullptr;
   engine::Vec3 here = animal.transform().position();
+  engine::Vec3 heading = flat(animal.transform().forward()).normalized();
   engine::GameObject* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (engine::Collider* c : physics->overlapSphere(here + engine::Vec3{0, 1, 0}, clearance(animal) + 2.5f)) {
-    engine::GameObject& o = c->gameObject();
-    auto* building = o.getComponent<Building>();
-    if (!building || !building->enabled() || building->AttackingHit >= 3) continue;
-    float d = flatDistance(o.transform().position(), here);
-    if (d < best) best = d, nearest = &o;
-  }
+  // Round its middle, and on along its body to its front: a long body meets a corner with its head.
+  float front = std::max(0.0f, bodyOf(animal).front), step = std::max(1.0f, clearance(animal));
+  for (float along = 0; along <= front + step - 1e-3f; along += step)
+    for (engine::Collider* c :
+         physics->overlapSphere(here + heading * std::min(along, front) + engine::Vec3{0, 1, 0}, clearance(animal) + 2.5f)) {
+      engine::GameObject& o = c->gameObject();
+      auto* building = o.getComponent<Building>();
+      if (!building || !building->enabled() || building->AttackingHit >= 3) continue;
+      float d = flatDistance(o.transform().position(), here);
+      if (d < best) best = d, nearest = &o;
+    }
   return nearest;
 }
 
@@ -1228,7 +1243,12 @@ void Autopilot::traceStep(engine::GameObject& animal, Need need) const {
     Body b = bodyOf(animal);
     std::fprintf(stderr, "trace body from %.2f to %.2f m, radius %.2f m\n", b.back, b.front, b.radius);
   }
-  if (frame % 60 == 0) {
+  static const long long every = [] {
+    const char* v = std::getenv("STOMPTOWN_AUTOPILOT_TRACE");
+    long long n = v ? std::atoll(v) : 0;
+    return n > 1 ? n : 60;
+  }();
+  if (frame % every == 0) {
     std::string corners;
     for (size_t i = 0; i < path_.size() && i < 3; ++i) {
       char c[40];
