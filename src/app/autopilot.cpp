@@ -237,7 +237,10 @@ Autopilot::Autopilot(engine::World& world, std::function<void(const std::string&
     : world_(world),
       report_(std::move(report)),
       trace_(std::getenv("STOMPTOWN_AUTOPILOT_TRACE") != nullptr),
-      idleFrames_(idleFrames) {}
+      idleFrames_(idleFrames) {
+  // STOMPTOWN_AUTOPILOT_TRACE=N, N > 1: a line every N frames instead of every second.
+  if (long long every = trace_ ? std::atoll(std::getenv("STOMPTOWN_AUTOPILOT_TRACE")) : 0; every > 1) traceEvery_ = every;
+}
 
 Autopilot::~Autopilot() { release(); }
 
@@ -908,11 +911,11 @@ engine::Vec3 Autopilot::avoidGuards(engine::GameObject& animal, engine::Vec3 wan
     speed = controller->MaxSpeed;
   engine::Vec3 heading = flat(animal.transform().forward()).normalized();
   want = flat(want).normalized();
+  // A long body turns slowly out of a defender's way, sweeping its ends round: it looks further ahead.
+  float lookAhead = body.front - body.back >= kLongBody ? kLongLookAhead : kGuardLookAhead;
   // The least gap between the body and a defender's reach over the moments ahead, moving `way`
   // (or standing still). The animal turns on the spot before it moves, so the body is tried
   // lying as it lies now, halfway round and along the new way.
-  // A long body turns slowly out of a defender's way, sweeping its ends round: it looks further ahead.
-  float lookAhead = body.front - body.back >= kLongBody ? kLongLookAhead : kGuardLookAhead;
   auto gap = [&](engine::Vec3 way) {
     std::vector<engine::Vec3> headings{heading};
     if (way.length() > 0.5f) {
@@ -1243,12 +1246,7 @@ void Autopilot::traceStep(engine::GameObject& animal, Need need) const {
     Body b = bodyOf(animal);
     std::fprintf(stderr, "trace body from %.2f to %.2f m, radius %.2f m\n", b.back, b.front, b.radius);
   }
-  static const long long every = [] {
-    const char* v = std::getenv("STOMPTOWN_AUTOPILOT_TRACE");
-    long long n = v ? std::atoll(v) : 0;
-    return n > 1 ? n : 60;
-  }();
-  if (frame % every == 0) {
+  if (frame % traceEvery_ == 0) {
     std::string corners;
     for (size_t i = 0; i < path_.size() && i < 3; ++i) {
       char c[40];

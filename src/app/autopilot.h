@@ -106,7 +106,8 @@ class Autopilot {
   engine::GameObject* buildingInTheWay(engine::GameObject& animal) const;
   /// Faces `at` and presses the attack button when it takes a press.
   void strikeAt(engine::GameObject& animal, engine::Vec3 at);
-  /// With STOMPTOWN_AUTOPILOT_TRACE set: a line a second on stderr of what the animal does.
+  /// With STOMPTOWN_AUTOPILOT_TRACE set: a line a second on stderr of what the animal does (every
+  /// N frames with the variable at N > 1).
   void traceStep(engine::GameObject& animal, Need need) const;
   /// With the trace on: what the whole body touches, along its length, when it is wedged.
   void traceWedge(engine::GameObject& animal) const;
@@ -116,6 +117,7 @@ class Autopilot {
   engine::World& world_;
   std::function<void(const std::string&)> report_;
   bool trace_ = false;
+  long long traceEvery_ = 60;  // frames between trace lines
   int idleFrames_ = 0;
   Outcome outcome_ = Outcome::Playing;
   int meals_ = 0, buses_ = 0, buildings_ = 0;  // counts already reported

@@ -38,41 +38,10 @@ std::string caseName(const testing::TestParamInfo<LevelCase>& info) {
          std::to_string(info.param.level);
 }
 
-// Levels the autopilot does not win yet, and why; each is skipped with its reason, unless
-// STOMPTOWN_AUTOPILOT_ALL is set (to see which of them win after a change).
-struct NotYetWon {
-  const char* name;
-  const char* reason;
-};
-constexpr const char* kDinosaurFarBus =
-    "the frame budget runs out on the way to the second bus, by the city's east edge, with the grown dinosaur "
-    "still some 100 metres off";
-constexpr const char* kDinosaurFencedBus =
-    "the first bus stands in a street barely wider than the grown dinosaur and fenced along its middle: its usual "
-    "striking place leaves the body over a row of buildings and every way in crosses props, so it pushes against "
-    "the buildings until the frame budget runs out";
-constexpr const char* kDinosaurFarOff =
-    "the frame budget runs out on the way to the last building, the grown dinosaur still some 175 metres off on "
-    "the far side of the city";
-constexpr const char* kDinosaurNarrow =
-    "won, but narrowly (at 581 of the 600 seconds), and lost when the start is held back 150 or 300 frames "
-    "(STOMPTOWN_AUTOPILOT_IDLE): not yet a robust win";
-constexpr const char* kDinosaurLucky =
-    "won from the usual start (in 49 seconds), but lost when the start is held back 150, 300 or 600 frames "
-    "(STOMPTOWN_AUTOPILOT_IDLE): the win is not yet a robust one";
-const NotYetWon kNotYetWon[] = {
-    {"dinosaur_city1_level5", kDinosaurFarBus},    {"dinosaur_city1_level9", kDinosaurFencedBus},
-    {"dinosaur_city1_level10", kDinosaurFarBus},   {"dinosaur_city2_level9", kDinosaurFarOff},
-    {"dinosaur_city2_level8", kDinosaurLucky},     {"dinosaur_city2_level10", kDinosaurNarrow},
-};
-
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
   const LevelCase& c = GetParam();
-  std::string name = caseName(testing::TestParamInfo<LevelCase>(c, 0));
-  for (const NotYetWon& n : kNotYetWon)
-    if (name == n.name && !std::getenv("STOMPTOWN_AUTOPILOT_ALL")) GTEST_SKIP() << n.reason;
   app::Options options = app::headlessOptions();
   std::string notice;
   auto world = app::makeWorld(options, notice);
