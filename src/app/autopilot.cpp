@@ -421,7 +421,9 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
   // level. Mission targets there are struck all the same, when the defender is away.
   if (need != Need::Bus && need != Need::Building) {
     std::vector<Guard> all = guards();
-    float zone = guardZone(animal) + 3;
+    // A long body eating there would swing its tail round into the round as it turns.
+    Body body = bodyOf(animal);
+    float zone = guardZone(animal) + 3 + std::max(0.0f, -body.back - std::max(0.0f, body.front));
     std::vector<engine::GameObject*> clear = candidates;
     std::erase_if(clear, [&](engine::GameObject* o) {
       for (const Guard& g : all)

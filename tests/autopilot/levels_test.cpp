@@ -22,7 +22,8 @@ void PrintTo(const LevelCase& c, std::ostream* out) {
   *out << app::demoKindName(c.kind) << " level " << c.level << " in city " << c.city;
 }
 
-// Ten minutes of game time at 1/60 s: the longest win seen takes about eight.
+// Ten minutes of game time at 1/60 s: the longest win seen takes under five from the usual start,
+// under seven from a start held back (STOMPTOWN_AUTOPILOT_IDLE).
 constexpr int kFrameBudget = 36000;
 
 std::vector<LevelCase> allLevels() {
