@@ -32,6 +32,7 @@ constexpr float kParticleLifetime = 1;  // seconds a hammer-punch effect lives
 constexpr float kFailDelay = 5;         // seconds from death to the failure flow
 constexpr float kFallOutDepth = 30;     // metres below the last ground that count as out of the city
 constexpr float kPutBackLift = 1;       // metres above that ground the animal is put back
+constexpr float kSunkProbe = 3;         // metres above the body's middle the sunk-in-the-ground probe starts
 
 bool flagSet(engine::World& world, std::string_view key) { return world.store().getInt(key) == 1; }
 
@@ -159,10 +160,35 @@ void DinoController::keepInsideTheCity() {
     hasLastGround_ = true;
     return;
   }
-  if (!hasLastGround_ || at.y > lastGround_.y - kFallOutDepth) return;
+  if (!hasLastGround_) return;
+  // A turn can swing the body deep into a low block (a ledge, a step), and the push out of it
+  // can be downwards, into the ground: with the middle of its body under the ground right above
+  // it, the animal is lifted back on top at once instead of falling through.
+  engine::PhysicsWorld* physics = world().system<engine::PhysicsWorld>();
+  float middle = bodyMiddleHeight();
+  engine::RaycastHit above;
+  if (physics && middle > 0 &&
+      physics->raycast(at + engine::Vec3::up() * (middle + kSunkProbe), -engine::Vec3::up(), middle + kSunkProbe,
+                       GroundLayer, above) &&
+      above.point.y > at.y + middle) {
+    transform().setPosition({at.x, above.point.y, at.z});
+    if (engine::Rigidbody* body = m_Rigidbody.get()) {
+      engine::Vec3 v = body->velocity();
+      body->setVelocity({v.x, 0, v.z});
+    }
+    debugLog("animal: pushed into the ground; lifted back on top");
+    return;
+  }
+  if (at.y > lastGround_.y - kFallOutDepth) return;
   transform().setPosition(lastGround_ + engine::Vec3::up() * kPutBackLift);
   if (engine::Rigidbody* body = m_Rigidbody.get()) body->setVelocity({});
   debugLog("animal: fell out of the city; put back where it last stood");
+}
+
+float DinoController::bodyMiddleHeight() const {
+  auto* capsule = getComponent<engine::CapsuleCollider>();
+  if (!capsule) return 0;
+  return transform().transformPoint(capsule->center()).y - transform().position().y;
 }
 
 void DinoController::applyExtraTurnRotation() {

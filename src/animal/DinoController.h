@@ -71,6 +71,8 @@ class DinoController : public engine::Component {
   void checkGroundStatus();
   /// Puts the animal back where it last stood when it has fallen far below it.
   void keepInsideTheCity();
+  /// Metres from the pivot up to the middle of the body's capsule, at its scale; 0 without one.
+  float bodyMiddleHeight() const;
   void applyExtraTurnRotation();
   void applyEnvironmentVelocity();
   void takeOff();

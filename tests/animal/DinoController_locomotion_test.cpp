@@ -329,12 +329,36 @@ TEST(DinoFallOut, AnAnimalPushedThroughTheStreetIsPutBackWhereItLastStood) {
   AnimalRig rig(2);
   rig.steps(5);
   engine::Vec3 stood = rig.animal.transform().position();
-  // Below the ground's slab, as a squeeze between colliders leaves it: nothing stops the fall.
-  rig.animal.transform().setPosition(stood + engine::Vec3{0, -2, 0});
+  // Far below the ground's slab, as a squeeze between colliders leaves it: nothing stops the fall.
+  rig.animal.transform().setPosition(stood + engine::Vec3{0, -6, 0});
   rig.steps(600);  // 12 s: far enough to fall 30 m, and time to land again
   engine::Vec3 now = rig.animal.transform().position();
   EXPECT_GT(now.y, stood.y - 0.5f);
   EXPECT_NEAR(now.x, stood.x, 0.5f);
   EXPECT_NEAR(now.z, stood.z, 0.5f);
   EXPECT_TRUE(rig.controller.m_IsGrounded);
+}
+
+TEST(DinoFallOut, AnAnimalPushedIntoTheGroundIsLiftedBackOnTopAtOnce) {
+  AnimalRig rig(2);
+  rig.steps(5);
+  engine::Vec3 stood = rig.animal.transform().position();
+  // Its middle under the street's top and still going down, as the push out of a low block it
+  // was turned into leaves it.
+  rig.animal.transform().setPosition(stood + engine::Vec3{0, -1.2f, 0});
+  rig.body.setVelocity({0, -14, 0});
+  rig.steps(1);
+  EXPECT_NEAR(rig.height(), stood.y, 0.1f);
+  EXPECT_GT(rig.body.velocity().y, -1.0f);
+  rig.steps(20);
+  EXPECT_NEAR(rig.height(), stood.y, 0.05f);
+  EXPECT_NEAR(rig.animal.transform().position().x, stood.x, 0.01f);
+  EXPECT_TRUE(rig.controller.m_IsGrounded);
+
+  // Only the middle of the body under the ground counts: its feet a little in it, as on a
+  // slope, leave it where it is.
+  rig.animal.transform().setPosition(stood + engine::Vec3{0, -0.3f, 0});
+  rig.body.setVelocity({});
+  rig.steps(1);
+  EXPECT_LT(rig.height(), stood.y - 0.1f);
 }

@@ -35,7 +35,6 @@ TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
       "press Sprint\n"
       "wait 1\n"
       "release Sprint\n"
-      "axis Horizontal 0\n"
       "press Jump\n"
       "frames 2\n"
       "release Jump\n"
@@ -52,7 +51,7 @@ TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
 //   build/test/stomptown --headless --seed 7 --date 2026-03-10 --save :memory:
 //       --script tests/scenarios/sandbox_replay.scn
 // and copy the printed hash here (the failure below prints it too).
-constexpr const char* kPinnedPoseHash = "059459d267814dde";
+constexpr const char* kPinnedPoseHash = "feb7af452a948563";
 
 // Plays the replay scenario in the game binary and returns the hash it prints, or "" when the
 // run failed or printed none.
