@@ -39,7 +39,6 @@ constexpr float kBatterEnergy = 0.6f;              // a building in the way is b
 constexpr int kRepathFrames = 20;                  // a chased walker moves: the path is renewed this often
 constexpr float kCornerReached = 1.2f;             // metres from a corner that count as there
 constexpr float kStrikeReach = 3.5f;               // metres from the target's foot at which to strike
-constexpr float kWideBody = 2.8f;                  // metres of clearance from which an animal is grown
 constexpr float kWideNavBody = 2.0f;               // metres of clearance from which it plans on the wide navmesh
 constexpr float kLongBody = 8.0f;                  // metres of length from which it plans on the wide navmesh
 constexpr int kProgressFrames = 60;                // how often progress is checked
@@ -49,9 +48,7 @@ constexpr float kGuardPlanMargin = 2.5f;           // metres more that planned w
 constexpr float kGuardLookAhead = 1.5f;            // seconds of a defender's walk foreseen
 constexpr float kLongLookAhead = 3.0f;             // seconds of it foreseen for a long body
 constexpr float kMoveAhead = 0.4f;                 // seconds of the animal's own move foreseen
-constexpr float kWideMargin = 1.5f;                // metres kept between a grown body and a defender's reach, measured exactly
 constexpr float kGuardNear = 45;                   // metres within which defenders are watched
-constexpr int kPoseWedges = 4;                     // times wedged on the usual way to a building before a grown animal poses
 constexpr int kBatterFrames = 60 * 8;             // frames spent battering a building in the way
 constexpr int kForgetFrames = 60 * 60;             // frames before a target given up is tried again
 
@@ -91,7 +88,7 @@ keys::Kind kindFromKeys(engine::KeyValueStore& store) {
 }
 
 /// Metres the animal's body reaches out from its middle: the radius of its capsule at its scale.
-/// The navmesh keeps walkers half a metre off the walls; a grown animal is much wider.
+/// The navmesh keeps walkers half a metre off the walls; a gorilla is much wider.
 float clearance(const engine::GameObject& animal) {
   float scale = animal.transform().localScale().x;
   float radius = 0.5f;
@@ -141,9 +138,6 @@ float bodyGap(const Body& body, engine::Vec3 at, engine::Vec3 heading, engine::V
   return segmentDistance(guard, at + heading * body.back, at + heading * body.front) - body.radius - reach;
 }
 
-/// A grown animal (a dinosaur from level 3 or so): its head strikes far ahead of its middle.
-bool grown(const engine::GameObject& animal) { return clearance(animal) >= kWideBody; }
-
 /// The navmesh the animal plans its way on: the wide one, which keeps a body clear of walls and
 /// of the gaps walkers take, for a body too broad for them (a gorilla, a grown dinosaur) or too
 /// long to turn in them (a snake's sixteen metres).
@@ -153,20 +147,9 @@ engine::NavBody planBody(const engine::GameObject& animal) {
   return wide ? engine::NavBody::Wide : engine::NavBody::Walker;
 }
 
-/// Where the animal's blows land: the middle of its head box, which a grown dinosaur carries
-/// some twenty metres ahead of its middle. `half` is set to half the box's width, in metres.
-engine::Vec3 headPoint(const engine::GameObject& animal, float& half) {
-  half = 1;
-  engine::GameObject* head = animal.find("Head");
-  if (!head) return animal.transform().position();
-  if (auto* box = head->getComponent<engine::BoxCollider>())
-    half = 0.5f * box->size().x * std::fabs(head->transform().lossyScale().x);
-  return head->transform().position();
-}
-
 /// Moves each turning corner of a path away from what it turns round (which lies towards the
 /// chord between its neighbours), so that a wide body clears the corner of a building.
-void widenCorners(const engine::Navigation& nav, std::vector<engine::Vec3>& path, float by, bool keepStretches) {
+void widenCorners(const engine::Navigation& nav, std::vector<engine::Vec3>& path, float by) {
   if (path.size() < 3) return;
   std::vector<engine::Vec3> widened = path;
   for (size_t i = 1; i + 1 < path.size(); ++i) {
@@ -174,15 +157,15 @@ void widenCorners(const engine::Navigation& nav, std::vector<engine::Vec3>& path
     engine::Vec3 ahead = flat(path[i + 1] - path[i]).normalized();
     engine::Vec3 inward = back + ahead;
     if (inward.length() < 1e-3f) continue;  // no turn
-    // As far out as the walkable ground allows, down to the corner itself; with `keepStretches`
-    // the stretches to its neighbours must stay on walkable ground too (not cut across a building).
+    // As far out as the walkable ground allows, down to the corner itself; the stretches to its
+    // neighbours must stay on walkable ground too (not cut across a building).
     auto walkable = [&](engine::Vec3 p) {
       auto on = nav.nearestPoint(p, 0.3f);
       return on && flatDistance(*on, p) < 0.2f;
     };
     auto clearLine = [&](engine::Vec3 a, engine::Vec3 b) {
       float length = flatDistance(a, b);
-      for (float d = 1; keepStretches && d < length; d += 1)
+      for (float d = 1; d < length; d += 1)
         if (!walkable(a + flat(b - a) * (d / length))) return false;
       return true;
     };
@@ -466,10 +449,7 @@ const std::vector<Autopilot::Guard>& Autopilot::guards() const {
     engine::Vec3 scale = o.transform().lossyScale();
     float most = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     for (auto* sphere : o.getComponents<engine::SphereCollider>())
-      if (sphere->isTrigger() && sphere->radius() * most >= g.reach) {
-        g.reach = sphere->radius() * most;
-        g.high = g.at.y + sphere->center().y * scale.y;
-      }
+      if (sphere->isTrigger()) g.reach = std::max(g.reach, sphere->radius() * most);
     if (g.reach == 0) g.reach = 3;
     if (auto* mover = o.getComponent<engine::WaypointMover>()) {
       if (engine::GameObject* path = mover->path.get())
@@ -501,106 +481,6 @@ engine::Vec3 guardAfter(const Autopilot::Guard& g, float seconds) {
   return at;
 }
 
-/// Metres between two stretches across the ground; 0 where they cross.
-float stretchDistance(engine::Vec3 a0, engine::Vec3 a1, engine::Vec3 b0, engine::Vec3 b1) {
-  engine::Vec3 r = flat(a1 - a0), q = flat(b1 - b0), w = flat(b0 - a0);
-  float across = r.x * q.z - r.z * q.x;
-  if (std::fabs(across) > 1e-6f) {
-    float t = (w.x * q.z - w.z * q.x) / across, u = (w.x * r.z - w.z * r.x) / across;
-    if (t >= 0 && t <= 1 && u >= 0 && u <= 1) return 0;
-  }
-  return std::min({segmentDistance(a0, b0, b1), segmentDistance(a1, b0, b1), segmentDistance(b0, a0, a1),
-                   segmentDistance(b1, a0, a1)});
-}
-
-/// A grown animal's body as a defender's catching sphere meets it: the capsule's axis lies level,
-/// `high` metres up, so a sphere near the ground touches it only when nearer across than the
-/// capsule's radius and its own together.
-struct TallBody {
-  Body body;
-  float high = 0;  // metres: the height of the capsule's axis
-};
-
-TallBody tallBodyOf(const engine::GameObject& animal) {
-  TallBody tall{bodyOf(animal), animal.transform().position().y};
-  if (auto* capsule = animal.getComponent<engine::CapsuleCollider>())
-    tall.high += capsule->center().y * animal.transform().lossyScale().y;
-  return tall;
-}
-
-/// Metres between the body, its axis from `a` to `b`, and a defender's reach, `across` metres
-/// away over the ground.
-float tallGap(const TallBody& tall, float across, const Autopilot::Guard& g) {
-  float up = tall.high - g.high;
-  return std::sqrt(across * across + up * up) - tall.body.radius - g.reach;
-}
-
-/// The least gap between the body lying from `a` to `b` and a defender anywhere on its round.
-float roundGap(const TallBody& tall, engine::Vec3 a, engine::Vec3 b, const Autopilot::Guard& g) {
-  float least = std::numeric_limits<float>::max();
-  for (size_t i = 0; i < g.round.size(); ++i)
-    least = std::min(least, stretchDistance(a, b, g.round[i], g.round[(i + 1) % g.round.size()]));
-  return tallGap(tall, least, g);
-}
-
-/// A mission target's ground plan: the rectangle its navmesh obstacle carves.
-struct Footprint {
-  engine::Vec3 centre, across{1, 0, 0}, along{0, 0, 1};
-  float halfAcross = 1, halfAlong = 1;  // metres
-};
-
-Footprint footprintOf(const engine::GameObject& target) {
-  Footprint f;
-  const engine::Transform& t = target.transform();
-  f.centre = t.position();
-  f.across = flat(t.right()).normalized();
-  f.along = flat(t.forward()).normalized();
-  if (auto* obstacle = target.getComponent<engine::NavObstacle>()) {
-    engine::Vec3 scale = t.lossyScale(), size = obstacle->size(), centre = obstacle->center();
-    f.centre = f.centre + f.across * (centre.x * scale.x) + f.along * (centre.z * scale.z);
-    f.halfAcross = 0.5f * size.x * std::fabs(scale.x);
-    f.halfAlong = 0.5f * size.z * std::fabs(scale.z);
-  }
-  return f;
-}
-
-float footprintDistance(engine::Vec3 p, const Footprint& f) {
-  engine::Vec3 d = flat(p - f.centre);
-  float x = std::max(0.0f, std::fabs(dot(d, f.across)) - f.halfAcross);
-  float z = std::max(0.0f, std::fabs(dot(d, f.along)) - f.halfAlong);
-  return std::hypot(x, z);
-}
-
-/// Metres from the stretch `a`-`b` to the footprint, sampled every half metre.
-float footprintDistance(engine::Vec3 a, engine::Vec3 b, const Footprint& f) {
-  float least = footprintDistance(b, f);
-  float length = flatDistance(a, b);
-  engine::Vec3 way = flat(b - a).normalized();
-  for (float d = 0; d < length; d += 0.5f) least = std::min(least, footprintDistance(a + way * d, f));
-  return least;
-}
-
-/// Whether a grown body lying from `a` to `b` stands where its own navmesh is, but by the target
-/// (`f`), which that navmesh keeps the body's width off.
-bool bodyFits(const engine::Navigation& nav, engine::Vec3 a, engine::Vec3 b, const Footprint& f, float radius) {
-  float length = flatDistance(a, b);
-  engine::Vec3 way = flat(b - a).normalized();
-  for (float d = 0; d <= length + 1e-3f; d += 3) {
-    engine::Vec3 p = a + way * std::min(d, length);
-    if (footprintDistance(p, f) < radius + 2) continue;
-    auto on = nav.nearestPoint(p, 1.5f, engine::NavBody::Wide);
-    if (!on || flatDistance(*on, p) > 0.8f) return false;
-  }
-  return true;
-}
-
-/// How far ahead of the animal's position, along its heading, its head box sits.
-float headAhead(const engine::GameObject& animal, float& half) {
-  engine::Vec3 here = animal.transform().position();
-  engine::Vec3 head = headPoint(animal, half);
-  return dot(flat(head - here), flat(animal.transform().forward()).normalized());
-}
-
 }  // namespace
 
 float Autopilot::guardZone(engine::GameObject& animal) const {
@@ -617,10 +497,10 @@ std::vector<engine::Vec3> Autopilot::planPath(engine::GameObject& animal, engine
   // A broad or long animal walks the wide navmesh where that joins it to the place; else a
   // walker's way (also once the wide one has wedged it: it counts the raised squares' ledges as
   // steps a snake cannot take).
-  engine::NavBody body = narrowPlan_ && !grown(animal) ? engine::NavBody::Walker : planBody(animal);
+  engine::NavBody body = narrowPlan_ ? engine::NavBody::Walker : planBody(animal);
   std::vector<engine::Vec3> direct = nav->findPath(here, foot, body);
   engine::Vec3 end = foot;  // where the navmesh's ways end; `foot` is then straight on from there
-  if (direct.empty() && body == engine::NavBody::Wide && !grown(animal) && clearance(animal) >= kWideNavBody)
+  if (direct.empty() && body == engine::NavBody::Wide && clearance(animal) >= kWideNavBody)
     // The place lies off the wide navmesh (beside a bus at the kerb): a broad body takes the
     // wide way to the nearest place it reaches near there, then goes straight on; a walker's
     // way could lead it into a gap between two buildings.
@@ -695,15 +575,6 @@ engine::Vec3 Autopilot::strikeSpot(engine::GameObject& animal, engine::GameObjec
   auto* nav = world_.system<engine::Navigation>();
   engine::Vec3 there = target.transform().position();
   if (!nav || !nav->hasNavMesh()) return there;
-  engine::Vec3 here0 = animal.transform().position();
-  if (grown(animal)) {
-    // A grown animal strikes from afar: it stands a head's reach short of the target, on the
-    // side it comes from, where its own navmesh reaches.
-    float half = 1;
-    float reach = flatDistance(headPoint(animal, half), here0);
-    engine::Vec3 stand = there + flat(here0 - there).normalized() * reach;
-    if (auto on = nav->nearestReachablePoint(here0, stand, 8, engine::NavBody::Wide)) return *on;
-  }
   engine::Vec3 foot = nav->nearestPoint(there, 12).value_or(there);
   std::vector<Guard> all = guards();
   float zone = guardZone(animal);
@@ -769,136 +640,6 @@ std::optional<engine::Vec3> Autopilot::stagingPoint(engine::GameObject& animal, 
     if (in.size() >= 2 && length < flatDistance(*on, spot) * 1.3f + 2) return *on;
   }
   return std::nullopt;
-}
-
-std::optional<Autopilot::WidePose> Autopilot::widePose(engine::GameObject& animal, engine::GameObject& target) const {
-  auto* nav = world_.system<engine::Navigation>();
-  if (!nav || !nav->hasNavMesh(engine::NavBody::Wide)) return std::nullopt;
-  const std::vector<Guard>& all = guards();
-  Footprint f = footprintOf(target);
-  TallBody tall = tallBodyOf(animal);
-  const Body& body = tall.body;
-  float half = 1;
-  float ahead = headAhead(animal, half);
-  engine::Vec3 here = animal.transform().position();
-  // Turning on the spot, the body sweeps a disc this wide round the animal's position.
-  float sweep = std::max(-body.back, body.front) + body.radius;
-  auto onWide = [&](engine::Vec3 p, float within) -> std::optional<engine::Vec3> {
-    auto on = nav->nearestReachablePoint(here, p, 2, engine::NavBody::Wide);
-    if (on && flatDistance(*on, p) < within) return on;
-    return std::nullopt;
-  };
-  auto staticGap = [&](engine::Vec3 a, engine::Vec3 b) {
-    float least = std::numeric_limits<float>::max();
-    for (const Guard& g : all) least = std::min(least, roundGap(tall, a, b, g));
-    return least;
-  };
-  auto turnGap = [&](engine::Vec3 at) {
-    float least = std::numeric_limits<float>::max();
-    for (const Guard& g : all) least = std::min(least, roundDistance(at, g.round) - sweep - g.reach);
-    return least;
-  };
-  auto overGround = [&](engine::Vec3 a, engine::Vec3 b) { return bodyFits(*nav, a, b, f, body.radius); };
-  // Props stand on the navmesh: a fence, a car or a post across the way in stops the body or is
-  // knocked into it, so a way in through one is taken only when there is no other.
-  auto* physics = world_.system<engine::PhysicsWorld>();
-  auto propsIn = [&](engine::Vec3 from, engine::Vec3 to) {
-    if (!physics) return false;
-    engine::Vec3 way = flat(to - from).normalized();
-    engine::Vec3 middle = (from + to) * 0.5f;
-    middle.y = here.y + 1.2f;
-    engine::Vec3 half{body.radius * 0.9f, 1.0f, flatDistance(from, to) * 0.5f};
-    for (engine::Collider* c : physics->overlapBox(middle, half, engine::Quat::lookRotation(way))) {
-      engine::GameObject& o = c->gameObject();
-      if (o.tag == "Ground" || o.tag == "Male" || o.tag == "Female" || c->attachedRigidbody()) continue;
-      if (isWithin(&o, &target) || isWithin(&o, &animal)) continue;
-      return true;
-    }
-    return false;
-  };
-  std::optional<WidePose> best;
-  float bestScore = -std::numeric_limits<float>::max();
-  for (int k = 0; k < 24; ++k) {
-    float angle = static_cast<float>(k) * 3.14159265f / 12;
-    engine::Vec3 heading{std::cos(angle), 0, std::sin(angle)};
-    engine::Vec3 side{-heading.z, 0, heading.x};
-    for (float offset : {0.0f, -4.0f, 4.0f, -8.0f, 8.0f})
-      for (float back = 0; back <= 16; back += 1) {
-        // The head box over the target by a metre at least, the body clear of it.
-        engine::Vec3 tip = f.centre + side * offset - heading * back;
-        float overlap = half - footprintDistance(tip, f);
-        if (overlap < 1) {
-          if (back > 0) break;
-          continue;
-        }
-        engine::Vec3 middle = tip - heading * ahead;
-        engine::Vec3 rear = middle + heading * body.back, front = middle + heading * body.front;
-        if (footprintDistance(rear, front, f) < body.radius - 0.3f) continue;
-        auto spot = onWide(middle, 1.2f);
-        if (!spot || !overGround(rear, front)) continue;
-        // A blow jolts the body round by a fair angle: the pose must stay clear turned either way.
-        float gap = staticGap(rear, front);
-        for (float jolt : {-0.6f, -0.3f, 0.3f, 0.6f}) {
-          engine::Vec3 turned{heading.x * std::cos(jolt) - heading.z * std::sin(jolt), 0,
-                              heading.x * std::sin(jolt) + heading.z * std::cos(jolt)};
-          gap = std::min(gap, staticGap(middle + turned * body.back, middle + turned * body.front));
-        }
-        // Straight behind, a place to turn in and walk in from: as far out as the ground allows.
-        std::optional<engine::Vec3> stage;
-        float stageGap = -1e9f, turn = -1e9f;
-        for (float out : {36.0f, 30.0f, 24.0f, 18.0f, 12.0f}) {
-          auto at = onWide(*spot - heading * out, 1.2f);
-          if (!at) continue;
-          bool straight = true;
-          for (float d = 3; d < out && straight; d += 3) straight = onWide(*spot - heading * d, 1.0f).has_value();
-          if (!straight) continue;
-          float t = turnGap(*at);
-          if (stage && !(turn < kWideMargin && t > turn)) continue;
-          stage = at, turn = t, stageGap = staticGap(*at + heading * body.back, front);
-        }
-        if (!stage) continue;
-        float least = std::min(gap, stageGap);
-        bool safe = least > kWideMargin;
-        // Clear of the rounds, the place nearest the animal's way is best.
-        float score = (safe ? 1000.0f : 0.0f) + (turn > kWideMargin ? 300.0f : 0.0f) + std::min(least, 4.0f) * 20 +
-                      std::min(overlap, 4.0f) * 2 - flatDistance(here, *stage) * 0.3f;
-        bool clear = true;
-        if (score > bestScore && propsIn(*stage + heading * body.back, front)) score -= 400, clear = false;
-        if (score > bestScore) bestScore = score, best = WidePose{*spot, heading, stage, safe, clear};
-      }
-  }
-  return best;
-}
-
-bool Autopilot::spotFits(engine::GameObject& animal, engine::GameObject& target) const {
-  auto* nav = world_.system<engine::Navigation>();
-  if (!nav || !nav->hasNavMesh(engine::NavBody::Wide)) return true;
-  Footprint f = footprintOf(target);
-  Body body = bodyOf(animal);
-  engine::Vec3 heading = flat(f.centre - spot_).normalized();
-  if (heading.length() < 0.5f) return true;
-  return bodyFits(*nav, spot_ + heading * body.back, spot_ + heading * body.front, f, body.radius);
-}
-
-bool Autopilot::straightIn(engine::GameObject& animal, engine::GameObject& target) const {
-  auto* nav = world_.system<engine::Navigation>();
-  if (!pose_ || !nav) return false;
-  engine::Vec3 here = animal.transform().position(), spot = pose_->spot;
-  float length = flatDistance(here, spot);
-  if (length > 45 || length < 1) return false;
-  engine::Vec3 way = flat(spot - here).normalized();
-  TallBody tall = tallBodyOf(animal);
-  float half = 1;
-  float ahead = headAhead(animal, half);
-  if (footprintDistance(spot + way * ahead, footprintOf(target)) >= half - 1) return false;
-  for (const Guard& g : guards())
-    if (roundGap(tall, here + way * tall.body.back, spot + way * tall.body.front, g) <= kWideMargin) return false;
-  for (float d = 3; d < length; d += 3) {
-    engine::Vec3 p = here + way * d;
-    auto on = nav->nearestPoint(p, 2, engine::NavBody::Wide);
-    if (!on || flatDistance(*on, p) > 1.0f) return false;
-  }
-  return true;
 }
 
 engine::Vec3 Autopilot::avoidGuards(engine::GameObject& animal, engine::Vec3 want, bool& changed) const {
@@ -1030,17 +771,13 @@ bool Autopilot::blowLands(engine::GameObject& animal, engine::GameObject& target
 
 void Autopilot::strikeAt(engine::GameObject& animal, engine::Vec3 at) {
   engine::Vec3 to = flat(at - animal.transform().position());
-  if (grown(animal)) {
-    setStick(to, false);
-  } else {
-    // A smaller animal leans in to strike, but not up onto what it strikes (a bus's roof lies
-    // in a defender's reach).
-    auto* nav = world_.system<engine::Navigation>();
-    engine::Vec3 here = animal.transform().position();
-    auto ground = nav && nav->hasNavMesh() ? nav->nearestPoint(here, 4) : std::nullopt;
-    bool climbing = ground && here.y > ground->y + 0.6f;
-    setStick(climbing ? engine::Vec3{} : to, false);
-  }
+  // The animal leans in to strike, but not up onto what it strikes (a bus's roof lies in a
+  // defender's reach).
+  auto* nav = world_.system<engine::Navigation>();
+  engine::Vec3 here = animal.transform().position();
+  auto ground = nav && nav->hasNavMesh() ? nav->nearestPoint(here, 4) : std::nullopt;
+  bool climbing = ground && here.y > ground->y + 0.6f;
+  setStick(climbing ? engine::Vec3{} : to, false);
   if (level::challengeMode(world_) && energyLeft() <= kAttackCost + 1e-4f) return;  // the press would do nothing
   keys::Kind kind = kindFromKeys(world_.store());
   if (engine::GameObject* chosen = level::activeAnimal(kind))
@@ -1059,37 +796,17 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
     if (spotFor_.get() != &target) {
       if (lastSpotTarget_ != &target) badSpots_.clear();
       lastSpotTarget_ = &target;
-      pose_.reset();
       spot_ = strikeSpot(animal, target);
       stage_ = stagingPoint(animal, spot_);
       spotFor_ = &target;
-      poseTried_ = false;
       committed_ = false;
       path_.clear();
-    }
-    // A grown animal that keeps getting wedged on the usual way to a building, or whose usual
-    // spot for a bus leaves its body over a wall, takes a pose clear of every round, when there is
-    // one, and walks in to it straight from behind.
-    if (!poseTried_ && grown(animal) &&
-        (target.getComponent<missionSuccess1>() ? wedges_ >= kPoseWedges : !spotFits(animal, target))) {
-      poseTried_ = true;
-      pose_ = widePose(animal, target);
-      // A bus is struck from its usual side rather than through props: those jolt the body round.
-      if (pose_ && (!pose_->safe || (!pose_->clear && !target.getComponent<missionSuccess1>()))) pose_.reset();
-      if (pose_) {
-        spot_ = pose_->spot;
-        stage_ = pose_->stage;
-        committed_ = false;
-        path_.clear();
-      }
     }
     foot = spot_;
     // A spot on a defender's round is reached square to the round, from out of its reach, so
     // that the way in is short and the body lies away from the defender.
     if (stage_ && !committed_ && flatDistance(here, spot_) >= kStrikeReach) {
-      // A grown animal already on a clear straight way to the spot goes in from where it is.
-      bool direct = pose_ && straightIn(animal, target);
-      if (direct || flatDistance(here, *stage_) < 2.5f) {
+      if (flatDistance(here, *stage_) < 2.5f) {
         committed_ = true;
         path_.clear();
       } else {
@@ -1104,34 +821,20 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   }
   bool changed = false;
 
-  // A grown animal strikes as soon as its head, far ahead of it, is over the target.
-  bool headOver = false;
-  if (strike && pose_) {
-    // In its pose: its head box a metre over the target's ground plan.
-    float half = 1;
-    headOver = footprintDistance(headPoint(animal, half), footprintOf(target)) < half - 1;
-  } else if (strike && grown(animal)) {
-    float half = 1;
-    headOver = flatDistance(headPoint(animal, half), there) < half + kStrikeReach;
-  }
-  // Any other strikes where its blow lands, from wherever it stands; at its spot with the blow
-  // falling short (something stands between), it goes in at the target itself. In its pose a
-  // grown animal's blows land only once its head is over the target: it walks on to the spot
-  // itself before it strikes short.
-  bool wide = grown(animal);
-  bool atSpot = strike && flatDistance(here, spot_) < (pose_ ? 1.0f : kStrikeReach);
-  bool inReach = strike && (wide ? headOver || atSpot : blowLands(animal, target));
-  bool leanIn = strike && !wide && atSpot && !inReach;
+  // The animal strikes where its blow lands, from wherever it stands; at its spot with the blow
+  // falling short (something stands between), it goes in at the target itself.
+  bool atSpot = strike && flatDistance(here, spot_) < kStrikeReach;
+  bool inReach = strike && blowLands(animal, target);
+  bool leanIn = strike && atSpot && !inReach;
   if (inReach) {
     // At the target's foot: face it, lean in and strike whenever the button takes a press,
     // unless a defender comes: then the animal gives way and comes back.
     // Facing the target swings the whole body round (a snake's tail sixteen metres behind it):
     // the turn is foreseen too.
     stuckFrames_ = 0;
-    engine::Vec3 away = avoidGuards(animal, wide ? engine::Vec3{} : flat(there - here), changed);
+    engine::Vec3 away = avoidGuards(animal, flat(there - here), changed);
     if (!changed) {
-      // A grown animal in its pose strikes standing: turning to the target would swing its body.
-      strikeAt(animal, pose_ && headOver ? here : there);
+      strikeAt(animal, there);
       return;
     }
     targetFrames_ = std::max(0, targetFrames_ - 1);
@@ -1155,7 +858,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
 
   if (--pathAge_ <= 0 || path_.empty()) {
     path_ = planPath(animal, foot);
-    if (nav) widenCorners(*nav, path_, clearance(animal), !grown(animal));
+    if (nav) widenCorners(*nav, path_, clearance(animal));
     // No way from here: the animal stands off the navmesh (where a fallen building stood, say);
     // it walks out to the nearest walkable place first.
     if (path_.empty() && nav && nav->hasNavMesh())
@@ -1208,7 +911,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       float side = ++wedges_ % 2 ? 1.0f : -1.0f;
       detour_ = engine::Vec3{-ahead.z * side, 0, ahead.x * side} - ahead * 0.3f;
       detourFrames_ = 40 + 20 * std::min(wedges_, 4);
-      if (!wide && wedges_ % 2 == 0) {
+      if (wedges_ % 2 == 0) {
         // Every other time it jumps over what holds it (a pile of bricks, a fallen fence).
         detour_ = ahead;
         detourFrames_ = 45;
@@ -1221,7 +924,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       if (trace_) traceWedge(animal);
       // A long, thin body (a snake) tries a walker's way; a broad one would meet gaps there.
       if (wedges_ >= 3 && clearance(animal) < kWideNavBody) narrowPlan_ = true;
-      if (strike && !wide && flatDistance(here, there) < 15) {
+      if (strike && flatDistance(here, there) < 15) {
         // Wedged near a mission target: it is struck from another side.
         badSpots_.push_back(spot_);
         spotFor_ = nullptr;

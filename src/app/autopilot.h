@@ -53,7 +53,6 @@ class Autopilot {
     int next = 0;                     // index in `round` of the waypoint it walks to
     float speed = 0;                  // metres a second; 0 once it has stopped
     float reach = 0;                  // metres: the radius of its catching volume
-    float high = 1;                   // metres: the height of the middle of its catching volume
   };
 
  private:
@@ -80,21 +79,6 @@ class Autopilot {
   /// For a strike spot inside a defender's round, a place straight out from the round beyond its
   /// reach, from which the animal goes in square to the round; none when the spot is clear.
   std::optional<engine::Vec3> stagingPoint(engine::GameObject& animal, engine::Vec3 spot) const;
-  /// For a grown animal: the place its middle takes to strike a mission target with its head, the
-  /// way it then faces and the place straight behind from which it walks in, chosen so that its
-  /// long body stays out of every defender's reach wherever the defender is on its round.
-  struct WidePose {
-    engine::Vec3 spot, heading;
-    std::optional<engine::Vec3> stage;
-    bool safe = false;   // the way in and the strike are out of reach whatever the defenders do
-    bool clear = false;  // no prop stands across the way in
-  };
-  std::optional<WidePose> widePose(engine::GameObject& animal, engine::GameObject& target) const;
-  /// Whether a grown animal's body, at `spot_` facing the target, stands on open ground.
-  bool spotFits(engine::GameObject& animal, engine::GameObject& target) const;
-  /// Whether a grown animal can walk straight from where it is to its striking pose, out of every
-  /// defender's reach wherever the defender is, its head then over the target.
-  bool straightIn(engine::GameObject& animal, engine::GameObject& target) const;
   /// `want` when no defender can reach the animal's body on that way within the next moments
   /// (a zero `want`: when none can reach it standing still); else the way that keeps it out of
   /// reach and gives up the least of `want`, a zero vector for standing still. `changed` tells.
@@ -139,8 +123,6 @@ class Autopilot {
   const engine::GameObject* lastSpotTarget_ = nullptr;  // the target `badSpots_` belong to
   std::optional<engine::Vec3> stage_;          // where the animal goes first, out of the round
   bool committed_ = false;                     // the staging point was reached: in to the spot
-  std::optional<WidePose> pose_;               // a grown animal's striking pose for `spotFor_`
-  bool poseTried_ = false;                     // `pose_` has been looked for already
   mutable bool indexed_ = false;               // the lists below have been filled
   mutable std::vector<engine::Ref<engine::GameObject>> defenders_, busTargets_, buildingTargets_;
   mutable std::vector<Guard> guards_;          // the defenders as of frame `guardsFrame_`
