@@ -116,9 +116,9 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   if (!notice.empty()) world->log().write("store", notice);
   world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
   world->addSystem(std::make_unique<engine::TweenSystem>());
-  // The grown dinosaur is about nine metres across: it plans its way on a navmesh of its own,
-  // which the props it tramples (fences, poles, trees, cars: none longer than 4.5 m) do not block
-  // and on which it steps onto a raised square (1.5 m).
+  // The broad animals (a gorilla, a grown dinosaur: up to eight metres across) plan their ways
+  // on a navmesh of their own, which the props they trample (fences, poles, trees, cars: none
+  // longer than 4.5 m) do not block and on which they step onto a raised square (1.5 m).
   engine::NavSettings nav;
   nav.wideAgentRadius = 4;
   nav.wideIgnoreSmallerThan = 4.5f;
