@@ -209,10 +209,10 @@ void startDemoLevel(engine::World& world, const DemoLevel& level) {
   store.setInt(keys::kChallengeMode, level.challenge ? 1 : 0);
   store.setInt(keys::kFreeMode, level.challenge ? 0 : 1);
   store.setInt(keys::currentLevel(level.kind), level.level);
-  // The first animal of every kind is owned from the start.
-  Dino_Selection_ZR::playerSelectionIndex = 0;
-  Gorilla_Selection_ZR::playerSelectionIndex = 0;
-  Snake_Selection_ZR::playerSelectionIndex = 0;
+  // The first animal of every kind is owned from the start; another is played when asked for.
+  Dino_Selection_ZR::playerSelectionIndex = level.kind == keys::Kind::Dino ? level.animal : 0;
+  Gorilla_Selection_ZR::playerSelectionIndex = level.kind == keys::Kind::Gorilla ? level.animal : 0;
+  Snake_Selection_ZR::playerSelectionIndex = level.kind == keys::Kind::Snake ? level.animal : 0;
   world.loadScene(level.city == 2 ? 5 : 4);
 }
 

@@ -19,6 +19,7 @@ struct DemoLevel {
   int city = 1;           // 1 or 2
   bool challenge = true;  // false: free play
   int level = 1;          // 1..10 in challenge mode
+  int animal = 0;         // the kind's animal, by its place in the selection; the first is owned from the start
 };
 
 /// The level the saved keys name: the kind, city and mode flags that read 1 (the dinosaur, the

@@ -9,6 +9,7 @@
 
 #include "app/autopilot.h"
 #include "app/game.h"
+#include "content/animal_catalogue.h"
 
 namespace {
 
@@ -43,11 +44,17 @@ class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
   const LevelCase& c = GetParam();
+  // STOMPTOWN_AUTOPILOT_ANIMAL=N plays the kind's animal N (by its place in the selection)
+  // instead of the first, to see how the others fare.
+  const char* chosen = std::getenv("STOMPTOWN_AUTOPILOT_ANIMAL");
+  int animal = chosen ? std::atoi(chosen) : 0;
+  if (animal < 0 || animal >= static_cast<int>(content::animalsOf(c.kind).size()))
+    GTEST_SKIP() << "the kind has no animal " << animal;
   app::Options options = app::headlessOptions();
   std::string notice;
   auto world = app::makeWorld(options, notice);
   ASSERT_TRUE(app::loadFirstScene(*world, options));
-  app::startDemoLevel(*world, {c.kind, c.city, true, c.level});
+  app::startDemoLevel(*world, {c.kind, c.city, true, c.level, animal});
 
   std::vector<std::string> events;
   // STOMPTOWN_AUTOPILOT_IDLE=N: the animal stands N frames before it plays, which shifts the
