@@ -152,8 +152,8 @@ void DinoController::checkGroundStatus() {
 }
 
 void DinoController::keepInsideTheCity() {
-  // Squeezed between colliders, the body can be pushed through the street and would fall for
-  // ever; the animal goes back to where it last stood instead.
+  // Squeezed between colliders, the body can be pushed into or through the street and would fall
+  // for ever; the animal is lifted back on top, or goes back to where it last stood.
   engine::Vec3 at = transform().position();
   if (m_IsGrounded) {
     lastGround_ = at;

@@ -69,7 +69,8 @@ class DinoController : public engine::Component {
 
  private:
   void checkGroundStatus();
-  /// Puts the animal back where it last stood when it has fallen far below it.
+  /// Lifts the animal back on top of the ground it has been pushed into, and puts it back where
+  /// it last stood when it has fallen far below it.
   void keepInsideTheCity();
   /// Metres from the pivot up to the middle of the body's capsule, at its scale; 0 without one.
   float bodyMiddleHeight() const;
