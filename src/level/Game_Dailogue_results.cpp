@@ -8,9 +8,6 @@
 #include "level/rotateCamera.h"
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
-#include "menus/Level_Selection_Dino_ZR.h"
-#include "menus/Level_Selection_Gorrila_ZR.h"
-#include "menus/Level_Selection_Snake_ZR.h"
 #include "menus/MainScript_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
 #include "platform/analytics.h"
@@ -21,25 +18,26 @@ using level::show;
 
 namespace {
 
-/// The success and failure labels of a kind, and the level last picked on its level screen.
+/// The success and failure labels of a kind.
 struct KindResult {
   const char* success;
   const char* fail;
-  int pickedLevel;
 };
 
 KindResult resultOf(keys::Kind kind) {
   switch (kind) {
-    case keys::Kind::Dino: return {"SuccessDino", "FailDino", Level_Selection_Dino_ZR::currentLevel};
-    case keys::Kind::Gorilla: return {"SuccessGorilla", "FailGorilla", Level_Selection_Gorrila_ZR::currentLevel_Two};
-    case keys::Kind::Snake: return {"SuccessSnake", "FailSnake", Level_Selection_Snake_ZR::currentLevel_Three};
+    case keys::Kind::Dino: return {"SuccessDino", "FailDino"};
+    case keys::Kind::Gorilla: return {"SuccessGorilla", "FailGorilla"};
+    case keys::Kind::Snake: return {"SuccessSnake", "FailSnake"};
   }
-  return {"", "", 0};
+  return {"", ""};
 }
 
-void logResult(engine::World& world, const char* label, int level) {
+/// Logs the result with the level being played (the kind's current-level key): the level picked
+/// on the grid is another one after Next, and none at all in a demo.
+void logResult(engine::World& world, const char* label, keys::Kind kind) {
   if (auto* analytics = world.system<engine::AnalyticsLogger>())
-    analytics->logEvent(std::string(label) + "_Success_Level" + std::to_string(level));
+    analytics->logEvent(std::string(label) + "_Success_Level" + std::to_string(level::currentLevel(world, kind)));
 }
 
 bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -73,7 +71,7 @@ void Game_Dailogue::Complete() {
   for (keys::Kind kind : level::kKinds) {
     if (!level::kindOn(w, kind)) continue;
     KindResult r = resultOf(kind);
-    logResult(w, r.success, r.pickedLevel);
+    logResult(w, r.success, kind);
     int lock = w.store().getInt(keys::levelLock(kind));
     if (level::currentLevel(w, kind) == lock && lock <= 9) writes.emplace_back(keys::levelLock(kind), lock + 1);
   }
@@ -86,7 +84,7 @@ void Game_Dailogue::Failed() {
   w.time().setTimeScale(0);
   show(FailedPanel.get(), true);
   for (keys::Kind kind : level::kKinds)
-    if (level::kindOn(w, kind)) logResult(w, resultOf(kind).fail, resultOf(kind).pickedLevel);
+    if (level::kindOn(w, kind)) logResult(w, resultOf(kind).fail, kind);
 }
 
 void Game_Dailogue::Btn_Next() {

@@ -114,17 +114,21 @@ void Dino_Selection_ZR::ShowID(int ID) {
   setShown(amountBox, true);
 }
 
-void Dino_Selection_ZR::BuyPlayer(int) { buy(1, 500); }
-void Dino_Selection_ZR::BuyPlayer2(int) { buy(2, 2000); }
-void Dino_Selection_ZR::BuyPlayer3(int) { buy(3, 5000); }
-void Dino_Selection_ZR::BuyPlayer4(int) { buy(4, 7000); }
-void Dino_Selection_ZR::BuyPlayer5(int) { buy(5, 10000); }
-void Dino_Selection_ZR::BuyPlayer6(int) { buy(6, 13000); }
-void Dino_Selection_ZR::BuyPlayer7(int) { buy(7, 16000); }
-void Dino_Selection_ZR::BuyPlayer8(int) { buy(8, 20000); }
-void Dino_Selection_ZR::BuyPlayer9(int) { buy(9, 22000); }
+void Dino_Selection_ZR::BuyPlayer(int) { buy(1); }
+void Dino_Selection_ZR::BuyPlayer2(int) { buy(2); }
+void Dino_Selection_ZR::BuyPlayer3(int) { buy(3); }
+void Dino_Selection_ZR::BuyPlayer4(int) { buy(4); }
+void Dino_Selection_ZR::BuyPlayer5(int) { buy(5); }
+void Dino_Selection_ZR::BuyPlayer6(int) { buy(6); }
+void Dino_Selection_ZR::BuyPlayer7(int) { buy(7); }
+void Dino_Selection_ZR::BuyPlayer8(int) { buy(8); }
+void Dino_Selection_ZR::BuyPlayer9(int) { buy(9); }
 
-void Dino_Selection_ZR::buy(int dino, int price) {
+void Dino_Selection_ZR::buy(int dino) {
+  // The price charged is the one the screen shows: both come from `totalAmount`. A dino the
+  // table gives no price for is not for sale.
+  if (dino < 1 || dino > static_cast<int>(totalAmount.size())) return;
+  const int price = totalAmount[static_cast<size_t>(dino - 1)];
   auto& store = world().store();
   int balance = store.getInt(keys::kScore);
   if (balance < price) {  // a balance equal to the price is enough

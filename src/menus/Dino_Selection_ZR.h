@@ -20,7 +20,7 @@ class Dino_Selection_ZR : public engine::Component {
   engine::Ref<engine::GameObject> UrbanCity;   // stage backdrop of the second city
   engine::Ref<engine::Text> messageBox;        // the not-enough-coins message
   engine::Ref<engine::Text> amountToPurchase;  // price of the locked dino on show
-  std::vector<int> totalAmount;                // displayed prices: element i-1 for dino i
+  std::vector<int> totalAmount;                // prices shown and charged: element i-1 for dino i
   engine::Ref<engine::GameObject> amountBox;   // box around the price, shown for a locked dino
   engine::Ref<engine::GameObject> mCam;        // the stage camera
   std::vector<engine::Vec3> pos;               // camera stand per dino, in the camera parent's space
@@ -63,7 +63,7 @@ class Dino_Selection_ZR : public engine::Component {
   void ButtonBack();
 
  private:
-  void buy(int dino, int price);
+  void buy(int dino);
   void cameraMoveTo(int i);
   void playClick();
 };

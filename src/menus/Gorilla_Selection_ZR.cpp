@@ -5,10 +5,7 @@
 
 int Gorilla_Selection_ZR::playerSelectionIndex = 0;
 int Gorilla_Selection_ZR::checkAnimal = 0;
-
-namespace {
-
-const menus::AnimalScreen::Kind kKind{
+const menus::AnimalScreen::Kind Gorilla_Selection_ZR::kScreen{
     .priceKey = keys::gorillaPrice,  // "Animal" + i
     .pricesSaved = keys::kCheckLocking,
     .modeFlag = keys::kGorillaMode,
@@ -21,6 +18,8 @@ const menus::AnimalScreen::Kind kKind{
     .lockedShowsFreeControl = false,  // a locked gorilla leaves that control as it is
     .goesOnWithFreeWhenLocked = false,
 };
+
+namespace {
 
 const engine::Registration<Gorilla_Selection_ZR> kRegistration([] {
   using G = Gorilla_Selection_ZR;
@@ -35,6 +34,6 @@ const engine::Registration<Gorilla_Selection_ZR> kRegistration([] {
 
 }  // namespace
 
-Gorilla_Selection_ZR::Gorilla_Selection_ZR() : AnimalScreen(kKind) {}
+Gorilla_Selection_ZR::Gorilla_Selection_ZR() : AnimalScreen(kScreen) {}
 
 void Gorilla_Selection_ZR::moveCamera(int val) { pick(val); }

@@ -16,6 +16,8 @@ class Gorilla_Selection_ZR : public menus::AnimalScreen {
   std::vector<engine::Ref<engine::GameObject>> gorillaList;  // one model per gorilla
   std::vector<int> gorillaCost;  // prices: set by the scene, then taken from the saved price keys
 
+  static const Kind kScreen;  // its keys and statics, as the screen uses them
+
   Gorilla_Selection_ZR();
 
   /// Shows gorilla `val`; the scene binds it to one control per gorilla.

@@ -5,11 +5,11 @@
 
 int Level_Selection_Dino_ZR::currentLevel = 0;
 bool Level_Selection_Dino_ZR::checkFreeMode = false;
+const LevelGrid::Kind Level_Selection_Dino_ZR::kGrid{keys::kLevelLock, keys::kCurrentLevel,
+                                                     &Level_Selection_Dino_ZR::checkFreeMode,
+                                                     &Level_Selection_Dino_ZR::currentLevel, true};
 
 namespace {
-
-const LevelGrid::Kind kKind{keys::kLevelLock, keys::kCurrentLevel, &Level_Selection_Dino_ZR::checkFreeMode,
-                            &Level_Selection_Dino_ZR::currentLevel, true};
 
 const engine::Registration<Level_Selection_Dino_ZR> kRegistration([] {
   engine::ClassBuilder<Level_Selection_Dino_ZR> b("Level_Selection_Dino_ZR");
@@ -21,4 +21,4 @@ const engine::Registration<Level_Selection_Dino_ZR> kRegistration([] {
 
 }  // namespace
 
-Level_Selection_Dino_ZR::Level_Selection_Dino_ZR() : LevelGrid(kKind) {}
+Level_Selection_Dino_ZR::Level_Selection_Dino_ZR() : LevelGrid(kGrid) {}

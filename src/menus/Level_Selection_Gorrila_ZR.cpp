@@ -5,11 +5,11 @@
 
 int Level_Selection_Gorrila_ZR::currentLevel_Two = 0;
 bool Level_Selection_Gorrila_ZR::checkFreeMode = false;
+const LevelGrid::Kind Level_Selection_Gorrila_ZR::kGrid{keys::kLevelLockTwo, keys::kCurrentLevelTwo,
+                                                        &Level_Selection_Gorrila_ZR::checkFreeMode,
+                                                        &Level_Selection_Gorrila_ZR::currentLevel_Two, false};
 
 namespace {
-
-const LevelGrid::Kind kKind{keys::kLevelLockTwo, keys::kCurrentLevelTwo, &Level_Selection_Gorrila_ZR::checkFreeMode,
-                            &Level_Selection_Gorrila_ZR::currentLevel_Two, false};
 
 const engine::Registration<Level_Selection_Gorrila_ZR> kRegistration([] {
   engine::ClassBuilder<Level_Selection_Gorrila_ZR> b("Level_Selection_Gorrila_ZR");
@@ -21,4 +21,4 @@ const engine::Registration<Level_Selection_Gorrila_ZR> kRegistration([] {
 
 }  // namespace
 
-Level_Selection_Gorrila_ZR::Level_Selection_Gorrila_ZR() : LevelGrid(kKind) {}
+Level_Selection_Gorrila_ZR::Level_Selection_Gorrila_ZR() : LevelGrid(kGrid) {}

@@ -5,11 +5,11 @@
 
 int Level_Selection_Snake_ZR::currentLevel_Three = 0;
 bool Level_Selection_Snake_ZR::checkFreeMode = false;
+const LevelGrid::Kind Level_Selection_Snake_ZR::kGrid{keys::kLevelLockThree, keys::kCurrentLevelThree,
+                                                      &Level_Selection_Snake_ZR::checkFreeMode,
+                                                      &Level_Selection_Snake_ZR::currentLevel_Three, true};
 
 namespace {
-
-const LevelGrid::Kind kKind{keys::kLevelLockThree, keys::kCurrentLevelThree, &Level_Selection_Snake_ZR::checkFreeMode,
-                            &Level_Selection_Snake_ZR::currentLevel_Three, true};
 
 const engine::Registration<Level_Selection_Snake_ZR> kRegistration([] {
   engine::ClassBuilder<Level_Selection_Snake_ZR> b("Level_Selection_Snake_ZR");
@@ -21,4 +21,4 @@ const engine::Registration<Level_Selection_Snake_ZR> kRegistration([] {
 
 }  // namespace
 
-Level_Selection_Snake_ZR::Level_Selection_Snake_ZR() : LevelGrid(kKind) {}
+Level_Selection_Snake_ZR::Level_Selection_Snake_ZR() : LevelGrid(kGrid) {}

@@ -5,10 +5,7 @@
 
 int Snake_Selection_ZR::playerSelectionIndex = 0;
 int Snake_Selection_ZR::checkAnimal = 0;
-
-namespace {
-
-const menus::AnimalScreen::Kind kKind{
+const menus::AnimalScreen::Kind Snake_Selection_ZR::kScreen{
     .priceKey = keys::snakePrice,  // "Animal_Snake" + i
     .pricesSaved = keys::kCheckLockingTwo,
     .modeFlag = keys::kSnakeMode,
@@ -21,6 +18,8 @@ const menus::AnimalScreen::Kind kKind{
     .lockedShowsFreeControl = true,
     .goesOnWithFreeWhenLocked = true,
 };
+
+namespace {
 
 const engine::Registration<Snake_Selection_ZR> kRegistration([] {
   using S = Snake_Selection_ZR;
@@ -35,4 +34,4 @@ const engine::Registration<Snake_Selection_ZR> kRegistration([] {
 
 }  // namespace
 
-Snake_Selection_ZR::Snake_Selection_ZR() : AnimalScreen(kKind) {}
+Snake_Selection_ZR::Snake_Selection_ZR() : AnimalScreen(kScreen) {}

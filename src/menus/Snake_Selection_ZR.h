@@ -16,6 +16,8 @@ class Snake_Selection_ZR : public menus::AnimalScreen {
   std::vector<engine::Ref<engine::GameObject>> snakeList;  // one model per snake
   std::vector<int> snakeCost;  // prices: set by the scene, then taken from the saved price keys
 
+  static const Kind kScreen;  // its keys and statics, as the screen uses them
+
   Snake_Selection_ZR();
 
  protected:

@@ -16,6 +16,13 @@ void setShownAt(const std::vector<engine::Ref<engine::GameObject>>& list, int i,
 
 }  // namespace
 
+void AnimalScreen::savePricesOnce(engine::KeyValueStore& store, const Kind& kind, const std::vector<int>& prices) {
+  if (store.getInt(kind.pricesSaved) == 0)
+    for (size_t i = 0; i < prices.size(); ++i) store.setInt(kind.priceKey(static_cast<int>(i)), prices[i]);
+  store.setInt(kind.pricesSaved, 1);
+  store.setInt(kind.priceKey(0), 0);
+}
+
 void AnimalScreen::onEnable() {
   const Stock s = stock();
   auto& store = world().store();
@@ -29,16 +36,9 @@ void AnimalScreen::onEnable() {
   MainScript_ZR::score = store.getInt(keys::kScore);
   if (auto* label = coinsText.get()) label->text = std::to_string(MainScript_ZR::score);
 
-  // The scene's prices become the saved ones once per device; after that the saved keys rule.
-  const int prices = static_cast<int>(s.costs.size());
-  if (store.getInt(kind_->pricesSaved) == 0)
-    for (int i = 0; i < prices; ++i) store.setInt(kind_->priceKey(i), s.costs[i]);
-  for (int i = 0; i < prices; ++i) {
-    int saved = store.getInt(kind_->priceKey(i));
-    if (s.costs[i] != saved) s.costs[i] = saved;
-  }
-  store.setInt(kind_->pricesSaved, 1);
-  store.setInt(kind_->priceKey(index), 0);  // the first animal is always owned
+  // After the first opening the saved keys rule.
+  savePricesOnce(store, *kind_, s.costs);
+  for (size_t i = 0; i < s.costs.size(); ++i) s.costs[i] = store.getInt(kind_->priceKey(static_cast<int>(i)));
 
   // First view: the animal last browsed to. An index that names no animal starts at the first.
   const int shown = *kind_->checkAnimal;

@@ -11,6 +11,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/store.h"
 
 namespace menus {
 
@@ -48,6 +49,10 @@ class AnimalScreen : public engine::Component {
   engine::Ref<engine::Text> coinsText;           // the coin balance
   std::vector<engine::Ref<engine::GameObject>> Buttons;  // play, buy, back to the free animal, second play
   int index = 0;                                         // the animal on show
+
+  /// The scene's prices become the kind's saved price keys once per device, the first time its
+  /// screen opens; the first animal is owned from the start.
+  static void savePricesOnce(engine::KeyValueStore& store, const Kind& kind, const std::vector<int>& prices);
 
   void onEnable() override;
 

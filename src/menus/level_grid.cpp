@@ -23,6 +23,17 @@ void hideFirstChild(const engine::Ref<engine::GameObject>& object) {
 // Level 1 is always open, whatever an edited save holds.
 int LevelGrid::levelLock() const { return std::max(world().store().getInt(kind_->levelLock), 1); }
 
+void LevelGrid::openFirstLevel(engine::KeyValueStore& store, const Kind& kind) {
+  // Below 1 (absent, or negative in an edited save) is a first visit, which opens level 1.
+  if (store.getInt(kind.levelLock) <= 0) store.setInt(kind.levelLock, 1);
+  if (store.getInt(kind.currentLevel) == 0) store.setInt(kind.currentLevel, 1);
+}
+
+void LevelGrid::recordStart(engine::KeyValueStore& store, const Kind& kind, int n) {
+  store.setInt(kind.currentLevel, n);
+  *kind.lastStarted = n;
+}
+
 void LevelGrid::awake() {
   auto& store = world().store();
   const int cards = static_cast<int>(levelsContent.size());
@@ -47,9 +58,7 @@ void LevelGrid::awake() {
   MainScript_ZR::score = store.getInt(keys::kScore);
   if (engine::Text* text = scoretext.get()) text->text = std::to_string(MainScript_ZR::score);
 
-  // A kind's first visit opens its first level.
-  if (lock == 0) store.setInt(kind_->levelLock, 1);
-  if (store.getInt(kind_->currentLevel) == 0) store.setInt(kind_->currentLevel, 1);
+  openFirstLevel(store, *kind_);
 
   for (int i = 0; i < cards && i < levelLock(); ++i) hideFirstChild(levelsContent[static_cast<size_t>(i)]);
   cameraMove();
@@ -93,8 +102,7 @@ void LevelGrid::Levels(int n) {
   if (pressed || levelLock() < n || n < 1 || n > static_cast<int>(levelsContent.size())) return;
   pressed = true;
   click(buttonSound);
-  world().store().setInt(kind_->currentLevel, n);
-  *kind_->lastStarted = n;
+  recordStart(world().store(), *kind_, n);
   setShown(loadingPannel, true);
   startCityLoads();
 }

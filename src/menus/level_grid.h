@@ -12,6 +12,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/scenes.h"
+#include "platform/store.h"
 
 // The level grid of one animal kind: one level card on show at a time, paged left and right
 // while a camera flies over the city to the card's viewpoint; starting an open level or free
@@ -31,6 +32,12 @@ class LevelGrid : public engine::Component {
 
   static constexpr int kFirstCityScene = 4;   // build index of the first city's gameplay scene
   static constexpr int kSecondCityScene = 5;  // build index of the second city's gameplay scene
+
+  /// The keys a kind's first visit to its grid writes: level 1 opens (the unlock key) and
+  /// becomes the current level, where either key is still unset.
+  static void openFirstLevel(engine::KeyValueStore& store, const Kind& kind);
+  /// What starting level n writes: the current-level key and the kind's last-started static.
+  static void recordStart(engine::KeyValueStore& store, const Kind& kind, int n);
 
   std::vector<engine::Ref<engine::GameObject>> levelsContent;  // card i is level i + 1; first child: lock badge
   int index = 0;                                               // the card on show, from 0

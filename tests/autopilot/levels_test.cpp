@@ -10,6 +10,7 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "content/animal_catalogue.h"
+#include "state/saved_keys.h"
 
 namespace {
 
@@ -73,6 +74,11 @@ TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
   EXPECT_EQ(outcome, app::Autopilot::Outcome::Completed)
       << "after " << world->time().frameCount() << " frames, " << pilot.describe() << ":\n"
       << log;
+  // The save starts fresh, so the demo opened level 1 as the level grid does: winning it opens
+  // level 2, winning a level above it opens nothing.
+  if (outcome == app::Autopilot::Outcome::Completed) {
+    EXPECT_EQ(world->store().getInt(keys::levelLock(c.kind)), c.level == 1 ? 2 : 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindCityAndLevel, AutopilotLevel, testing::ValuesIn(allLevels()), caseName);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/meshes.h"
 #include "platform/assets.h"
@@ -33,6 +34,16 @@ TEST(AnimalCatalogue, TheGamesFileLoadsWithAModelForEveryAnimalAndTheFirstOfEach
     for (size_t i = 1; i < list.size(); ++i) EXPECT_GT(list[i].price, list[i - 1].price) << list[i].name;
   }
   EXPECT_TRUE(content::animalCatalogueError().empty());
+}
+
+// The dinosaurs' prices are rules of the game; the selection screen shows and charges them
+// from this file alone.
+TEST(AnimalCatalogue, TheDinosaursCostTheirFixedPrices) {
+  content::AnimalCatalogueLoad load = content::loadAnimalCatalogue(engine::assetPath("animals.json"));
+  ASSERT_TRUE(load.ok()) << *load.error;
+  std::vector<int> prices;
+  for (const content::AnimalEntry& dino : load.catalogue.dinosaurs) prices.push_back(dino.price);
+  EXPECT_EQ(prices, (std::vector<int>{0, 500, 2000, 5000, 7000, 10000, 13000, 16000, 20000, 22000}));
 }
 
 TEST(AnimalCatalogue, AFaultyEntryIsOneLineNamingTheFileAndTheEntry) {

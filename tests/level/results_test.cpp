@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "level_rig.h"
 #include "platform/analytics.h"
@@ -172,25 +173,66 @@ TEST(NextButton, WithNoCityRecordedTheFirstCityIsLoaded) {
   EXPECT_EQ(rig.world->activeSceneIndex(), 4);
 }
 
-TEST(Analytics, ResultsAreLoggedWithThePickedLevelOnlyOnceThePlayerAgreed) {
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "stomptown_results_analytics.jsonl";
-  std::filesystem::remove(file);
-  LevelRig rig({keys::Kind::Dino, 4});
-  auto& analytics =
-      rig.world->addSystem(std::make_unique<engine::AnalyticsLogger>(rig.store(), rig.world->log(), file, keys::kAdsConsent));
-  Level_Selection_Dino_ZR::currentLevel = 3;
-  rig.frames(1);
-  rig.dialogue->Failed();  // not asked yet: dropped
-  rig.store().setInt(keys::kAdsConsent, 1);
-  rig.dialogue->Complete();
-  rig.dialogue->Failed();
-  EXPECT_EQ(analytics.written(), 2);
+std::vector<std::string> eventsIn(const std::filesystem::path& file) {
+  std::vector<std::string> events;
   std::ifstream in(file);
-  std::string first, second;
-  std::getline(in, first);
-  std::getline(in, second);
-  EXPECT_NE(first.find("\"event\":\"SuccessDino_Success_Level3\""), std::string::npos) << first;
-  EXPECT_NE(second.find("\"event\":\"FailDino_Success_Level3\""), std::string::npos) << second;
+  for (std::string line; std::getline(in, line);) {
+    auto at = line.find("\"event\":\"");
+    if (at != std::string::npos) events.push_back(line.substr(at + 9, line.find('"', at + 9) - at - 9));
+  }
+  return events;
+}
+
+// The level number is the level being played, whatever was last picked on the level grid: one
+// level further after Next, and nothing at all when the demo started the level.
+TEST(Analytics, ResultsAreLoggedWithTheLevelBeingPlayedOnlyOnceThePlayerAgreed) {
+  struct Case {
+    keys::Kind kind;
+    int playing;
+    int picked;  // the grid's last-started static
+    const char* success;
+    const char* fail;
+  };
+  const Case cases[] = {
+      {keys::Kind::Dino, 4, 3, "SuccessDino_Success_Level4", "FailDino_Success_Level4"},
+      {keys::Kind::Gorilla, 1, 0, "SuccessGorilla_Success_Level1", "FailGorilla_Success_Level1"},
+      {keys::Kind::Snake, 7, 2, "SuccessSnake_Success_Level7", "FailSnake_Success_Level7"},
+  };
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "stomptown_results_analytics.jsonl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.success);
+    std::filesystem::remove(file);
+    LevelRig rig({c.kind, c.playing});
+    auto& analytics = rig.world->addSystem(
+        std::make_unique<engine::AnalyticsLogger>(rig.store(), rig.world->log(), file, keys::kAdsConsent));
+    Level_Selection_Dino_ZR::currentLevel = Level_Selection_Gorrila_ZR::currentLevel_Two =
+        Level_Selection_Snake_ZR::currentLevel_Three = c.picked;
+    rig.frames(1);
+    rig.dialogue->Failed();  // not asked yet: dropped
+    rig.store().setInt(keys::kAdsConsent, 1);
+    rig.dialogue->Complete();
+    rig.dialogue->Failed();
+    EXPECT_EQ(analytics.written(), 2);
+    EXPECT_EQ(eventsIn(file), (std::vector<std::string>{c.success, c.fail}));
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(Analytics, TheLevelAfterNextIsLoggedAsItself) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() / "stomptown_results_next.jsonl";
+  std::filesystem::remove(file);
+  LevelRig rig({keys::Kind::Dino, 3});
+  rig.world->addSystem(std::make_unique<engine::AnalyticsLogger>(rig.store(), rig.world->log(), file, keys::kAdsConsent));
+  rig.store().setInt(keys::kAdsConsent, 1);
+  rig.store().setInt(keys::selectedHorse(1), 1);  // owned: no offer, the next level loads
+  Level_Selection_Dino_ZR::currentLevel = 3;     // level 3 was picked on the grid
+  rig.frames(1);
+  rig.dialogue->Complete();
+  rig.dialogue->Btn_Next();
+  rig.seconds(1);
+  ASSERT_EQ(rig.store().getInt(keys::kCurrentLevel), 4);
+  rig.dialogue->Complete();
+  EXPECT_EQ(eventsIn(file), (std::vector<std::string>{"SuccessDino_Success_Level3", "SuccessDino_Success_Level4"}));
   std::filesystem::remove(file);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/animal_catalogue.h"
 #include "content/scenes.h"
@@ -68,6 +69,37 @@ TEST_F(SelectionSceneTest, EveryDinosaurCostsTheDisplayedPriceAndNotACoinMore) {
     click(buy);
     EXPECT_EQ(world->store().getInt(keys::selectedHorse(dino.index)), 1);
     EXPECT_EQ(world->store().getInt(keys::kScore), 0);
+  }
+}
+
+// Whatever the screen's price table holds, a purchase takes exactly the price on the label:
+// a table other than the shipped one, so that no price written elsewhere can stand in for it.
+TEST_F(SelectionSceneTest, APurchaseChargesThePriceOnTheLabelWhateverTheTableHolds) {
+  const std::vector<int> table = {750, 1999, 4321, 8000, 9999, 15000, 17500, 21000, 30000};
+  for (int dino = 1; dino <= static_cast<int>(table.size()); ++dino) {
+    if (dino >= static_cast<int>(content::animalsOf(Kind::Dino).size())) break;
+    SCOPED_TRACE("dino " + std::to_string(dino));
+    const int price = table[static_cast<size_t>(dino - 1)];
+    const std::string buy = "Canvas/DinoPanel/Controls/BuySlot/BuyButton" + std::to_string(dino);
+    Dino_Selection_ZR::checkAnimal = dino;
+    struct Attempt {
+      int coins;
+      bool buys;
+    };
+    for (Attempt a : {Attempt{price - 1, false}, Attempt{price, true}, Attempt{price + 40, true}}) {
+      world->store().setInt(keys::selectedHorse(dino), 0);
+      world->store().setInt(keys::kScore, a.coins);
+      openOn(Kind::Dino);
+      auto* screen = world->findObjectOfType<Dino_Selection_ZR>();
+      ASSERT_NE(screen, nullptr);
+      screen->totalAmount = table;
+      screen->ShowID(dino);
+      ASSERT_EQ(screen->amountToPurchase->text, std::to_string(price));
+      click(buy);
+      EXPECT_EQ(world->store().getInt(keys::selectedHorse(dino)), a.buys ? 1 : 0) << a.coins << " coins";
+      EXPECT_EQ(world->store().getInt(keys::kScore), a.buys ? a.coins - price : a.coins) << a.coins << " coins";
+      EXPECT_EQ(MainScript_ZR::score, world->store().getInt(keys::kScore));
+    }
   }
 }
 
