@@ -134,10 +134,14 @@ TEST_F(SaveStart, ASecondGameOnTheSameSaveSaysSoAndExits2) {
   Game first = start(save, {"--script", hold}, true);
   ASSERT_GT(first.pid, 0);
   // Its first write has committed, so it has the save open; it stays open until it is killed.
-  for (std::string line = first.nextLine(); line != "store: committed Probe 1\n"; line = first.nextLine())
-    ASSERT_FALSE(line.empty()) << "the first game ended before it wrote";
-
   int status = 0;
+  for (std::string line = first.nextLine(); line != "store: committed Probe 1\n"; line = first.nextLine()) {
+    if (line.empty()) {
+      first.finish(status);
+      FAIL() << "the first game ended before it wrote; status " << status;
+    }
+  }
+
   std::vector<std::string> lines =
       run(save, {"--script", script("buy.scn", "set Score 500\nset SelectedHorse1 1\n")}, true, status);
   EXPECT_EQ(exitCode(status), 2) << joined(lines);
