@@ -91,12 +91,11 @@ void installAds(engine::World& world, const Options& options) {
   content::installAdHandler(world);
 }
 
-/// Analytics go beside the progress: the default file with the default save, a file next to a
-/// save given by path, and nowhere for a save kept in memory (test runs).
-std::filesystem::path analyticsPath(const Options& options) {
-  if (options.savePath.empty()) return engine::defaultAnalyticsPath();
-  if (options.savePath == ":memory:") return {};
-  return std::filesystem::path(options.savePath).parent_path() / "analytics.jsonl";
+/// Analytics go beside a save of ours at `savePath`, and nowhere when the progress is kept in
+/// memory (`:memory:`, another program's database, a save that could not be opened).
+std::filesystem::path analyticsPath(const std::string& savePath, engine::StoreBacking backing) {
+  if (backing == engine::StoreBacking::kMemory) return {};
+  return std::filesystem::path(savePath).parent_path() / "analytics.jsonl";
 }
 
 }  // namespace
@@ -105,7 +104,11 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   std::string path = options.savePath.empty() ? engine::defaultStorePath() : options.savePath;
   engine::StoreOpenResult opened = engine::openCachedSqliteStore(path);
   notice = opened.message;
-  if (const char* ack = std::getenv("STOMPTOWN_ACK_WRITES"); ack && std::string_view(ack) == "1")
+  if (opened.inUse) return nullptr;
+  const engine::StoreBacking backing = opened.backing;
+  // Only writes that reach the file are acknowledged: one kept in memory would survive no kill.
+  if (const char* ack = std::getenv("STOMPTOWN_ACK_WRITES");
+      ack && std::string_view(ack) == "1" && backing == engine::StoreBacking::kFile)
     opened.store = std::make_unique<AcknowledgingStore>(std::move(opened.store));
   uint64_t seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::random_device{}());
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
@@ -125,7 +128,7 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   nav.wideAgentClimb = 1.6f;
   world->addSystem(std::make_unique<engine::Navigation>(nav));
   world->addSystem(std::make_unique<engine::EffectPools>());
-  world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(options),
+  world->addSystem(std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), analyticsPath(path, backing),
                                                             keys::kAdsConsent));
 
   // The device: a fixed date and no network when asked. Headless and scripted runs record links

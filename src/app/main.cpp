@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   std::string notice;
   auto world = app::makeWorld(options, notice);
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  if (!world) return 2;  // the save is another game's while that one runs
   if (!app::loadFirstScene(*world, options)) {
     std::fprintf(stderr, "stomptown: --scene: no scene '%s'\n", options.scene.c_str());
     return 2;

@@ -1,7 +1,13 @@
 #include "platform/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include "platform/store.h"
@@ -12,17 +18,44 @@ AnalyticsLogger::AnalyticsLogger(KeyValueStore& store, Log& log, std::filesystem
                                  std::string_view consentKey)
     : store_(store), log_(log), file_(std::move(file)), consentKey_(consentKey) {}
 
+namespace {
+
+// Appends `line` to `path`; the reason when it could not. Never through a symbolic
+// link (it could point anywhere), and only to a regular file (a pipe would block the game).
+std::string appendTo(const std::filesystem::path& path, const std::string& line) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+  struct stat info;
+  std::string error;
+  if (fstat(fd, &info) != 0) {
+    error = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    error = "it is not a regular file";
+  } else {
+    for (size_t done = 0; done < line.size() && error.empty();) {
+      ssize_t n = write(fd, line.data() + done, line.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n == 0 || errno != EINTR) {
+        error = n == 0 ? "nothing was written" : std::strerror(errno);
+      }
+    }
+  }
+  close(fd);
+  return error;
+}
+
+}  // namespace
+
 void AnalyticsLogger::logEvent(std::string_view name) {
   if (store_.getInt(consentKey_) != 1 || file_.empty()) return;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
   char time[32];
   std::snprintf(time, sizeof time, "%.3f", now_);
-  out << "{\"event\":" << jsonQuoted(name) << ",\"time\":" << time << "}\n";
-  out.flush();
-  if (!out) {
-    log_.write("analytics", "could not append to " + file_.string());
+  const std::string line = "{\"event\":" + jsonQuoted(name) + ",\"time\":" + time + "}\n";
+  if (std::string error = appendTo(file_, line); !error.empty()) {
+    log_.write("analytics", "could not append to " + file_.string() + " (" + error + ")");
     return;
   }
   ++written_;

@@ -46,20 +46,31 @@ class MemoryStore final : public KeyValueStore {
   std::vector<std::pair<std::string, int>> values_;  // sorted by key
 };
 
+/// Where an opened store keeps what is written to it.
+enum class StoreBacking {
+  kFile,          // the database at the path: every write is saved there
+  kReadOnlyFile,  // the database at the path, which can only be read: progress shows, writes fail
+  kMemory,        // memory only: ":memory:", or no store could be kept at the path
+};
+
 /// What opening the SQLite store found.
 struct StoreOpenResult {
   std::unique_ptr<KeyValueStore> store;  // never null: a fresh store when the file was unusable
   std::string movedAsideTo;              // where an unusable file was moved; empty when none was
   std::string message;                   // one line for the player and the log; empty when all was well
+  StoreBacking backing = StoreBacking::kMemory;
+  bool inUse = false;  // another game has the save open; `store` is an empty MemoryStore
 };
 
 /// Opens (creating when absent) the SQLite store at `path`; ":memory:" gives a private in-memory
 /// database. A file that is not a database or fails its integrity check is renamed to
 /// `<path>.corrupt-<YYYYMMDD-HHMMSS>` (never overwritten or deleted) and a fresh store is made.
 /// When no store can be kept at `path` (folder not creatable, file locked or someone else's
-/// database), `store` is a MemoryStore and `message` says progress will not be kept. A write that
+/// database), `store` is a MemoryStore and `message` says progress will not be kept. A file that
+/// can be read but not written (read-only, or a full disk) is opened read-only. A write that
 /// fails later (disk full) leaves the game running and is reported on stderr, tagged `store:`,
-/// once per distinct error.
+/// once per distinct error. The store has the save to itself while it is open (see SaveLock):
+/// when another store has it, nothing is read and `inUse` is set.
 StoreOpenResult openSqliteStore(const std::string& path);
 
 /// How hard each write works to survive a crash; both keep the file consistent in every case.

@@ -12,10 +12,10 @@
 namespace engine {
 
 /// Serves reads from an in-process copy of another store, kept in step with every write; writes
-/// still go to the other store and commit at once. The copy assumes this process is the store's
-/// only writer while it is open (a single-player game keeps its save to itself): what another
-/// process writes to the same file is not seen until the next start, and a key both write ends
-/// up as whichever wrote last. Main thread only, like the store it wraps.
+/// still go to the other store and commit at once. The copy relies on no other game writing the
+/// file while it is open (the SQLite store holds the save's lock for that): what another program
+/// writes to the same file is not seen until the next start, and a key both write ends up as
+/// whichever wrote last. Main thread only, like the store it wraps.
 class CachedStore final : public KeyValueStore {
  public:
   /// Copies everything `inner` holds now.

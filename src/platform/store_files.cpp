@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store.h"
@@ -67,6 +69,51 @@ std::filesystem::path homeDirectory() {
 bool pathExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
+}
+
+SaveLock::~SaveLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+SaveLock::SaveLock(SaveLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+SaveLock& SaveLock::operator=(SaveLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+SaveLock::Outcome SaveLock::take(const std::string& path, SaveLock& lock) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no locks between pages (and its libc no flock): one page, one game.
+  (void)path;
+  (void)lock;
+  return Outcome::kHeld;
+#else
+  // Close-on-exec, so a program the game starts (a link opener) cannot keep the lock after it.
+  const std::string lockPath = path + ".lock";
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // A read-only folder still holds the lock file an earlier game made there.
+  if (fd < 0) fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Outcome::kNoLock;
+  int rc;
+  do {
+    rc = flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const bool taken = errno == EWOULDBLOCK;
+    close(fd);
+    return taken ? Outcome::kInUse : Outcome::kNoLock;
+  }
+  SaveLock held;
+  held.fd_ = fd;
+  lock = std::move(held);
+  return Outcome::kHeld;
+#endif
 }
 
 // Renames `path` and its companions to `<path>.corrupt-<stamp>[-N]`, never replacing a file.

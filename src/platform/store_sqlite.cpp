@@ -28,6 +28,8 @@ constexpr int kApplicationId = 0x53544D50;
 
 constexpr const char* kSchemaSql =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
+// The table as SQLite records it once kSchemaSql made it: every save of ours holds exactly this.
+constexpr const char* kTableSql = "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
 constexpr const char* kGetSql = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* kSetSql =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) "
@@ -85,7 +87,20 @@ struct OpenAttempt {
   bool unreadable = false;               // the file is not a database or is corrupt
   bool readOnly = false;                 // usable, but SQLite could only open it for reading
   bool foreign = false;                  // a sound database of another program: never touched
+  int code = SQLITE_OK;                  // SQLite's code for the failure
   std::string reason;                    // why it failed, in SQLite's words
+};
+
+// How a connection is opened: to read and write, or, for a file that cannot be written, to read.
+enum class OpenMode {
+  kReadWrite,
+  // Read only, in exclusive locking mode: a save in write-ahead mode is then read, write-ahead log
+  // included, without the shared-memory file SQLite would otherwise have to create or grow.
+  kReadOnly,
+  // Read only the main file, with no locks and nothing created beside it. A write-ahead log that
+  // a killed game left is not read (it stays on disk for the next start), so recent progress may
+  // be missing; the last resort for showing progress at all.
+  kImmutable,
 };
 
 // Only these say the file itself is bad; anything else (locked, read-only, missing folder, I/O
@@ -98,6 +113,7 @@ bool meansUnreadable(int rc) {
 OpenAttempt failure(sqlite3* db, int rc) {
   OpenAttempt attempt;
   attempt.unreadable = meansUnreadable(rc);
+  attempt.code = rc;
   attempt.reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   return attempt;
 }
@@ -127,24 +143,31 @@ std::optional<int> singleInt(sqlite3* db, const char* sql, int& rc) {
   return sqlite3_column_int(statement.get(), 0);
 }
 
-// Ours: stamped with our id, or unstamped and holding nothing but the kv table (a new file, or a
-// save from before the stamp). Anything else belongs to someone else and is never written; the
-// answer is why not, or nothing for ours. `rc` says when the file could not be asked.
+// Ours: stamped with our id, or unstamped and holding nothing but a kv table of exactly our
+// shape (a new file, or a save from before the stamp). Anything else belongs to someone else and
+// is never written; the answer is why not, or nothing for ours. `rc` says when the file could not
+// be asked.
 std::optional<std::string> foreignReason(sqlite3* db, int& rc) {
   std::optional<int> id = singleInt(db, "PRAGMA application_id", rc);
   if (!id) return std::nullopt;
   std::optional<int> others =
       singleInt(db, "SELECT count(*) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'kv')", rc);
   if (!others) return std::nullopt;
-  if (*id == kApplicationId || (*id == 0 && *others == 0)) return std::nullopt;
-  return *id != 0 ? "its application id is " + std::to_string(*id) : "it holds tables other than the progress table";
+  if (*id == kApplicationId) return std::nullopt;
+  if (*id != 0) return "its application id is " + std::to_string(*id);
+  if (*others != 0) return "it holds tables other than the progress table";
+  // Another program's kv table (another key type, a check, more columns) would be stamped as
+  // ours and then refuse every write.
+  std::optional<int> otherShape = singleInt(
+      db, ("SELECT count(*) FROM sqlite_schema WHERE name = 'kv' AND sql IS NOT '" + std::string(kTableSql) + "'").c_str(),
+      rc);
+  if (!otherShape) return std::nullopt;
+  if (*otherShape != 0) return "its kv table differs from the progress table";
+  return std::nullopt;
 }
 
-// The same question asked through a read-only, immutable connection, which creates no -wal or
-// -shm beside a database in write-ahead mode: another program's file is then recognised without
-// leaving anything of ours next to it. Nothing when the file cannot be read that way (not a
-// database, say); the read-write open then decides.
-std::optional<std::string> foreignAtFirstSight(const std::string& path) {
+// `path` as a read-only, immutable URI: no locks, and nothing created beside the file.
+std::string immutableUri(const std::string& path) {
   std::string uri = "file:";
   for (unsigned char c : path) {
     if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
@@ -156,9 +179,16 @@ std::optional<std::string> foreignAtFirstSight(const std::string& path) {
       uri += static_cast<char>(c);
     }
   }
-  uri += "?immutable=1";
+  return uri + "?immutable=1";
+}
+
+// The same question asked through a read-only, immutable connection, which creates no -wal or
+// -shm beside a database in write-ahead mode: another program's file is then recognised without
+// leaving anything of ours next to it. Nothing when the file cannot be read that way (not a
+// database, say); the read-write open then decides.
+std::optional<std::string> foreignAtFirstSight(const std::string& path) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  int rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) return std::nullopt;
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -167,19 +197,29 @@ std::optional<std::string> foreignAtFirstSight(const std::string& path) {
 }
 
 // Opens `path` and proves it usable: integrity check, schema, statements, then WAL.
-OpenAttempt tryOpen(const std::string& path, Durability durability) {
+OpenAttempt tryOpen(const std::string& path, Durability durability, OpenMode mode = OpenMode::kReadWrite) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = mode == OpenMode::kImmutable
+               ? sqlite3_open_v2(immutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+           : mode == OpenMode::kReadOnly
+               ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr)
+               : sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) return failure(db.get(), rc);
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   // Until the file is proven good, closing must not checkpoint: a file we move aside keeps its
-  // -wal exactly as it was.
+  // -wal exactly as it was. A connection that only reads never checkpoints.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // A file's own triggers, views and schema edits cannot reach past the database's contents.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+
+  if (mode == OpenMode::kReadOnly) {
+    // Both before the first read: the locking mode decides how the write-ahead log is read.
+    rc = sqlite3_exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE; PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(db.get(), rc);
+  }
 
   {
     std::optional<std::string> reason = foreignReason(db.get(), rc);
@@ -207,8 +247,10 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
       return attempt;
     }
   }
-  rc = sqlite3_exec(db.get(), kSchemaSql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failure(db.get(), rc);
+  if (mode == OpenMode::kReadWrite) {
+    rc = sqlite3_exec(db.get(), kSchemaSql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(db.get(), rc);
+  }
 
   Connection connection;
   // A kv table of another shape fails here; that is not corruption, so the file stays put, and
@@ -222,7 +264,7 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
 
   // A file that cannot be written keeps its stamp (or lack of one) and its journal mode, and is
   // read as it is.
-  const bool readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
+  const bool readOnly = mode != OpenMode::kReadWrite || sqlite3_db_readonly(db.get(), "main") == 1;
   if (!readOnly) {
     // Only now that the statements proved the kv table's shape is the file known to be ours.
     rc = sqlite3_exec(db.get(), ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str(), nullptr,
@@ -241,7 +283,7 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
   if (rc != SQLITE_OK) return failure(db.get(), rc);
 
   // Proven good: a clean exit may now checkpoint and leave a single file behind.
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (mode == OpenMode::kReadWrite) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   OpenAttempt attempt;
   // SQLite quietly opens a file it may not write read-only; the player should hear of it now.
   attempt.readOnly = readOnly;
@@ -250,10 +292,27 @@ OpenAttempt tryOpen(const std::string& path, Durability durability) {
   return attempt;
 }
 
+// A file that SQLite could not open for writing, read so its progress still shows. Nothing when
+// it cannot be read either; a file moved aside is only ever one the read-write open found bad.
+std::optional<OpenAttempt> readOnlyInstead(const std::string& path, Durability durability, const OpenAttempt& failed) {
+  // Locked by another program (the sqlite3 tool, say): reading past its locks could show a file
+  // half-way through a change.
+  const int primary = failed.code & 0xff;
+  if (failed.unreadable || failed.foreign || primary == SQLITE_BUSY || primary == SQLITE_LOCKED || !pathExists(path))
+    return std::nullopt;
+  OpenAttempt attempt = tryOpen(path, durability, OpenMode::kReadOnly);
+  // The main file alone may be mid-way through a rollback journal's change; only read it when
+  // no journal says so.
+  if (!attempt.connection && !attempt.foreign && !pathExists(path + "-journal"))
+    attempt = tryOpen(path, durability, OpenMode::kImmutable);
+  if (attempt.connection || attempt.foreign) return attempt;
+  return std::nullopt;
+}
+
 class SqliteStore final : public KeyValueStore {
  public:
-  SqliteStore(std::string path, Connection connection)
-      : path_(std::move(path)), connection_(std::move(connection)) {}
+  SqliteStore(std::string path, Connection connection, SaveLock lock = {})
+      : path_(std::move(path)), lock_(std::move(lock)), connection_(std::move(connection)) {}
 
   int getInt(std::string_view key, int defaultValue) override {
     StatementUse use(connection_.get.get());
@@ -328,6 +387,7 @@ class SqliteStore final : public KeyValueStore {
   }
 
   std::string path_;
+  SaveLock lock_;  // before the connection, so the last checkpoint on closing is still under it
   Connection connection_;
   std::set<std::string> reported_;
 };
@@ -343,6 +403,13 @@ StoreOpenResult leftAlone(const std::string& path, const std::string& reason) {
   return inMemoryInstead("store: " + path + " is another program's database (" + reason + "), so it was left as it is");
 }
 
+StoreOpenResult onFile(std::unique_ptr<KeyValueStore> store, bool readOnly) {
+  StoreOpenResult result;
+  result.store = std::move(store);
+  result.backing = readOnly ? StoreBacking::kReadOnlyFile : StoreBacking::kFile;
+  return result;
+}
+
 }  // namespace
 
 StoreOpenResult openSqliteStore(const std::string& path) {
@@ -354,35 +421,53 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability) 
 }
 
 StoreOpenResult openSqliteStore(const std::string& path, Durability durability, std::time_t movedAsideAt) {
-  if (path != kMemoryPath) {
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    if (!parent.empty()) std::filesystem::create_directories(parent, error);
-    if (error) {
-      return inMemoryInstead("store: could not create the folder " + parent.string() + " for " +
-                             path + " (" + error.message() + ")");
-    }
+  if (path == kMemoryPath) {
+    OpenAttempt attempt = tryOpen(path, durability);
+    if (!attempt.connection) return inMemoryInstead("store: could not open " + path + " (" + attempt.reason + ")");
+    StoreOpenResult result;
+    result.store = std::make_unique<SqliteStore>(path, std::move(*attempt.connection));
+    return result;
+  }
+
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  if (error) {
+    return inMemoryInstead("store: could not create the folder " + parent.string() + " for " + path + " (" +
+                           error.message() + ")");
   }
 
   // A device, pipe or folder is no save: SQLite would read it as empty, block on it or leave a
   // journal beside it.
   struct stat info;
-  if (path != kMemoryPath && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     return inMemoryInstead("store: " + path + " is not a regular file");
   }
 
-  if (path != kMemoryPath && pathExists(path)) {
+  if (pathExists(path)) {
     if (std::optional<std::string> reason = foreignAtFirstSight(path)) {
       return leftAlone(path, *reason);
     }
   }
+
+  // Taken before anything is read: two games each writing totals from their own copy would
+  // lose what the other saved.
+  SaveLock lock;
+  if (SaveLock::take(path, lock) == SaveLock::Outcome::kInUse) {
+    StoreOpenResult result;
+    result.store = std::make_unique<MemoryStore>();
+    result.message = "store: " + path + " is in use by another game; one game at a time can use a save";
+    result.inUse = true;
+    return result;
+  }
+
   OpenAttempt attempt = tryOpen(path, durability);
-  StoreOpenResult result;
   if (attempt.foreign) {
     return leftAlone(path, attempt.reason);
   }
   if (attempt.connection) {
-    result.store = std::make_unique<SqliteStore>(path, std::move(*attempt.connection));
+    StoreOpenResult result =
+        onFile(std::make_unique<SqliteStore>(path, std::move(*attempt.connection), std::move(lock)), attempt.readOnly);
     // Still worth opening: the progress so far shows, only new progress is lost.
     if (attempt.readOnly) {
       result.message = "store: " + path + " is read-only; progress made this run will not be kept";
@@ -390,6 +475,17 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability, 
     return result;
   }
   if (!attempt.unreadable) {
+    // A file that cannot be written (a full disk) may still be read: showing empty progress
+    // would look as if it were lost.
+    std::optional<OpenAttempt> reading = readOnlyInstead(path, durability, attempt);
+    if (reading && reading->foreign) return leftAlone(path, reading->reason);
+    if (reading) {
+      StoreOpenResult result =
+          onFile(std::make_unique<SqliteStore>(path, std::move(*reading->connection), std::move(lock)), true);
+      result.message = "store: " + path + " cannot be written (" + attempt.reason +
+                       "), so it was opened read-only; progress made this run will not be kept";
+      return result;
+    }
     return inMemoryInstead("store: could not open " + path + " (" + attempt.reason + ")");
   }
 
@@ -407,7 +503,9 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability, 
     fallback.movedAsideTo = moved.movedTo;
     return fallback;
   }
-  result.store = std::make_unique<SqliteStore>(path, std::move(*fresh.connection));
+  // The lock is on the save's path, so it still covers the fresh file.
+  StoreOpenResult result = onFile(std::make_unique<SqliteStore>(path, std::move(*fresh.connection), std::move(lock)),
+                                  fresh.readOnly);
   result.movedAsideTo = moved.movedTo;
   result.message = unreadable + "; moved it to " + moved.movedTo + " and started fresh progress";
   return result;

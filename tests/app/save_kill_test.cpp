@@ -154,7 +154,7 @@ void copySave(const fs::path& from, const fs::path& to) {
 }
 
 void removeSave(const fs::path& save) {
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(save.string() + suffix);
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(save.string() + suffix);
 }
 
 class SaveKill : public ::testing::Test {

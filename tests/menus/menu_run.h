@@ -26,9 +26,9 @@ inline void resetMenuStatics() {
   SettingPanel::ismusic = false;
 }
 
-/// Removes a save file and SQLite's journal files beside it.
+/// Removes a save file and the journal and lock files beside it.
 inline void removeSave(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::remove((path + suffix).c_str());
 }
 
 /// One launch of the game as a headless run makes it (store, scenes, device, silent audio),

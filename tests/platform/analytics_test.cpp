@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,37 @@ TEST(AnalyticsLogger, WritesOnlyWhileConsentReadsOneAndNeverCatchesUpOnEarlierEv
 TEST(AnalyticsLogger, EscapesNamesAsJsonStrings) {
   EXPECT_EQ(engine::jsonQuoted("plain"), "\"plain\"");
   EXPECT_EQ(engine::jsonQuoted("a\"b\\c\nd\x01"), "\"a\\\"b\\\\c\\nd\\u0001\"");
+}
+
+TEST(AnalyticsLogger, NeverWritesThroughASymbolicLink) {
+  AnalyticsFile file;
+  std::filesystem::create_directories(file.path.parent_path());
+  const std::filesystem::path elsewhere = file.path.parent_path() / "elsewhere.txt";
+  struct Case {
+    const char* name;
+    bool targetExists;
+  };
+  for (const Case& c : {Case{"a link to a file", true}, Case{"a dangling link", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file.path);
+    std::filesystem::remove(elsewhere);
+    if (c.targetExists) std::ofstream(elsewhere) << "someone else's\n";
+    std::filesystem::create_symlink(elsewhere, file.path);
+    auto world = testing_support::makeWorld();
+    world->store().setInt(keys::kAdsConsent, 1);
+    auto& logger = world->addSystem(
+        std::make_unique<engine::AnalyticsLogger>(world->store(), world->log(), file.path, keys::kAdsConsent));
+    logger.logEvent("SuccessDino_Success_Level1");
+    EXPECT_EQ(logger.written(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(file.path));
+    if (c.targetExists) {
+      std::ifstream in(elsewhere);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(text, "someone else's\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    }
+  }
 }
 
 TEST(AnalyticsLogger, AnEmptyPathWritesNothing) {

@@ -90,6 +90,7 @@ TEST(CachedStore, StartsFromWhatTheFileHoldsAndThenReadsOnlyItsCopy) {
   // Its own next write wins in the file as in the copy.
   opened.store->setInt("ENV2", 2);
   EXPECT_EQ(opened.store->getInt("ENV2"), 2);
+  opened.store.reset();  // the save is this store's alone while it is open
   EXPECT_EQ(openSqliteStore(path).store->getInt("ENV2"), 2);
 }
 

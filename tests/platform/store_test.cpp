@@ -328,7 +328,9 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
     const char* name;
     std::string sql;
     const char* file = "progress.db";
+    const char* reason = nullptr;  // the reason the message must give, where it matters
   };
+  const char* otherShape = "its kv table differs from the progress table";
   for (const Case& c : std::vector<Case>{
            {"an address book", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ann', '1');"},
            // Reading a database in this mode read-write would leave its -wal and -shm beside it.
@@ -341,6 +343,16 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
             "CREATE TRIGGER spy AFTER INSERT ON kv BEGIN INSERT INTO log VALUES(new.key); END;"},
            {"a kv table beside others", std::string(ourTable) + "CREATE TABLE notes(text TEXT);"},
            {"a kv table stamped by another program", std::string(ourTable) + "PRAGMA application_id = 7;"},
+           // Tables called kv of other shapes: each would be stamped as ours, and its writes fail.
+           {"a kv table with an integer key",
+            "CREATE TABLE kv(key INTEGER PRIMARY KEY, value INTEGER NOT NULL); INSERT INTO kv VALUES(1, 2);",
+            "progress.db", otherShape},
+           {"a kv table with a check",
+            "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK(value < 0)) WITHOUT ROWID;",
+            "progress.db", otherShape},
+           {"a kv table with an extra column",
+            "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL, owner TEXT NOT NULL) WITHOUT ROWID;",
+            "progress.db", otherShape},
        }) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -353,6 +365,9 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
     EXPECT_EQ(opened.movedAsideTo, "");
     EXPECT_EQ(opened.message.rfind("store: " + target + " is another program's database (", 0), 0u)
         << opened.message;
+    if (c.reason) {
+      EXPECT_NE(opened.message.find(std::string("(") + c.reason + ")"), std::string::npos) << opened.message;
+    }
     EXPECT_NE(opened.message.find("progress will not be kept"), std::string::npos) << opened.message;
     EXPECT_EQ(opened.message.find('\n'), std::string::npos);
     opened.store->setInt("level.1.stars", 3);  // kept in memory only
@@ -498,6 +513,16 @@ TEST_F(SqliteStoreTest, UncreatableFolderFallsBackToMemoryAndSaysSo) {
   EXPECT_EQ(readFile(dir_.file("blocker")), "i am a file");
 }
 
+// Runs `check` in a child process and returns its exit code.
+int runChild(const std::function<int()>& check) {
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) _exit(check());
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
 // Runs `check` in a child process for which `folder` has `folderMode`, and returns its exit
 // code. As root the child first becomes nobody, since root may write anywhere.
 int runUnprivileged(const fs::path& tempDir, const fs::path& folder, mode_t folderMode,
@@ -635,6 +660,22 @@ TEST_F(SqliteStoreTest, ForeignKvTableIsLeftInPlace) {
   EXPECT_TRUE(entriesStartingWith(dir_.path(), "progress.db.corrupt").empty());
 }
 
+TEST_F(SqliteStoreTest, ASaveIsOpenedByOneStoreAtATime) {
+  {
+    auto first = openClean();
+    first->setInt("coins", 500);
+    StoreOpenResult second = openSqliteStore(path());
+    ASSERT_NE(second.store, nullptr);
+    EXPECT_EQ(second.message, "store: " + path() + " is in use by another game; one game at a time can use a save");
+    // Nothing of the save was read into the refused store, and nothing it is given reaches the file.
+    EXPECT_FALSE(second.store->hasKey("coins"));
+    second.store->setInt("coins", 0);
+    EXPECT_EQ(first->getInt("coins"), 500);
+  }
+  // Once the first store is closed the save opens as before.
+  EXPECT_EQ(openClean()->getInt("coins"), 500);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Child processes: killed mid-write, and out of disk space.
 
@@ -757,6 +798,52 @@ TEST_F(SqliteStoreTest, FullDiskIsReportedOnceAndDoesNotCrash) {
   // What was saved before the disk filled is intact.
   EXPECT_EQ(querySingleText(path(), "PRAGMA integrity_check"), "ok");
   EXPECT_EQ(openClean()->getInt("saved.before"), 5);
+}
+
+// A disk so full that nothing can be written at start-up (not even the file SQLite keeps beside a
+// save in write-ahead mode): the save is still read, read-only, including what a killed game left
+// in its write-ahead log, and nothing of it changes.
+TEST_F(SqliteStoreTest, FullDiskAtStartUpStillShowsTheProgressReadOnly) {
+  struct Case {
+    const char* name;
+    bool killed;  // the last game was killed, so its last write is still in the -wal
+  };
+  for (const Case& c : {Case{"closed", false}, Case{"killed", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string target = dir.file("progress.db");
+    {
+      StoreOpenResult opened = openSqliteStore(target);
+      opened.store->setInt("Score", 1234);
+      if (c.killed) {
+        opened.store->setInt("SelectedHorse1", 1);
+        // The files as a kill would leave them: the main file and the -wal, not yet checkpointed.
+        fs::copy_file(target, dir.file("copy.db"));
+        fs::copy_file(target + "-wal", dir.file("copy.db-wal"));
+      }
+    }
+    const std::string save = c.killed ? dir.file("copy.db") : target;
+    const std::string before = readFile(save);
+    const std::string walBefore = readFile(save + "-wal");
+    int code = runChild([&] {
+      signal(SIGXFSZ, SIG_IGN);  // so a write past the limit fails with EFBIG instead of killing us
+      struct rlimit none = {0, 0};
+      if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 1;
+      if (dup2(open("/dev/null", O_WRONLY), STDERR_FILENO) < 0) return 2;  // the failed write's report
+      StoreOpenResult opened = openSqliteStore(save);
+      if (opened.message.rfind("store: " + save + " cannot be written (", 0) != 0) return 3;
+      if (opened.message.find("), so it was opened read-only; progress made this run will not be kept") ==
+          std::string::npos)
+        return 4;
+      if (opened.store->getInt("Score") != 1234) return 5;
+      if (c.killed && opened.store->getInt("SelectedHorse1") != 1) return 6;
+      opened.store->setInt("Score", 0);
+      return opened.store->getInt("Score") == 1234 ? 0 : 7;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(sameBytes(readFile(save), before));
+    EXPECT_TRUE(sameBytes(readFile(save + "-wal"), walBefore));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
