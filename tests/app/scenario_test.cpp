@@ -12,6 +12,7 @@
 #include "content/links.h"
 #include "content/scenes.h"
 #include "content/ui.h"
+#include "state/Load_Scene.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/class_info.h"
@@ -66,6 +67,44 @@ TEST_F(ScenarioTest, KeysAndStaticFieldsCanBeSetAndChecked) {
   EXPECT_EQ(run(text), ScenarioResult::Passed) << out.str();
 }
 
+TEST_F(ScenarioTest, WholeNumbersCompareExactlyAndTextsMayBeEmpty) {
+  world.createObject("Loader").addComponent<Load_Scene>();  // its sentences start empty
+  struct Case {
+    const char* line;
+    ScenarioResult result;
+    const char* says;  // the message after "t.scn:N: " for a line that fails
+  };
+  for (const Case& c : std::vector<Case>{
+           {"expect key Score == 16777217", ScenarioResult::Passed, ""},  // above 2^24: no float holds it
+           {"expect key Score != 16777216", ScenarioResult::Passed, ""},
+           {"expect key Score > 16777216", ScenarioResult::Passed, ""},
+           {"expect key Score == 16777216", ScenarioResult::Failed, "expected key Score == 16777216, got 16777217"},
+           {"expect key Score < 16777217.5", ScenarioResult::Passed, ""},
+           {"expect key Score >= 16777217.5", ScenarioResult::Failed, "expected key Score >= 16777217.5, got 16777217"},
+           {"expect key Top == 2147483647", ScenarioResult::Passed, ""},
+           {"expect key Top < 2147483648", ScenarioResult::Passed, ""},  // beyond an int, still exact
+           {"expect key Top == 2147483646", ScenarioResult::Failed, "expected key Top == 2147483646, got 2147483647"},
+           {"expect key Bottom == -2147483648", ScenarioResult::Passed, ""},
+           {"expect Globalscript.totalTarget1 == 16777217", ScenarioResult::Passed, ""},
+           {"expect Load_Scene.sentences == \"\"", ScenarioResult::Passed, ""},
+           {"expect Load_Scene.sentences != \"\"", ScenarioResult::Failed,
+            "expected Load_Scene.sentences != \"\", got \"\""},
+           {"expect Load_Scene.sentences == \"HELLO\"", ScenarioResult::Failed,
+            "expected Load_Scene.sentences == \"HELLO\", got \"\""},
+       }) {
+    out.str("");
+    ASSERT_EQ(run("set Score 16777217\nset Top 2147483647\nset Bottom -2147483648\n"
+                  "set Globalscript.totalTarget1 16777217\n"),
+              ScenarioResult::Passed)
+        << out.str();
+    out.str("");
+    EXPECT_EQ(run(c.line), c.result) << c.line << ": " << out.str();
+    if (c.result != ScenarioResult::Passed) {
+      EXPECT_EQ(out.str(), std::string("t.scn:1: ") + c.says + "\n") << c.line;
+    }
+  }
+}
+
 TEST_F(ScenarioTest, AFailedExpectationNamesLineExpectedAndActual) {
   EXPECT_EQ(run("set Score 5\n\nexpect key Score == 6\nexpect key Score == 5\n"), ScenarioResult::Failed);
   EXPECT_EQ(out.str(), "t.scn:3: expected key Score == 6, got 5\n");
@@ -76,7 +115,9 @@ TEST_F(ScenarioTest, UnreadableLinesAreReportedWithExitTwo) {
                           "expect Nobody.field == 1", "call Load_Scene.nothing", "call Load_Scene.load_screen",
                           "expect key Score ~ 3", "key NotAKey", "set Score many", "expect Globalscript.nope == 1",
                           // more frames than one line may run (they would overflow the count)
-                          "wait 40000000", "wait 1e30", "frames 1000001"}) {
+                          "wait 40000000", "wait 1e30", "frames 1000001",
+                          // a path that names nothing, as for a click
+                          "expect active Nowhere false", "expect active Canvas/Nowhere true"}) {
     out.str("");
     EXPECT_EQ(run(bad), ScenarioResult::Unreadable) << bad;
     EXPECT_EQ(out.str().rfind("t.scn:1: ", 0), 0u) << out.str();
@@ -107,6 +148,11 @@ TEST_F(ScenarioTest, ActiveChecksAndCountsSeeTheHierarchy) {
       "frames 3\n"
       "expect scene Player_Selection_ZR\n";
   EXPECT_EQ(run(text), ScenarioResult::Passed) << out.str();
+  // What was never made, or is gone, is absent; a hidden object is not.
+  EXPECT_EQ(run("load MainMenu_ZR\nexpect absent Canvas/Nowhere\n"), ScenarioResult::Passed) << out.str();
+  out.str("");
+  EXPECT_EQ(run("expect absent Canvas/Loading\n"), ScenarioResult::Failed);
+  EXPECT_EQ(out.str(), "t.scn:1: expected nothing at 'Canvas/Loading', it holds an object that is hidden\n");
 }
 
 TEST_F(ScenarioTest, DumpPrintsKeysStateAndScene) {
