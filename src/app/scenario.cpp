@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/scenario_step.h"
+#include "content/scenes.h"
 #include "platform/class_info.h"
 
 namespace app {
@@ -254,7 +255,11 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
   if (args < command->minArgs || (command->maxArgs >= 0 && args > command->maxArgs))
     return report(line.number, std::string("usage: ") + command->syntax, ScenarioResult::Unreadable);
   scenario::Step step(*this, line.number, std::span<const std::string>(w).subspan(nameWords));
-  return command->run(step);
+  ScenarioResult result = command->run(step);
+  // A scene that this line loaded and that could not be built leaves nothing to check.
+  if (std::string problem = content::takeSceneProblem(world_); !problem.empty())
+    return report(line.number, problem, ScenarioResult::Unreadable);
+  return result;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -369,6 +370,65 @@ TEST(GameBinary, ExitCodesForFlagsAndScripts) {
            {"--headless --save /dev/null --script " + good, 2},
        }) {
     EXPECT_EQ(runGame(c.args), c.code) << c.args;
+  }
+}
+
+// A copy of the game's assets in which one file is missing or holds `text`; the game reads it
+// through STOMPTOWN_ASSETS.
+struct AlteredAssets {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "stomptown-altered-assets";
+  AlteredAssets(const std::string& file, const char* text) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(STOMPTOWN_SOURCE_DIR "/assets", dir, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir / file);
+    if (text) std::ofstream(dir / file) << text;
+  }
+  ~AlteredAssets() { std::filesystem::remove_all(dir); }
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(GameBinary, AHeadlessRunWhoseSceneCannotBeBuiltSaysSoInOneLineAndExitsTwo) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "/city.scn", out = dir + "/game.out", err = dir + "/game.err";
+  std::ofstream(script) << "set ENV1 1\nset dino_Mode 1\nload 4\nexpect scene 4\n";
+  struct Case {
+    const char* file;  // under the assets
+    const char* text;  // null: the file is missing
+    std::string args;
+    std::string problem;  // the line on standard error, after "stomptown: "
+  };
+  const std::string headless = "--headless --save :memory: ";
+  for (const Case& c : std::vector<Case>{
+           {"cities/ENV1.json", nullptr, headless + "--demo --frames 600", "cannot play this city: DIR/cities/ENV1.json: cannot open the file"},
+           {"cities/ENV1.json", "{\"version\": 1, \"objects\": [", headless + "--demo --frames 600",
+            "cannot play this city: DIR/cities/ENV1.json: malformed JSON: parse error at line 1, column 28: "
+            "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+           {"cities/Level.json", "[]", headless + "--demo --frames 600",
+            "cannot play this city: DIR/cities/Level.json: expected an object at the top, got a list"},
+           {"cities/ENV1.json", nullptr, headless + "--script " + script, "cannot play this city: DIR/cities/ENV1.json: cannot open the file"},
+           {"cities/ENV1.json", nullptr, headless + "--scene 4", "cannot play this city: DIR/cities/ENV1.json: cannot open the file"},
+           {"scenes/Sandbox.json", nullptr, headless + "--scene Sandbox",
+            "cannot open the Sandbox: DIR/scenes/Sandbox.json: cannot open the file"},
+       }) {
+    SCOPED_TRACE(c.args + " with " + c.file + (c.text ? " broken" : " missing"));
+    AlteredAssets assets(c.file, c.text);
+    std::string cmd = "STOMPTOWN_ASSETS='" + assets.dir.string() + "' " + STOMPTOWN_BINARY + " " + c.args + " >" + out +
+                      " 2>" + err;
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::string problem = c.problem;
+    problem.replace(problem.find("DIR"), 3, assets.dir.string());
+    EXPECT_EQ(readAll(err), "stomptown: " + problem + "\n");
+    if (c.args.find("--script") != std::string::npos) {
+      EXPECT_EQ(readAll(out), script + ":3: " + problem + "\n");  // the line that loaded the city
+    }
   }
 }
 
