@@ -154,8 +154,7 @@ class Checker {
       // into its children, and a file the size of a real city must stay quick to refuse.
       if (depth > kMaxSceneFileDepth)
         fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
-      if (++objects_ > kMaxSceneFileObjects)
-        fail(entry, "more than " + std::to_string(kMaxSceneFileObjects) + " objects in one file");
+      if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
       readObject(list[i], entry, out.emplace_back(), templates, depth);
     }
   }
@@ -169,6 +168,9 @@ class Checker {
       std::string name = readString(*it, at + "/template");
       o.copyOf = findTemplate(name);
       if (!o.copyOf) fail(at + "/template", "unknown template " + inQuotes(name));
+      // A copy makes all of its template's objects.
+      objects_ += sizeOf(*o.copyOf) - 1;
+      if (objects_ > kMaxSceneFileObjects) fail(at, tooMany());
       for (const char* key : {"tag", "layer", "components", "children"})
         if (j.contains(key)) fail(at + "/" + key, "a copy of a template takes only a name, a pose and an active flag");
       o.name = o.copyOf->name;
@@ -278,6 +280,15 @@ class Checker {
     bindings_.push_back(std::move(b));
   }
 
+  static std::string tooMany() { return "more than " + std::to_string(kMaxSceneFileObjects) + " objects in one file"; }
+
+  /// How many objects `o` makes with its children (nested at most kMaxSceneFileDepth deep).
+  static long long sizeOf(const ObjectEntry& o) {
+    long long n = 1;
+    for (const ObjectEntry& child : o.children) n += sizeOf(child);
+    return n;
+  }
+
   const ObjectEntry* findTemplate(std::string_view name) const {
     auto it = templates_.find(name);
     return it == templates_.end() ? nullptr : it->second;
@@ -367,7 +378,7 @@ class Checker {
   std::vector<PendingBinding> bindings_;
   std::map<std::string, const ObjectEntry*, std::less<>> templates_;  // by name, once all are read
   std::unordered_map<const std::vector<ObjectEntry>*, std::unordered_map<std::string_view, const ObjectEntry*>> levels_;
-  int objects_ = 0;  // read so far, templates and children included
+  long long objects_ = 0;  // made by what was read so far: templates, children and copies included
 };
 
 /// Where the text opens its (kMaxJsonDepth + 1)th nested list or object, as "line L, column C";

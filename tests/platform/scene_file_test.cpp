@@ -200,6 +200,15 @@ std::string flat(int count) {
   return s + "]}";
 }
 
+// A template of `parts` children and `count` copies of it.
+std::string copies(int parts, int count) {
+  std::string s = R"({"version": 1, "templates": [{"name": "T", "children": [)";
+  for (int i = 0; i < parts; ++i) s += i ? R"(, {"name": "P"})" : R"({"name": "P"})";
+  s += R"(]}], "objects": [)";
+  for (int i = 0; i < count; ++i) s += i ? R"(, {"template": "T"})" : R"({"template": "T"})";
+  return s + "]}";
+}
+
 std::string childPath(int depth) {
   std::string at = "/objects/0";
   for (int i = 1; i < depth; ++i) at += "/children/0";
@@ -220,6 +229,8 @@ TEST(SceneFileErrors, DeepOrHugeFilesAreRefusedWithOneLineBeforeAnythingIsMade) 
        "bad.json: /objects/0/layer: layer 40 is not in 0..31"},
       {"one object more than the limit", flat(engine::kMaxSceneFileObjects + 1),
        "bad.json: /objects/100000: more than 100000 objects in one file"},
+      {"copies of a large template", copies(1000, 100),  // each copy makes 1,001 objects
+       "bad.json: /objects/98: more than 100000 objects in one file"},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.what);
