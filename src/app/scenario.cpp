@@ -257,7 +257,8 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
   scenario::Step step(*this, line.number, std::span<const std::string>(w).subspan(nameWords));
   ScenarioResult result = command->run(step);
   // A scene that this line loaded and that could not be built leaves nothing to check.
-  if (std::string problem = content::takeSceneProblem(world_); !problem.empty())
+  std::string problem = content::takeSceneProblem(world_);
+  if (result == ScenarioResult::Passed && !problem.empty())
     return report(line.number, problem, ScenarioResult::Unreadable);
   return result;
 }

@@ -79,7 +79,7 @@ ScenarioResult active(const Step& s) {
 ScenarioResult absent(const Step& s) {
   std::string path = s.joined(0, static_cast<int>(s.args.size()));
   GameObject* o = s.world().find(path, true);
-  if (o) return s.fail("expected nothing at '" + path + "', it holds an object that is " +
+  if (o) return s.fail("expected no object at '" + path + "', found one that is " +
                        (o->activeInHierarchy() ? "active" : "hidden"));
   return ScenarioResult::Passed;
 }

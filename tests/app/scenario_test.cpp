@@ -153,7 +153,7 @@ TEST_F(ScenarioTest, ActiveChecksAndCountsSeeTheHierarchy) {
   EXPECT_EQ(run("load MainMenu_ZR\nexpect absent Canvas/Nowhere\n"), ScenarioResult::Passed) << out.str();
   out.str("");
   EXPECT_EQ(run("expect absent Canvas/Loading\n"), ScenarioResult::Failed);
-  EXPECT_EQ(out.str(), "t.scn:1: expected nothing at 'Canvas/Loading', it holds an object that is hidden\n");
+  EXPECT_EQ(out.str(), "t.scn:1: expected no object at 'Canvas/Loading', found one that is hidden\n");
 }
 
 TEST_F(ScenarioTest, DumpPrintsKeysStateAndScene) {
