@@ -67,5 +67,28 @@ void BM_SceneFileLoad1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFileLoad1000Objects)->Unit(benchmark::kMillisecond);
 
+// N top-level objects, each referring to another by name: the time should grow with N, not N².
+void BM_SceneFileReferences(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::string s = R"({"version": 1, "objects": [)";
+  for (int i = 0; i < n; ++i)
+    s += std::string(i ? ", " : "") + R"({"name": "O)" + std::to_string(i) +
+         R"(", "components": [{"class": "AnimalPose", "fields": {"body": {"object": "O)" + std::to_string(n - 1 - i) +
+         R"("}}}]})";
+  s += "]}";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = freshWorld();
+    state.ResumeTiming();
+    SceneFileLoad load = loadSceneText(*world, s, "references.json");
+    if (!load.ok()) state.SkipWithError(load.error->line().c_str());
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SceneFileReferences)->Arg(5000)->Arg(20000)->Arg(80000)->Complexity()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace engine

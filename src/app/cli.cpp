@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -18,22 +21,29 @@ constexpr float kLongestDt = 0.1f;
 
 bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-bool parseDate(std::string_view text, Options& out) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+// The earliest date the device's clock takes: its day count starts there.
+constexpr int kFirstYear = 1970;
+
+/// Reads YYYY-MM-DD into `out`; the error, when it is not a day of the calendar from 1970 on.
+std::optional<std::string> parseDate(std::string_view text, Options& out) {
+  const std::string shown = "'" + std::string(text) + "'";
+  const std::string notADate = shown + " is not a date as YYYY-MM-DD";
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return notADate;
   int y = 0, m = 0, d = 0;
   auto num = [](std::string_view s, int& v) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc{} && end == s.data() + s.size();
   };
-  if (!num(text.substr(0, 4), y) || !num(text.substr(5, 2), m) || !num(text.substr(8, 2), d)) return false;
+  if (!num(text.substr(0, 4), y) || !num(text.substr(5, 2), m) || !num(text.substr(8, 2), d)) return notADate;
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1970 || m < 1 || m > 12 || d < 1) return false;
+  if (m < 1 || m > 12 || d < 1) return notADate;
   int days = kDays[m - 1] + (m == 2 && isLeapYear(y) ? 1 : 0);
-  if (d > days) return false;
+  if (d > days) return notADate;
+  if (y < kFirstYear) return shown + " is before " + std::to_string(kFirstYear) + "-01-01, the earliest date taken";
   out.dateYear = y;
   out.dateMonth = m;
   out.dateDay = d;
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -49,15 +59,16 @@ std::string usageText() {
          "                      one game at a time: another game on the same save exits 2\n"
          "  --scene NAME|INDEX  start in that scene instead of the splash\n"
          "  --script FILE       run a scenario; exit 0 when every expectation held, 1 when one failed,\n"
-         "                      2 when a line cannot be read\n"
+         "                      2 when a line cannot be read or a scene it loads cannot be built\n"
          "  --dt SECONDS        headless frame step, from 0.001 to 0.1 (default 1/60)\n"
          "  --seed N            fix every random draw\n"
-         "  --date YYYY-MM-DD   the device's local date\n"
+         "  --date YYYY-MM-DD   the device's local date, from 1970-01-01\n"
          "  --offline           the network is unreachable\n"
          "  --platform NAME     android or desktop (default desktop)\n"
          "  --demo              the autopilot plays the level the saved keys name (kind, city, mode,\n"
          "                      level; the kind's first animal); exit 0 on the completion panel,\n"
-         "                      1 on the failure panel, 3 when the frames run out first\n"
+         "                      1 on the failure panel, 3 when the frames run out first, 2 when\n"
+         "                      the level's city cannot be built\n"
          "  --frames N          the demo's frame budget (default 36000, ten minutes at 1/60 s)\n"
          "  --screenshot FILE   write a PNG of the last frame when the script ends\n"
          "  --ads FILE          the advertising settings (default: ads.json of the game's assets)\n"
@@ -106,7 +117,8 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
       int frames = 0;
       auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
       if (ec != std::errc{} || end != v->data() + v->size() || frames < 1)
-        return CliError{"--frames: '" + std::string(*v) + "' is not a whole number of frames above 0"};
+        return CliError{"--frames: '" + std::string(*v) + "' is not a whole number of frames from 1 to " +
+                        std::to_string(std::numeric_limits<int>::max())};
       o.frames = frames;
     } else if (arg == "--seed") {
       auto v = value(arg);
@@ -114,13 +126,14 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
       uint64_t seed = 0;
       auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
       if (ec != std::errc{} || end != v->data() + v->size())
-        return CliError{"--seed: '" + std::string(*v) + "' is not a whole number of at most 20 digits"};
+        return CliError{"--seed: '" + std::string(*v) + "' is not a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<uint64_t>::max())};
       o.seed = seed;
       o.seedGiven = true;
     } else if (arg == "--date") {
       auto v = value(arg);
       if (!v) return missing(arg);
-      if (!parseDate(*v, o)) return CliError{"--date: '" + std::string(*v) + "' is not a date as YYYY-MM-DD"};
+      if (auto error = parseDate(*v, o)) return CliError{"--date: " + *error};
     } else if (arg == "--platform") {
       auto v = value(arg);
       if (!v) return missing(arg);

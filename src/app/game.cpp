@@ -113,6 +113,10 @@ std::unique_ptr<engine::World> makeWorld(const Options& options, std::string& no
   uint64_t seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::random_device{}());
   auto world = std::make_unique<engine::World>(std::move(opened.store), content::sceneCatalogue(), seed);
   world->log().setEcho(options.verbose);
+  // A scene that cannot be built is said in one line, also without --verbose (whose echo of the
+  // log already shows it).
+  if (!options.verbose)
+    content::onSceneProblem(*world, [](const std::string& line) { std::fprintf(stderr, "stomptown: %s\n", line.c_str()); });
   // A script steps a fixed clock, so its loads finish on the frame they would on any machine.
   world->setBackgroundLoading(!options.headless && options.script.empty());
   world->addSystem(std::make_unique<engine::PhysicsWorld>());

@@ -5,10 +5,13 @@
 
 #include "app/autopilot.h"
 #include "app/scenario.h"
+#include "content/scenes.h"
 
 namespace app {
 
 int runHeadless(engine::World& world, const Options& options) {
+  // The first scene could not be built: it was said on standard error as it was reported.
+  if (!content::takeSceneProblem(world).empty()) return kUnplayableScene;
   if (!options.script.empty()) {
     ScenarioDriver driver(world, options.dt, std::cout);
     ScenarioResult result = driver.runFile(options.script);
@@ -22,6 +25,7 @@ int runHeadless(engine::World& world, const Options& options) {
 int runDemo(engine::World& world, const Options& options) {
   DemoLevel level = demoLevelFromKeys(world.store());
   startDemoLevel(world, level);
+  if (!content::takeSceneProblem(world).empty()) return kUnplayableScene;
   std::printf("demo: %s level %d in city %d\n", demoKindName(level.kind), level.level, level.city);
   std::fflush(stdout);
   Autopilot pilot(world, [](const std::string& line) {
@@ -31,6 +35,7 @@ int runDemo(engine::World& world, const Options& options) {
   int budget = options.frames > 0 ? options.frames : kDemoFrames;
   for (int i = 0; i < budget && !world.quitRequested(); ++i) {
     world.frame(options.dt);
+    if (!content::takeSceneProblem(world).empty()) return kUnplayableScene;  // the next level's city
     Autopilot::Outcome outcome = pilot.step();
     if (outcome == Autopilot::Outcome::Playing) continue;
     std::printf("demo: %d frames, %.1f s of game time\n", world.time().frameCount(), world.time().time());
@@ -47,6 +52,7 @@ int runSession(engine::World& world, const Options& options) {
   double menuSince = -1;
   while (world.time().unscaledTime() < kMaxSeconds && !world.quitRequested()) {
     world.frame(options.dt);
+    if (!content::takeSceneProblem(world).empty()) return kUnplayableScene;
     if (menuSince < 0 && world.activeSceneName() == "MainMenu_ZR") menuSince = world.time().unscaledTime();
     if (menuSince >= 0 && world.time().unscaledTime() - menuSince > 3) break;
   }

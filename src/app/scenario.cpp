@@ -1,13 +1,16 @@
 #include "app/scenario.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "app/scenario_step.h"
+#include "content/scenes.h"
 #include "platform/class_info.h"
 
 namespace app {
@@ -79,13 +82,20 @@ std::optional<bool> compare(const Value& actualRaw, const std::string& op, const
     return applyOp(op, *f, std::get<float>(*e));
   }
   if (std::holds_alternative<int>(actual) || std::holds_alternative<bool>(actual)) {
-    double a = *engine::numericValue(actual);
+    // A whole number compares exactly (a float would round keys above 2^24); any other number
+    // in double precision, which holds every int.
+    int64_t a = static_cast<int64_t>(*engine::numericValue(actual));
+    const char* first = expected.data();
+    const char* last = first + expected.size();
+    int64_t whole = 0;
     double e = 0;
-    if (expected == "true") e = 1;
-    else if (expected == "false") e = 0;
-    else if (auto v = engine::parseValue(engine::ValueKind::Float, expected)) e = std::get<float>(*v);
-    else return std::nullopt;
-    return applyOp(op, a, e);
+    if (expected == "true") return applyOp<int64_t>(op, a, 1);
+    if (expected == "false") return applyOp<int64_t>(op, a, 0);
+    if (auto [end, ec] = std::from_chars(first, last, whole); ec == std::errc{} && end == last)
+      return applyOp(op, a, whole);
+    if (auto [end, ec] = std::from_chars(first, last, e); ec == std::errc{} && end == last)
+      return applyOp(op, static_cast<double>(a), e);
+    return std::nullopt;
   }
   return applyOp(op, engine::formatValue(actual), expected);
 }
@@ -245,7 +255,12 @@ ScenarioResult ScenarioDriver::execute(const Line& line) {
   if (args < command->minArgs || (command->maxArgs >= 0 && args > command->maxArgs))
     return report(line.number, std::string("usage: ") + command->syntax, ScenarioResult::Unreadable);
   scenario::Step step(*this, line.number, std::span<const std::string>(w).subspan(nameWords));
-  return command->run(step);
+  ScenarioResult result = command->run(step);
+  // A scene that this line loaded and that could not be built leaves nothing to check.
+  std::string problem = content::takeSceneProblem(world_);
+  if (result == ScenarioResult::Passed && !problem.empty())
+    return report(line.number, problem, ScenarioResult::Unreadable);
+  return result;
 }
 
 }  // namespace app

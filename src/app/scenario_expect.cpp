@@ -18,6 +18,12 @@ using engine::ClassInfo;
 using engine::GameObject;
 using engine::Value;
 
+// A readout as a failure shows it; an empty text as "", so that it is seen.
+std::string shown(const Value& actual) {
+  std::string text = engine::formatValue(engine::shownValue(actual));
+  return text.empty() ? "\"\"" : text;
+}
+
 // Compares a readout with the line's last word under the line's OP (the word before it);
 // `what` names the readout in the failure, as "expected WHAT OP VALUE, got ACTUAL".
 ScenarioResult check(const Step& s, const Value& actual, const std::string& what) {
@@ -27,8 +33,7 @@ ScenarioResult check(const Step& s, const Value& actual, const std::string& what
   auto r = compare(actual, op, expected);
   if (!r) return s.unreadable("'" + expected + "' cannot be compared with " + what);
   if (!*r)
-    return s.fail("expected " + what + " " + op + " " + expected + ", got " +
-                  engine::formatValue(engine::shownValue(actual)));
+    return s.fail("expected " + what + " " + op + " " + expected + ", got " + shown(actual));
   return ScenarioResult::Passed;
 }
 
@@ -59,12 +64,23 @@ ScenarioResult active(const Step& s) {
     else if (auto c = std::get_if<engine::Component*>(&v)) actual = *c && (*c)->isActiveAndEnabled();
     else return s.unreadable(target + " is not an object reference");
   } else {
+    // As for a click, a path that names nothing is a fault of the line, not a hidden object.
     GameObject* o = s.world().find(target, true);
-    actual = o && o->activeInHierarchy();
+    if (!o) return s.unreadable("no object at '" + target + "'");
+    actual = o->activeInHierarchy();
   }
   if (actual != (want == "true"))
     return s.fail("expected " + target + " to be " + (want == "true" ? "active" : "hidden") + ", it is " +
                   (actual ? "active" : "hidden"));
+  return ScenarioResult::Passed;
+}
+
+// Nothing at the path: an object made on demand that is not made yet, or was destroyed.
+ScenarioResult absent(const Step& s) {
+  std::string path = s.joined(0, static_cast<int>(s.args.size()));
+  GameObject* o = s.world().find(path, true);
+  if (o) return s.fail("expected no object at '" + path + "', found one that is " +
+                       (o->activeInHierarchy() ? "active" : "hidden"));
   return ScenarioResult::Passed;
 }
 
@@ -189,8 +205,7 @@ ScenarioResult field(const Step& s) {
   auto r = compare(v, s.args[1], expected);
   if (!r) return s.unreadable("'" + expected + "' cannot be compared with " + what);
   if (!*r)
-    return s.fail("expected " + what + " " + s.args[1] + " " + expected + ", got " +
-                  engine::formatValue(engine::shownValue(v)));
+    return s.fail("expected " + what + " " + s.args[1] + " " + expected + ", got " + shown(v));
   return ScenarioResult::Passed;
 }
 
@@ -198,6 +213,7 @@ const Command kExpectations[] = {
     {"key", "expect key KEY OP VALUE", "a saved key (0 when absent)", 3, -1, key},
     {"active", "expect active PATH|CLASS.FIELD true|false", "whether an object is active in the hierarchy", 2, -1,
      active},
+    {"absent", "expect absent PATH", "no object at PATH (not made yet, or destroyed)", 1, -1, absent},
     {"count", "expect count CLASS OP N", "how many enabled components of CLASS on active objects", 3, 3, count},
     {"scene", "expect scene NAME|INDEX", "the loaded scene", 1, 1, scene},
     {"log", "expect log TEXT", "a debug log line containing TEXT was written", 1, -1, log},

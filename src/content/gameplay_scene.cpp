@@ -143,7 +143,7 @@ bool findPlaces(engine::World& world, const std::string& file, const char* kindN
 
 /// Leaves the broken city for the main menu, which shows the line.
 void returnToMenu(engine::World& world, const std::string& problem) {
-  world.log().write("content", "cannot play this city: " + problem);
+  reportSceneProblem(world, "cannot play this city: " + problem);
   setMenuNotice(problem);
   world.createObject("ReturnToMenu").addComponent<ReturnToMenu>();
 }

@@ -213,6 +213,7 @@ void buildSandbox(engine::World& world) {
     }
   }
   if (!dressed) {
+    reportSceneProblem(world, "cannot open the Sandbox: " + problem);
     showProblem(world, problem);
     return;
   }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/log.h"
+
 namespace content {
 
 namespace {
@@ -9,7 +11,37 @@ std::string& menuNotice() {
   static std::string line;
   return line;
 }
+
+/// The world's record of scenes that could not be built; it lasts across scene loads.
+class SceneProblems final : public engine::System {
+ public:
+  std::string first;  // not taken yet
+  std::function<void(const std::string&)> listener;
+};
+
+SceneProblems& sceneProblems(engine::World& world) {
+  if (auto* p = world.system<SceneProblems>()) return *p;
+  return world.addSystem(std::make_unique<SceneProblems>());
+}
 }  // namespace
+
+void reportSceneProblem(engine::World& world, const std::string& line) {
+  // The line may quote a file: nothing in it reaches a terminal raw.
+  std::string shown = engine::printable(line);
+  world.log().write("content", shown);
+  SceneProblems& problems = sceneProblems(world);
+  if (problems.first.empty()) problems.first = shown;
+  if (problems.listener) problems.listener(shown);
+}
+
+std::string takeSceneProblem(engine::World& world) {
+  auto* problems = world.system<SceneProblems>();
+  return problems ? std::exchange(problems->first, {}) : std::string();
+}
+
+void onSceneProblem(engine::World& world, std::function<void(const std::string&)> listener) {
+  sceneProblems(world).listener = std::move(listener);
+}
 
 void setMenuNotice(std::string line) { menuNotice() = std::move(line); }
 

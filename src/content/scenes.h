@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,16 @@ void buildSandbox(engine::World& world);
 
 /// The ad handler, made once a run before the first scene; it survives every scene load.
 void installAdHandler(engine::World& world);
+
+/// Records that the scene being built cannot be played as it should (a missing or broken city,
+/// Sandbox or shared file): logs the line under "content:", tells the world's listener (the game
+/// prints it on standard error) and keeps it for takeSceneProblem. The scene still shows the
+/// player why (a city goes back to the main menu with the line).
+void reportSceneProblem(engine::World& world, const std::string& line);
+/// The first problem reported since the last call, once; empty when there is none.
+std::string takeSceneProblem(engine::World& world);
+/// Who is told of each problem as it is reported, in this world.
+void onSceneProblem(engine::World& world, std::function<void(const std::string&)> listener);
 
 /// A line for the main menu to show the next time it is built (a city that could not be played).
 void setMenuNotice(std::string line);

@@ -107,9 +107,8 @@ SceneFileLoad loadSceneFile(World& world, const std::string& path) {
 }
 
 GameObject* SceneTemplates::find(std::string_view name) const {
-  for (const auto& [n, original] : templates_)
-    if (n == name && original) return original.get();
-  return nullptr;
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second.get();
 }
 
 GameObject* SceneTemplates::spawn(World& world, std::string_view name, Vec3 position, Quat rotation) {
@@ -118,9 +117,8 @@ GameObject* SceneTemplates::spawn(World& world, std::string_view name, Vec3 posi
 }
 
 void SceneTemplates::add(std::string name, GameObject& original) {
-  // A later file's template of the same name replaces the earlier one; gone ones are dropped.
-  std::erase_if(templates_, [&](const auto& t) { return !t.second || t.first == name; });
-  templates_.emplace_back(std::move(name), &original);
+  // A later file's template of the same name replaces the earlier one.
+  templates_.insert_or_assign(std::move(name), Ref<GameObject>(&original));
 }
 
 SceneTemplates& sceneTemplates(World& world) {

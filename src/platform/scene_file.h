@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,13 @@ namespace engine {
 
 /// The scene file format this build reads.
 inline constexpr int kSceneFileVersion = 1;
+/// Limits that keep a hostile file from exhausting the stack or the machine: how deep objects
+/// nest ("children" in "children"; a city nests 3 deep), how many objects one file holds
+/// (templates and children included; a city holds about 2,600), and how deep the JSON's lists
+/// and objects nest anywhere (a city's reach 11).
+inline constexpr int kMaxSceneFileDepth = 32;
+inline constexpr int kMaxSceneFileObjects = 100000;
+inline constexpr int kMaxJsonDepth = 128;
 
 /// Why a scene file did not load.
 struct SceneFileError {
@@ -71,7 +80,7 @@ class SceneTemplates final : public System {
   void add(std::string name, GameObject& original);
 
  private:
-  std::vector<std::pair<std::string, Ref<GameObject>>> templates_;
+  std::map<std::string, Ref<GameObject>, std::less<>> templates_;  // a gone original reads as null
 };
 
 /// The world's template list, added when it has none.

@@ -1,6 +1,8 @@
 #include <climits>
 #include <initializer_list>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "platform/canvas_controls.h"
 #include "platform/mesh.h"
@@ -115,12 +117,11 @@ class Checker {
       fail("/version", "version " + version.dump() + " is not supported (this build reads " +
                            std::to_string(kSceneFileVersion) + ")");
     // Templates first, so that the objects may copy them whatever the order of the keys.
-    if (auto it = root.find("templates"); it != root.end()) readList(*it, "/templates", doc_.templates, true);
+    if (auto it = root.find("templates"); it != root.end()) readList(*it, "/templates", doc_.templates, true, 1);
     for (size_t i = 0; i < doc_.templates.size(); ++i)
-      for (size_t k = 0; k < i; ++k)
-        if (doc_.templates[k].name == doc_.templates[i].name)
-          fail("/templates/" + std::to_string(i), "a second template called " + inQuotes(doc_.templates[i].name));
-    if (auto it = root.find("objects"); it != root.end()) readList(*it, "/objects", doc_.objects, false);
+      if (!templates_.emplace(doc_.templates[i].name, &doc_.templates[i]).second)
+        fail("/templates/" + std::to_string(i), "a second template called " + inQuotes(doc_.templates[i].name));
+    if (auto it = root.find("objects"); it != root.end()) readList(*it, "/objects", doc_.objects, false, 1);
     resolve();
   }
 
@@ -143,13 +144,22 @@ class Checker {
     std::string at;
   };
 
-  void readList(const Json& list, const std::string& at, std::vector<ObjectEntry>& out, bool templates) {
+  /// The objects of a list at `depth` (1 for the file's top-level lists).
+  void readList(const Json& list, const std::string& at, std::vector<ObjectEntry>& out, bool templates, int depth) {
     expect(list.is_array(), list, at, "a list of objects");
     out.reserve(list.size());  // entries are pointed at once read: no reallocation
-    for (size_t i = 0; i < list.size(); ++i) readObject(list[i], at + "/" + std::to_string(i), out.emplace_back(), templates);
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::string entry = at + "/" + std::to_string(i);
+      // Checked before the entry is read: building, linking and freeing an object each recurse
+      // into its children, and a file the size of a real city must stay quick to refuse.
+      if (depth > kMaxSceneFileDepth)
+        fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
+      if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
+      readObject(list[i], entry, out.emplace_back(), templates, depth);
+    }
   }
 
-  void readObject(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate) {
+  void readObject(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate, int depth) {
     expect(j.is_object(), j, at, "an object");
     onlyKeys(j, at, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
                      "template"});
@@ -158,6 +168,9 @@ class Checker {
       std::string name = readString(*it, at + "/template");
       o.copyOf = findTemplate(name);
       if (!o.copyOf) fail(at + "/template", "unknown template " + inQuotes(name));
+      // A copy makes all of its template's objects.
+      objects_ += sizeOf(*o.copyOf) - 1;
+      if (objects_ > kMaxSceneFileObjects) fail(at, tooMany());
       for (const char* key : {"tag", "layer", "components", "children"})
         if (j.contains(key)) fail(at + "/" + key, "a copy of a template takes only a name, a pose and an active flag");
       o.name = o.copyOf->name;
@@ -184,7 +197,7 @@ class Checker {
       for (size_t i = 0; i < it->size(); ++i)
         readComponent((*it)[i], at + "/components/" + std::to_string(i), o.components.emplace_back(), inTemplate);
     }
-    if (auto it = j.find("children"); it != j.end()) readList(*it, at + "/children", o.children, inTemplate);
+    if (auto it = j.find("children"); it != j.end()) readList(*it, at + "/children", o.children, inTemplate, depth + 1);
   }
 
   void readComponent(const Json& j, const std::string& at, ComponentEntry& c, bool inTemplate) {
@@ -267,14 +280,32 @@ class Checker {
     bindings_.push_back(std::move(b));
   }
 
+  static std::string tooMany() { return "more than " + std::to_string(kMaxSceneFileObjects) + " objects in one file"; }
+
+  /// How many objects `o` makes with its children (nested at most kMaxSceneFileDepth deep).
+  static long long sizeOf(const ObjectEntry& o) {
+    long long n = 1;
+    for (const ObjectEntry& child : o.children) n += sizeOf(child);
+    return n;
+  }
+
   const ObjectEntry* findTemplate(std::string_view name) const {
-    for (const ObjectEntry& t : doc_.templates)
-      if (t.name == name) return &t;
-    return nullptr;
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second;
+  }
+
+  /// The first object called `name` in `level`, as a walk along the list would find it. Each
+  /// list is indexed on its first lookup, so that resolving a city's references stays linear.
+  const ObjectEntry* named(const std::vector<ObjectEntry>& level, std::string_view name) {
+    auto [index, fresh] = levels_.try_emplace(&level);
+    if (fresh)
+      for (const ObjectEntry& o : level) index->second.emplace(o.name, &o);  // the first of a name stays
+    auto it = index->second.find(name);
+    return it == index->second.end() ? nullptr : it->second;
   }
 
   /// The object at `path`; "Templates/Name/..." reaches into a template, as in the world.
-  const ObjectEntry* findObject(std::string_view path) const {
+  const ObjectEntry* findObject(std::string_view path) {
     const std::vector<ObjectEntry>* level = &doc_.objects;
     constexpr std::string_view kTemplates = "Templates/";
     if (!doc_.templates.empty() && path.starts_with(kTemplates)) {
@@ -284,13 +315,7 @@ class Checker {
     const ObjectEntry* at = nullptr;
     while (true) {
       size_t slash = path.find('/');
-      std::string_view part = path.substr(0, slash);
-      at = nullptr;
-      for (const ObjectEntry& o : *level)
-        if (o.name == part) {
-          at = &o;
-          break;
-        }
+      at = named(*level, path.substr(0, slash));
       if (!at || slash == std::string_view::npos) return at;
       level = &at->children;
       path = path.substr(slash + 1);
@@ -306,7 +331,7 @@ class Checker {
 
   /// A template stands on its own (its copies are made before the scene's objects exist), so
   /// what it refers to must be part of a template too.
-  const ObjectEntry& target(const std::string& path, const std::string& at, bool fromTemplate) const {
+  const ObjectEntry& target(const std::string& path, const std::string& at, bool fromTemplate) {
     const ObjectEntry* o = findObject(path);
     if (!o) fail(at, "unknown reference: no object " + inQuotes(path) + " in this file");
     if (fromTemplate && !path.starts_with("Templates/"))
@@ -351,11 +376,42 @@ class Checker {
   Document& doc_;
   std::vector<PendingRef> refs_;
   std::vector<PendingBinding> bindings_;
+  std::map<std::string, const ObjectEntry*, std::less<>> templates_;  // by name, once all are read
+  std::unordered_map<const std::vector<ObjectEntry>*, std::unordered_map<std::string_view, const ObjectEntry*>> levels_;
+  long long objects_ = 0;  // made by what was read so far: templates, children and copies included
 };
+
+/// Where the text opens its (kMaxJsonDepth + 1)th nested list or object, as "line L, column C";
+/// nothing when it stays shallower. Looked at before parsing, so that no deep tree is ever made.
+std::optional<std::string> tooDeep(std::string_view text) {
+  int depth = 0, line = 1, column = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    ++column;
+    if (c == '\n') {
+      ++line;
+      column = 0;
+    }
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    } else if (c == ']' || c == '}') {
+      --depth;  // unbalanced text is the parser's to report
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
 std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out) {
+  if (auto at = tooDeep(text))
+    return SceneFileError{file, {}, "lists and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep at " + *at};
   Json root;
   try {
     root = Json::parse(text);

@@ -28,12 +28,19 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(o.platform, "android");
   EXPECT_EQ(o.frames, 900);
   EXPECT_EQ(o.adSettings, STOMPTOWN_SOURCE_DIR "/assets/ads.json");
+
+  // The ends of each range are taken.
+  auto ends = parse({"--date", "1970-01-01", "--frames", "2147483647", "--seed", "18446744073709551615"});
+  ASSERT_TRUE(std::holds_alternative<app::Options>(ends));
+  EXPECT_EQ(*std::get<app::Options>(ends).dateYear, 1970);
+  EXPECT_EQ(std::get<app::Options>(ends).frames, 2147483647);
+  EXPECT_EQ(std::get<app::Options>(ends).seed, 18446744073709551615u);
 }
 
 TEST(CommandLine, RefusesBadFlagsWithOneLine) {
   struct Case {
     std::vector<const char*> args;
-    const char* mentions;
+    std::string mentions;
   };
   for (const Case& c : std::vector<Case>{
            {{"--frobnicate"}, "unknown argument '--frobnicate'"},
@@ -43,15 +50,20 @@ TEST(CommandLine, RefusesBadFlagsWithOneLine) {
            {{"--dt", "fast"}, "--dt: 'fast'"},
            {{"--dt", "1e-45"}, "--dt: '1e-45'"},  // would turn every wait into no frames
            {{"--dt", "0.0009"}, "--dt: '0.0009'"},
-           {{"--seed", "-3"}, "--seed: '-3'"},
+           {{"--seed", "-3"}, "--seed: '-3' is not a whole number from 0 to 18446744073709551615"},
+           {{"--seed", "18446744073709551616"}, "--seed: '18446744073709551616' is not a whole number from 0 to 18446744073709551615"},
            {{"--date", "2023-02-29"}, "--date: '2023-02-29'"},
            {{"--date", "2024-13-01"}, "--date: '2024-13-01'"},
-           {{"--date", "24-1-1"}, "--date: '24-1-1'"},
+           {{"--date", "24-1-1"}, "--date: '24-1-1' is not a date as YYYY-MM-DD"},
+           {{"--date", "0001-01-01"}, "--date: '0001-01-01' is before 1970-01-01, the earliest date taken"},
+           {{"--date", "1969-12-31"}, "--date: '1969-12-31' is before 1970-01-01"},
+           {{"--date", "1969-02-30"}, "--date: '1969-02-30' is not a date as YYYY-MM-DD"},
            {{"--platform", "ios"}, "--platform: 'ios'"},
            {{"--frames"}, "--frames needs a value"},
            {{"--frames", "0"}, "--frames: '0'"},
            {{"--frames", "-5"}, "--frames: '-5'"},
            {{"--frames", "10k"}, "--frames: '10k'"},
+           {{"--frames", "2147483648"}, "--frames: '2147483648' is not a whole number of frames from 1 to 2147483647"},
            {{"--save", ""}, "--save needs a value"},
            {{"--save", "/dev/null"}, "--save: '/dev/null' is not a regular file"},
            {{"--save", "/"}, "--save: '/' is not a regular file"},

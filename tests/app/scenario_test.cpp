@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "content/links.h"
 #include "content/scenes.h"
 #include "content/ui.h"
+#include "state/Load_Scene.h"
 #include "platform/audio.h"
 #include "platform/canvas_system.h"
 #include "platform/class_info.h"
@@ -66,6 +68,44 @@ TEST_F(ScenarioTest, KeysAndStaticFieldsCanBeSetAndChecked) {
   EXPECT_EQ(run(text), ScenarioResult::Passed) << out.str();
 }
 
+TEST_F(ScenarioTest, WholeNumbersCompareExactlyAndTextsMayBeEmpty) {
+  world.createObject("Loader").addComponent<Load_Scene>();  // its sentences start empty
+  struct Case {
+    const char* line;
+    ScenarioResult result;
+    const char* says;  // the message after "t.scn:N: " for a line that fails
+  };
+  for (const Case& c : std::vector<Case>{
+           {"expect key Score == 16777217", ScenarioResult::Passed, ""},  // above 2^24: no float holds it
+           {"expect key Score != 16777216", ScenarioResult::Passed, ""},
+           {"expect key Score > 16777216", ScenarioResult::Passed, ""},
+           {"expect key Score == 16777216", ScenarioResult::Failed, "expected key Score == 16777216, got 16777217"},
+           {"expect key Score < 16777217.5", ScenarioResult::Passed, ""},
+           {"expect key Score >= 16777217.5", ScenarioResult::Failed, "expected key Score >= 16777217.5, got 16777217"},
+           {"expect key Top == 2147483647", ScenarioResult::Passed, ""},
+           {"expect key Top < 2147483648", ScenarioResult::Passed, ""},  // beyond an int, still exact
+           {"expect key Top == 2147483646", ScenarioResult::Failed, "expected key Top == 2147483646, got 2147483647"},
+           {"expect key Bottom == -2147483648", ScenarioResult::Passed, ""},
+           {"expect Globalscript.totalTarget1 == 16777217", ScenarioResult::Passed, ""},
+           {"expect Load_Scene.sentences == \"\"", ScenarioResult::Passed, ""},
+           {"expect Load_Scene.sentences != \"\"", ScenarioResult::Failed,
+            "expected Load_Scene.sentences != \"\", got \"\""},
+           {"expect Load_Scene.sentences == \"HELLO\"", ScenarioResult::Failed,
+            "expected Load_Scene.sentences == \"HELLO\", got \"\""},
+       }) {
+    out.str("");
+    ASSERT_EQ(run("set Score 16777217\nset Top 2147483647\nset Bottom -2147483648\n"
+                  "set Globalscript.totalTarget1 16777217\n"),
+              ScenarioResult::Passed)
+        << out.str();
+    out.str("");
+    EXPECT_EQ(run(c.line), c.result) << c.line << ": " << out.str();
+    if (c.result != ScenarioResult::Passed) {
+      EXPECT_EQ(out.str(), std::string("t.scn:1: ") + c.says + "\n") << c.line;
+    }
+  }
+}
+
 TEST_F(ScenarioTest, AFailedExpectationNamesLineExpectedAndActual) {
   EXPECT_EQ(run("set Score 5\n\nexpect key Score == 6\nexpect key Score == 5\n"), ScenarioResult::Failed);
   EXPECT_EQ(out.str(), "t.scn:3: expected key Score == 6, got 5\n");
@@ -76,7 +116,9 @@ TEST_F(ScenarioTest, UnreadableLinesAreReportedWithExitTwo) {
                           "expect Nobody.field == 1", "call Load_Scene.nothing", "call Load_Scene.load_screen",
                           "expect key Score ~ 3", "key NotAKey", "set Score many", "expect Globalscript.nope == 1",
                           // more frames than one line may run (they would overflow the count)
-                          "wait 40000000", "wait 1e30", "frames 1000001"}) {
+                          "wait 40000000", "wait 1e30", "frames 1000001",
+                          // a path that names nothing, as for a click
+                          "expect active Nowhere false", "expect active Canvas/Nowhere true"}) {
     out.str("");
     EXPECT_EQ(run(bad), ScenarioResult::Unreadable) << bad;
     EXPECT_EQ(out.str().rfind("t.scn:1: ", 0), 0u) << out.str();
@@ -107,6 +149,11 @@ TEST_F(ScenarioTest, ActiveChecksAndCountsSeeTheHierarchy) {
       "frames 3\n"
       "expect scene Player_Selection_ZR\n";
   EXPECT_EQ(run(text), ScenarioResult::Passed) << out.str();
+  // What was never made, or is gone, is absent; a hidden object is not.
+  EXPECT_EQ(run("load MainMenu_ZR\nexpect absent Canvas/Nowhere\n"), ScenarioResult::Passed) << out.str();
+  out.str("");
+  EXPECT_EQ(run("expect absent Canvas/Loading\n"), ScenarioResult::Failed);
+  EXPECT_EQ(out.str(), "t.scn:1: expected no object at 'Canvas/Loading', found one that is hidden\n");
 }
 
 TEST_F(ScenarioTest, DumpPrintsKeysStateAndScene) {
@@ -323,6 +370,65 @@ TEST(GameBinary, ExitCodesForFlagsAndScripts) {
            {"--headless --save /dev/null --script " + good, 2},
        }) {
     EXPECT_EQ(runGame(c.args), c.code) << c.args;
+  }
+}
+
+// A copy of the game's assets in which one file is missing or holds `text`; the game reads it
+// through STOMPTOWN_ASSETS.
+struct AlteredAssets {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "stomptown-altered-assets";
+  AlteredAssets(const std::string& file, const char* text) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(STOMPTOWN_SOURCE_DIR "/assets", dir, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir / file);
+    if (text) std::ofstream(dir / file) << text;
+  }
+  ~AlteredAssets() { std::filesystem::remove_all(dir); }
+};
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(GameBinary, AHeadlessRunWhoseSceneCannotBeBuiltSaysSoInOneLineAndExitsTwo) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "/city.scn", out = dir + "/game.out", err = dir + "/game.err";
+  std::ofstream(script) << "set ENV1 1\nset dino_Mode 1\nload 4\nexpect scene 4\n";
+  struct Case {
+    const char* file;  // under the assets
+    const char* text;  // null: the file is missing
+    std::string args;
+    std::string problem;  // the line on standard error, after "stomptown: "
+  };
+  const std::string headless = "--headless --save :memory: ";
+  for (const Case& c : std::vector<Case>{
+           {"cities/ENV1.json", nullptr, headless + "--demo --frames 600", "cannot play this city: DIR/cities/ENV1.json: cannot open the file"},
+           {"cities/ENV1.json", "{\"version\": 1, \"objects\": [", headless + "--demo --frames 600",
+            "cannot play this city: DIR/cities/ENV1.json: malformed JSON: parse error at line 1, column 28: "
+            "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+           {"cities/Level.json", "[]", headless + "--demo --frames 600",
+            "cannot play this city: DIR/cities/Level.json: expected an object at the top, got a list"},
+           {"cities/ENV1.json", nullptr, headless + "--script " + script, "cannot play this city: DIR/cities/ENV1.json: cannot open the file"},
+           {"cities/ENV1.json", nullptr, headless + "--scene 4", "cannot play this city: DIR/cities/ENV1.json: cannot open the file"},
+           {"scenes/Sandbox.json", nullptr, headless + "--scene Sandbox",
+            "cannot open the Sandbox: DIR/scenes/Sandbox.json: cannot open the file"},
+       }) {
+    SCOPED_TRACE(c.args + " with " + c.file + (c.text ? " broken" : " missing"));
+    AlteredAssets assets(c.file, c.text);
+    std::string cmd = "STOMPTOWN_ASSETS='" + assets.dir.string() + "' " + STOMPTOWN_BINARY + " " + c.args + " >" + out +
+                      " 2>" + err;
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::string problem = c.problem;
+    problem.replace(problem.find("DIR"), 3, assets.dir.string());
+    EXPECT_EQ(readAll(err), "stomptown: " + problem + "\n");
+    if (c.args.find("--script") != std::string::npos) {
+      EXPECT_EQ(readAll(out), script + ":3: " + problem + "\n");  // the line that loaded the city
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,85 @@ TEST(SceneFileLoading, ListsOfReferencesTakeObjectsTemplatesAndComponentsInOrder
     EXPECT_EQ(bad.error->line(), c.error);
     EXPECT_TRUE(clean->roots().empty());
   }
+}
+
+// Objects called N nested `depth` deep, each in the children of the one before.
+std::string nested(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += R"({"name": "N", "children": [)";
+    close += "]}";
+  }
+  return R"({"version": 1, "objects": [)" + open + close + "]}";
+}
+
+// The file of `count` bare objects at the top.
+std::string flat(int count) {
+  std::string s = R"({"version": 1, "objects": [)";
+  for (int i = 0; i < count; ++i) s += i ? R"(, {"name": "A"})" : R"({"name": "A"})";
+  return s + "]}";
+}
+
+// A template of `parts` children and `count` copies of it.
+std::string copies(int parts, int count) {
+  std::string s = R"({"version": 1, "templates": [{"name": "T", "children": [)";
+  for (int i = 0; i < parts; ++i) s += i ? R"(, {"name": "P"})" : R"({"name": "P"})";
+  s += R"(]}], "objects": [)";
+  for (int i = 0; i < count; ++i) s += i ? R"(, {"template": "T"})" : R"({"template": "T"})";
+  return s + "]}";
+}
+
+std::string childPath(int depth) {
+  std::string at = "/objects/0";
+  for (int i = 1; i < depth; ++i) at += "/children/0";
+  return at;
+}
+
+TEST(SceneFileErrors, DeepOrHugeFilesAreRefusedWithOneLineBeforeAnythingIsMade) {
+  const std::string deepValue = std::string(200, '[') + std::string(200, ']');
+  const BadFile cases[] = {
+      {"objects one deeper than the limit", nested(engine::kMaxSceneFileDepth + 1),
+       "bad.json: " + childPath(engine::kMaxSceneFileDepth + 1) + ": objects nested more than 32 deep"},
+      {"lists nested deep in a value",
+       R"({"version": 1, "objects": [{"name": "A", "components": [{"class": "SceneProbe", "fields": {"offset": )" +
+           deepValue + "}}]}]}",
+       "bad.json: lists and objects nested more than 128 deep at line 1, column 224"},
+      {"brackets inside a text do not count",  // the deep value is a name here: only the next fault shows
+       R"({"version": 1, "objects": [{"name": ")" + deepValue + R"(", "layer": 40}]})",
+       "bad.json: /objects/0/layer: layer 40 is not in 0..31"},
+      {"one object more than the limit", flat(engine::kMaxSceneFileObjects + 1),
+       "bad.json: /objects/100000: more than 100000 objects in one file"},
+      {"copies of a large template", copies(1000, 100),  // each copy makes 1,001 objects
+       "bad.json: /objects/98: more than 100000 objects in one file"},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto world = makeWorld();
+    engine::SceneFileLoad load = engine::loadSceneText(*world, c.text, "bad.json");
+    ASSERT_FALSE(load.ok());
+    EXPECT_EQ(load.error->line(), c.error);
+    EXPECT_TRUE(world->roots().empty());
+  }
+
+  // As deep as the limit allows loads whole.
+  auto world = makeWorld();
+  engine::SceneFileLoad load = engine::loadSceneText(*world, nested(engine::kMaxSceneFileDepth), "deep.json");
+  ASSERT_TRUE(load.ok()) << load.error->line();
+  std::string deepest = "N";
+  for (int i = 1; i < engine::kMaxSceneFileDepth; ++i) deepest += "/N";
+  EXPECT_NE(world->find(deepest), nullptr);
+}
+
+TEST(SceneFileErrors, AFileNestedTwentyThousandDeepIsRefusedNotACrash) {
+  // Deeper than any stack takes for a recursion over its objects.
+  const std::string path = (std::filesystem::path(::testing::TempDir()) / "stomptown-deep.json").string();
+  std::ofstream(path) << nested(20000);
+  auto world = makeWorld();
+  engine::SceneFileLoad load = engine::loadSceneFile(*world, path);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(load.ok());
+  EXPECT_EQ(load.error->line(), path + ": lists and objects nested more than 128 deep at line 1, column 1729");
+  EXPECT_TRUE(world->roots().empty());
 }
 
 TEST(SceneFileErrors, AMissingFileIsNamed) {
