@@ -98,8 +98,9 @@ void setAttackInteractable(keys::Kind kind, bool interactable) {
 
 engine::Ref<DinoController> DinoController::instance;
 
+void DinoController::awake() { instance = this; }
+
 void DinoController::start() {
-  instance = this;
   m_Animator = getComponent<engine::Animator>();
   m_Rigidbody = getComponent<engine::Rigidbody>();
   // Rotation is always done by turning the transform, never by physics.

@@ -14,7 +14,7 @@ class Rigidbody;
 // carries the attacks (bound to on-screen attack controls) and the death.
 class DinoController : public engine::Component {
  public:
-  static engine::Ref<DinoController> instance;  // the controller of the current level, set at start
+  static engine::Ref<DinoController> instance;  // the controller of the current level, set on wake
 
   // Locomotion.
   engine::Ref<engine::Rigidbody> m_Rigidbody;  // on the same object, found at start
@@ -48,6 +48,7 @@ class DinoController : public engine::Component {
   engine::Ref<engine::GameObject> point;            // position and rotation of a new attack effect
   engine::Ref<engine::GameObject> AttackingEffect;  // the last attack effect spawned
 
+  void awake() override;
   void start() override;
   void onDestroy() override;
 

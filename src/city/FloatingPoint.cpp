@@ -9,9 +9,10 @@
 
 engine::Ref<FloatingPoint> FloatingPoint::instance;
 
+void FloatingPoint::awake() { instance = this; }
+
 void FloatingPoint::start() {
   index = 0;
-  instance = this;
   // A pool left empty is the labels placed under this object, in order.
   if (floatingText.empty()) {
     std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& o) {

@@ -13,6 +13,7 @@ class FloatingPoint : public engine::Component {
   std::vector<engine::Ref<engine::Text>> floatingText;  // the pool; the Texts under this object when left empty
   int index = 0;                                        // the next slot to use
 
+  void awake() override;
   void start() override;
   /// Shows "+" and the score on the next label of the pool.
   void showFloatingText(float score);

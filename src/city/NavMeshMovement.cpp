@@ -66,11 +66,16 @@ void NavMeshMovement::update() {
   if (Helpsound && Globalscript::Civilliansound) {
     Helpsound = false;
     Globalscript::Civilliansound = false;
+    // The allowance is spent on a cry for help: a man cries once, a woman again every
+    // AIsoundDelay seconds while the animal is near (one round of cries at a time).
+    if (!isInvoking("Civillian_voice")) Civillian_voice();
   }
   followRoute();
 }
 
 void NavMeshMovement::alarm() {
+  // Looked up again while missing, so that the walker does not depend on which start ran first.
+  if (!player) player = playedAnimal(world());
   engine::GameObject* animal = player.get();
   if (!animal) return;
   float d = engine::distance(animal->transform().position(), transform().position());

@@ -11,6 +11,9 @@
 // player's animal is near, and when eaten it vanishes and returns to the start of its route ten
 // seconds later.
 //
+// Noticing the animal spends the walker's cry allowance on a cry for help, which it has again
+// once the animal has left.
+//
 // The route: the agent first walks to Referencmovingpoint, then from waypoint to waypoint, and
 // after the last one back to the first, so the route loops for as long as the level lasts.
 class NavMeshMovement : public engine::Component {
@@ -30,7 +33,7 @@ class NavMeshMovement : public engine::Component {
   static bool Range;                                      // the animal is near some pedestrian
   engine::Ref<engine::Animator> animator;                 // on this object
   float AIsoundDelay = 3;                                 // seconds between cries
-  engine::Ref<engine::GameObject> player;                 // the animal being played
+  engine::Ref<engine::GameObject> player;                 // the animal being played; found when needed
   bool IsLive = true;                                     // false once eaten: no more cries
 
   void start() override;

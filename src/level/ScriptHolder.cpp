@@ -12,6 +12,8 @@ constexpr std::array<float, 4> kScales{3, 3.5f, 4, 5};  // levels 1, 2, 3, 4 and
 constexpr keys::Kind kKind = keys::Kind::Dino;
 }  // namespace
 
+void ScriptHolder::awake() { instance = this; }
+
 void ScriptHolder::onEnable() {
   int levelNumber = level::currentLevel(world(), kKind);
   spawnPoint = levelNumber - 1;
@@ -19,7 +21,6 @@ void ScriptHolder::onEnable() {
 }
 
 void ScriptHolder::start() {
-  instance = this;
   int k = level::selectedIndex(kKind);
   if (k < 0 || k >= kAnimals) return;
   point = Globalscript::spawnPonits;

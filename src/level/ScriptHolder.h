@@ -11,7 +11,9 @@
 // point and activates it.
 class ScriptHolder : public engine::Component {
  public:
-  static engine::Ref<ScriptHolder> instance;  // the holder of the current scene; null once destroyed
+  // The holder of the current scene, registered on wake so that no start depends on the order
+  // of starts; null once destroyed.
+  static engine::Ref<ScriptHolder> instance;
 
   std::vector<engine::Ref<engine::GameObject>> Players;     // one per animal of the kind
   std::vector<engine::Ref<engine::GameObject>> Attack;      // one attack control per animal, same order
@@ -19,6 +21,7 @@ class ScriptHolder : public engine::Component {
   int spawnPoint = 0;  // the current level minus 1
   int point = 0;       // copy of Globalscript::spawnPonits taken at start; nothing reads it
 
+  void awake() override;
   void onEnable() override;
   void start() override;
 };

@@ -12,6 +12,8 @@ constexpr std::array<float, 4> kScales{1.3f, 1.6f, 1.8f, 2};  // levels 1, 2, 3,
 constexpr keys::Kind kKind = keys::Kind::Snake;
 }  // namespace
 
+void ScriptHolder_Three::awake() { instance = this; }
+
 void ScriptHolder_Three::onEnable() {
   int levelNumber = level::currentLevel(world(), kKind);
   spawnPoint = levelNumber - 1;
@@ -19,7 +21,6 @@ void ScriptHolder_Three::onEnable() {
 }
 
 void ScriptHolder_Three::start() {
-  instance = this;
   int k = level::selectedIndex(kKind);
   if (k < 0 || k >= kAnimals) return;
   point = Globalscript::spawnPonits;

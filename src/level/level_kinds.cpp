@@ -71,7 +71,9 @@ void placeAnimal(engine::World& world, const std::vector<engine::Ref<engine::Gam
   }
   animal->setActive(true);
   show(entry(attack, k), true);
-  if (hud) show(hud->StaminaBar.get(), true);
+  // Free play hides the bar in the dialogue controller's start; shown only in challenge mode, it
+  // ends the same whichever of the two starts runs first.
+  if (hud && challengeMode(world)) show(hud->StaminaBar.get(), true);
   world.time().setTimeScale(1);
 }
 

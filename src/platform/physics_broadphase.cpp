@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/physics_native.h"
 
@@ -43,32 +44,58 @@ bool sameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
          std::memcmp(a.Maxs().m_floats, b.Maxs().m_floats, 3 * sizeof(btScalar)) == 0;
 }
 
-// A static or a static trigger: it pairs with no object of either kind, which are all the tree's
-// objects but a few.
-bool movedStatic(const btDbvtProxy& p) {
-  return (p.m_collisionFilterGroup == kStatic || p.m_collisionFilterGroup == kStaticTrigger) &&
-         !(p.m_collisionFilterMask & (kStatic | kStaticTrigger));
+// A static of any kind: it pairs with no plain static, which are all the tree's objects but a few.
+bool staticKind(const btDbvtProxy& p) {
+  const int group = p.m_collisionFilterGroup;
+  return (group == kStatic || group == kStaticTrigger || group == kMover) && !(p.m_collisionFilterMask & kStatic);
+}
+
+void unlist(std::vector<btDbvtProxy*>* list, btBroadphaseProxy* proxy) {
+  if (!list) return;
+  auto it = std::find(list->begin(), list->end(), proxy);
+  if (it == list->end()) return;
+  *it = list->back();
+  list->pop_back();
 }
 
 }  // namespace
+
+std::vector<btDbvtProxy*>* Broadphase::memberList(int group) {
+  switch (group) {
+    case kStatic: return nullptr;
+    case kStaticTrigger: return &staticTriggers_;
+    case kMover: return &movers_;
+    default: return &pairable_;
+  }
+}
+
+const std::vector<btDbvtProxy*>& Broadphase::staticPartners(int group) const {
+  switch (group) {
+    case kStaticTrigger: return movers_;
+    case kMover: return staticTriggers_;
+    default: return none_;
+  }
+}
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                            void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                            btDispatcher* dispatcher) {
   btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
                                                            collisionFilterMask, dispatcher);
-  if (collisionFilterGroup != kStatic && collisionFilterGroup != kStaticTrigger)
-    pairable_.push_back(static_cast<btDbvtProxy*>(proxy));
+  if (auto* list = memberList(collisionFilterGroup)) list->push_back(static_cast<btDbvtProxy*>(proxy));
   return proxy;
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  auto it = std::find(pairable_.begin(), pairable_.end(), proxy);
-  if (it != pairable_.end()) {
-    *it = pairable_.back();
-    pairable_.pop_back();
-  }
+  unlist(memberList(proxy->m_collisionFilterGroup), proxy);
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void Broadphase::regroup(btBroadphaseProxy* proxy, int group, int mask) {
+  unlist(memberList(proxy->m_collisionFilterGroup), proxy);
+  proxy->m_collisionFilterGroup = group;
+  proxy->m_collisionFilterMask = mask;
+  if (auto* list = memberList(group)) list->push_back(static_cast<btDbvtProxy*>(proxy));
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -76,7 +103,8 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
   auto* proxy = static_cast<btDbvtProxy*>(absproxy);
   // The count of new pairs decides how many pairs the step's clean-up checks, but only while it
   // is below the number of pairs: the shortcut, which counts fewer, waits until it is not.
-  if (m_deferedcollide || !movedStatic(*proxy) || pairable_.size() > kMaxPairable ||
+  const std::vector<btDbvtProxy*>& partners = staticPartners(proxy->m_collisionFilterGroup);
+  if (m_deferedcollide || !staticKind(*proxy) || pairable_.size() + partners.size() > kMaxPairable ||
       m_newpairs < m_paircache->getNumOverlappingPairs()) {
     btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
     return;
@@ -90,15 +118,16 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
   m_deferedcollide = false;
   if (!wasFixed && sameBox(before, proxy->leaf->volume)) return;
   m_needcleanup = true;
-  collideFixedWithMovedStatic(proxy->leaf);
+  collideFixedWithMovedStatic(proxy->leaf, partners);
   PairAdder adder(*this);
   m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, adder);
 }
 
-void Broadphase::collideFixedWithMovedStatic(btDbvtNode* leaf) {
+void Broadphase::collideFixedWithMovedStatic(btDbvtNode* leaf, const std::vector<btDbvtProxy*>& partners) {
   found_.clear();
-  for (btDbvtProxy* p : pairable_)
-    if (p->stage == STAGECOUNT && Intersect(p->leaf->volume, leaf->volume)) found_.push_back(p->leaf);
+  for (const std::vector<btDbvtProxy*>* list : {&std::as_const(pairable_), &partners})
+    for (btDbvtProxy* p : *list)
+      if (p->stage == STAGECOUNT && Intersect(p->leaf->volume, leaf->volume)) found_.push_back(p->leaf);
   if (found_.size() > 1) std::sort(found_.begin(), found_.end(), searchedBefore);
   PairAdder adder(*this);
   for (const btDbvtNode* n : found_) adder.Process(n, leaf);

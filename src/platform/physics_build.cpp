@@ -5,16 +5,17 @@
 
 namespace engine::detail {
 
-namespace {
-
 int maskOf(int group) {
   switch (group) {
     case kStatic: return kDynamic | kBodyTrigger;
+    case kMover: return kDynamic | kBodyTrigger | kStaticTrigger;
     case kKinematic: return kDynamic | kBodyTrigger | kStaticTrigger;
-    case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
+    case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger | kMover;
     default: return kEverything;
   }
 }
+
+namespace {
 
 // Bullet damping d keeps (1 - d)^dt of the speed; the drag setting keeps 1 / (1 + drag dt).
 btScalar dampingFor(float drag) {
@@ -68,7 +69,7 @@ void PhysicsState::buildStatic(ColliderEntry& e) {
                         (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   obj.setWorldTransform(colliderFrame(c, lossy));
   obj.setInterpolationWorldTransform(obj.getWorldTransform());
-  int group = e.trigger ? kStaticTrigger : kStatic;
+  int group = e.trigger ? kStaticTrigger : e.mover ? kMover : kStatic;
   dynamics->addCollisionObject(&obj, group, maskOf(group));
   // A static never moves by itself: asleep, it costs nothing per step.
   obj.forceActivationState(ISLAND_SLEEPING);

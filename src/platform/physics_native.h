@@ -77,9 +77,9 @@ class Simulation : public btDiscreteDynamicsWorld {
 };
 
 /// Bullet's tree broadphase, with one shortcut for a static that game code moved (a walker):
-/// statics never pair with statics, so instead of searching the tree of the town's statics for
-/// the few objects it may pair with, it tests those objects alone. The pairs made, and the order
-/// they are made in, are Bullet's own.
+/// statics pair with no plain static, so instead of searching the tree of the town's statics
+/// for the few objects it may pair with, it tests those objects alone. The pairs made, and the
+/// order they are made in, are Bullet's own.
 class Broadphase : public btDbvtBroadphase {
  public:
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
@@ -87,28 +87,42 @@ class Broadphase : public btDbvtBroadphase {
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
+  /// Gives a proxy another group and mask; the pairs it has are kept.
+  void regroup(btBroadphaseProxy* proxy, int group, int mask);
 
  private:
   /// Adds the pairs `leaf` makes in the fixed tree, as a search of that tree would add them.
-  void collideFixedWithMovedStatic(btDbvtNode* leaf);
+  void collideFixedWithMovedStatic(btDbvtNode* leaf, const std::vector<btDbvtProxy*>& partners);
+  /// The list that holds proxies of `group`; none for a plain static.
+  std::vector<btDbvtProxy*>* memberList(int group);
+  /// The statics of other kinds that a static of `group` may pair with, besides pairable_.
+  const std::vector<btDbvtProxy*>& staticPartners(int group) const;
 
-  std::vector<btDbvtProxy*> pairable_;  // every proxy that is not a static or a static trigger
+  std::vector<btDbvtProxy*> pairable_;        // every proxy that is no kind of static
+  std::vector<btDbvtProxy*> staticTriggers_;  // what a mover pairs with besides those
+  std::vector<btDbvtProxy*> movers_;          // what a static trigger pairs with besides those
+  std::vector<btDbvtProxy*> none_;            // a plain static pairs with pairable_ alone
   std::vector<const btDbvtNode*> found_;  // scratch
 };
 
 enum class Role { None, Static, Child, Follower };
 
 // Collision groups. Statics never pair with statics or kinematic solids; a trigger without a
-// body pairs only with something that has one.
+// body pairs only with something that has one, or with a static that game code moves (a
+// walker), which joins kMover the first time it is moved.
 enum Group : int {
   kDynamic = 1 << 0,
   kStatic = 1 << 1,
   kKinematic = 1 << 2,
   kBodyTrigger = 1 << 3,
   kStaticTrigger = 1 << 4,
-  kEverything = (1 << 5) - 1,
+  kMover = 1 << 5,
+  kEverything = (1 << 6) - 1,
   kTriggers = kBodyTrigger | kStaticTrigger,
 };
+
+/// Which groups a group pairs with.
+int maskOf(int group);
 
 /// Which layers meet. Layer n's category is bit n; its mask, row n, names the layers it meets.
 /// Two colliders meet when each one's mask names the other's category. The rows are kept

@@ -46,12 +46,15 @@ void PhysicsState::moveStatic(ColliderEntry& e) {
     markDirty(e);
     return;
   }
-  e.object->setWorldTransform(colliderFrame(c, lossy));
-  dynamics->updateSingleAabb(e.object.get());
   if (!e.mover) {
     e.mover = true;
     movers.push_back(&e);
+    // From now on triggers without a body see it too, as they see bodies.
+    if (!e.trigger)
+      if (btBroadphaseProxy* proxy = e.object->getBroadphaseHandle()) broadphase->regroup(proxy, kMover, maskOf(kMover));
   }
+  e.object->setWorldTransform(colliderFrame(c, lossy));
+  dynamics->updateSingleAabb(e.object.get());
   // Awake for this step, so that it meets sleeping bodies; it wakes what it touches after.
   if (!e.movedStatic) {
     e.movedStatic = true;

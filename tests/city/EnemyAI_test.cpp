@@ -7,6 +7,7 @@
 #include "city/NavMeshMovement.h"
 #include "city_fixture.h"
 #include "platform/animator.h"
+#include "platform/navigation.h"
 #include "platform/path_mover.h"
 
 namespace city_test {
@@ -110,6 +111,41 @@ TEST_F(EnemyAITest, AMalePedestrianIsTakenOutAndAFemaleIsLeftAlone) {
   EXPECT_EQ(animator.currentState(), "Attack3");
   EXPECT_FALSE(camera.activeSelf());
   EXPECT_FLOAT_EQ(world->time().timeScale(), 1);
+}
+
+// A pedestrian as the city has them: a collider with no body, moved by its navigation agent.
+TEST_F(EnemyAITest, AManWalkingIntoTheReachIsHiddenAndBackTenSecondsLater) {
+  auto& nav = world->addSystem(std::make_unique<engine::Navigation>());
+  ground.addComponent<engine::NavSurface>();
+  ASSERT_TRUE(nav.bake(*world));
+  frames(1);
+  mover_.stop();
+  GameObject& route = world->createObject("Route");
+  for (Vec3 p : {Vec3{0, 0, -8}, Vec3{0, 0, 8}}) world->createObject("Point", &route).transform().setPosition(p);
+  GameObject& man = world->createObject("Man");
+  man.tag = "Male";
+  man.transform().setPosition({0, 0, -6});
+  auto& capsule = man.addComponent<engine::CapsuleCollider>();
+  capsule.setRadius(0.3f);
+  capsule.setHeight(1.8f);
+  capsule.setCenter({0, 0.9f, 0});
+  man.addComponent<engine::NavAgent>();
+  auto& him = man.addComponent<NavMeshMovement>();
+  him.MovingPoints = &route;
+  him.Referencmovingpoint = route.children()[1];
+
+  int guard = 0;
+  while (man.activeSelf() && guard++ < 600) frames(1);
+  ASSERT_FALSE(man.activeSelf()) << "he walked through the reach; at " << man.transform().position().z;
+  EXPECT_LT(engine::distance(man.transform().position(), defender.transform().position()), 2.5f);
+  EXPECT_FALSE(him.IsLive);
+  EXPECT_EQ(animator.currentState(), "Attack3");
+  EXPECT_FALSE(camera.activeSelf()) << "a man is no catch of the animal";
+  frames(595);
+  EXPECT_FALSE(man.activeSelf());
+  frames(10);
+  EXPECT_TRUE(man.activeSelf());
+  EXPECT_NEAR(man.transform().position().z, -8, 0.1f);  // at the start of his route
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class WalkerTest : public CityTest {
   GameObject& route = world->createObject("Route");
   GameObject& animal = world->createObject("Animal");
 
-  WalkerTest() {
+  explicit WalkerTest(bool holderFirst = true) {
     ground.addComponent<engine::NavSurface>();
     // A square route of 20 m sides.
     for (Vec3 p : {Vec3{10, 0, 0}, Vec3{10, 0, 20}, Vec3{-10, 0, 20}, Vec3{-10, 0, 0}})
@@ -25,9 +25,13 @@ class WalkerTest : public CityTest {
     animal.transform().setPosition({0, 0, -60});
     world->store().setInt(keys::kDinoMode, 1);
     Dino_Selection_ZR::playerSelectionIndex = 0;
-    auto& holder = world->createObject("ScriptHolder").addComponent<ScriptHolder>();
-    holder.Players = {&animal};
+    if (holderFirst) holder();
     NavMeshMovement::Range = false;
+  }
+  /// The dinosaur set-up holding the animal, whose start places it.
+  void holder() {
+    auto& h = world->createObject("ScriptHolder").addComponent<ScriptHolder>();
+    h.Players = {&animal};
   }
   NavMeshMovement& walker(const char* tag) {
     GameObject& o = world->createObject("Walker");
@@ -82,16 +86,47 @@ TEST_F(WalkerTest, TheAnimalNearMakesAWalkerRunAndItCalmsThreeSecondsAfterItLeav
 TEST_F(WalkerTest, AWomanCriesWhileTheAnimalIsNearAndAManOnce) {
   ASSERT_TRUE(nav.bake(*world));
   NavMeshMovement& woman = walker("Female");
-  frames(0.1f);
-  animal.transform().setPosition(woman.transform().position());
   woman.AIsoundDelay = 1;
-  woman.Delay();
-  frames(1.05f);
-  EXPECT_TRUE(sounding("FemalesoundSource"));
+  frames(0.1f);
+  EXPECT_FALSE(sounding("FemalesoundSource"));
+  animal.transform().setPosition(woman.transform().position());
+  frames(0.1f);
+  EXPECT_TRUE(sounding("FemalesoundSource")) << "she cries as she notices the animal";
+  EXPECT_FALSE(woman.Helpsound);
   EXPECT_TRUE(woman.isInvoking("Civillian_voice"));  // crying again in a second
+  frames(1.05f);
+  EXPECT_TRUE(woman.isInvoking("Civillian_voice"));
   woman.IsLive = false;
   frames(1.05f);
   EXPECT_FALSE(woman.isInvoking("Civillian_voice"));
+  EXPECT_FALSE(sounding("HelpSource"));
+
+  NavMeshMovement& man = walker("Male");
+  man.transform().setPosition({-10, 0, 20});
+  frames(0.1f);
+  animal.transform().setPosition(man.transform().position());
+  frames(0.1f);
+  EXPECT_TRUE(sounding("HelpSource")) << "he cries for help as he notices the animal";
+  EXPECT_FALSE(man.isInvoking("Civillian_voice")) << "once";
+}
+
+// The walker finds the animal through the set-up holder, whichever of the two starts first.
+class WalkerBeforeHolderTest : public WalkerTest {
+ protected:
+  WalkerBeforeHolderTest() : WalkerTest(false) {}
+};
+
+TEST_F(WalkerBeforeHolderTest, AWalkerThatStartsBeforeTheHolderStillNoticesTheAnimal) {
+  ASSERT_TRUE(nav.bake(*world));
+  NavMeshMovement& w = walker("Male");
+  holder();
+  frames(0.1f);
+  EXPECT_EQ(w.player.get(), &animal);
+  EXPECT_FALSE(NavMeshMovement::Range);
+  animal.transform().setPosition(w.transform().position() + Vec3{3, 0, 0});
+  frames(0.1f);
+  EXPECT_TRUE(NavMeshMovement::Range);
+  EXPECT_FLOAT_EQ(w.agent->speed(), 5);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct Start {
   bool challenge = true;
   int selected = 0;  // playerSelectionIndex of the kind
   int env = 1;       // 1 or 2 writes that city's flag; 0 neither
+  bool rootsLast = false;  // the kinds' roots come after the controllers, the chosen one active: it starts last
 };
 
 /// A gameplay scene of plain objects at build index 4 (and 5), with every level component wired
@@ -149,10 +150,13 @@ struct LevelRig {
       p.transform().setRotation(engine::Quat::euler(0, 9.0f * i, 0));
       spawnPoints.push_back(&p);
     }
-    engine::GameObject *dinoRoot, *gorillaRoot, *snakeRoot;
-    buildKind<ScriptHolder>(w, "Dinos", 12, dinos, dinoRoot);
-    buildKind<ScriptHolder_Two>(w, "Gorillas", 10, gorillas, gorillaRoot);
-    buildKind<ScriptHolder_Three>(w, "Snakes", 10, snakes, snakeRoot);
+    engine::GameObject *dinoRoot = nullptr, *gorillaRoot = nullptr, *snakeRoot = nullptr;
+    auto buildKinds = [&] {
+      buildKind<ScriptHolder>(w, "Dinos", 12, dinos, dinoRoot);
+      buildKind<ScriptHolder_Two>(w, "Gorillas", 10, gorillas, gorillaRoot);
+      buildKind<ScriptHolder_Three>(w, "Snakes", 10, snakes, snakeRoot);
+    };
+    if (!start.rootsLast) buildKinds();
 
     engine::GameObject& ui = make(w, "UI", nullptr);
     engine::GameObject& groups = make(w, "Groups", nullptr);
@@ -236,6 +240,16 @@ struct LevelRig {
       manager->Rate = &make(w, "Rate", &ui, false);
       manager->CAdd = &make(w, "CAdd", &ui, false);
       manager->TimeDelay = 20;
+    }
+    if (start.rootsLast) {
+      buildKinds();
+      (start.kind == keys::Kind::Dino ? dinoRoot : start.kind == keys::Kind::Gorilla ? gorillaRoot : snakeRoot)
+          ->setActive(true);
+      for (Game_Dailogue* d : {dialogue, static_cast<Game_Dailogue*>(handler)}) {
+        d->checkDino_Selection_ZR = dinoRoot;
+        d->checkGorilla_Selection_ZR = gorillaRoot;
+        d->checkSnake_Selection_ZR = snakeRoot;
+      }
     }
   }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level/DisableMap.h"
+#include "level/level_kinds.h"
 #include "level_rig.h"
 
 namespace {
@@ -91,6 +92,29 @@ TEST(AnimalPlacement, OnlyTheChosenKindsRootWakes) {
   EXPECT_FALSE(rig.shown("Dinos"));
   EXPECT_FALSE(rig.shown("Gorillas"));
   EXPECT_EQ(Game_Dailogue::instance.get(), rig.dialogue);  // not the in-level controller
+}
+
+// The placement shows the stamina bar and the free-play set-up hides it; the bar ends the same
+// whichever of the two starts runs first: shown in challenge mode, hidden in free play.
+TEST(AnimalPlacement, TheStaminaBarDoesNotDependOnTheOrderOfStarts) {
+  for (bool challenge : {true, false})
+    for (bool rootsLast : {false, true}) {
+      LevelRig rig({keys::Kind::Gorilla, 5, challenge, 1, 1, rootsLast});
+      rig.frames(1);
+      EXPECT_TRUE(rig.gorillas[1]->activeSelf());
+      EXPECT_EQ(rig.shown("UI/StaminaBar"), challenge) << "challenge " << challenge << ", roots last " << rootsLast;
+    }
+}
+
+// Walkers and the success flow reach the animal through the holder in their own starts, which
+// may run before the holder's.
+TEST(AnimalPlacement, TheHolderIsRegisteredBeforeAnyStart) {
+  for (bool rootsLast : {false, true}) {
+    LevelRig rig({keys::Kind::Dino, 2, true, 4, 1, rootsLast});
+    ASSERT_NE(ScriptHolder::instance.get(), nullptr) << "roots last " << rootsLast;
+    EXPECT_FALSE(ScriptHolder::instance->started());
+    EXPECT_EQ(level::activeAnimal(keys::Kind::Dino), rig.dinos[4]);
+  }
 }
 
 TEST(DisableMap, MarkersAreOnInFreePlayOffFromChallengeLevel4AndLeftAloneBelow) {

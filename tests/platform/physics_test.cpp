@@ -267,6 +267,51 @@ TEST_F(PhysicsTest, TriggersReportInTheStepThatBringsABodyIn) {
   EXPECT_EQ(sensorLog.calls, (std::vector<std::string>{"trigger Post", "untrigger Post"}));
 }
 
+// A walker is a static that game code moves. A trigger without a body sees it as it sees a
+// body, whichever of the two moves; a static that never moved (a building) it does not see. To
+// a body, the walker is the solid static it was.
+TEST_F(PhysicsTest, TriggersWithoutABodySeeStaticsThatGameCodeMoves) {
+  GameObject& zone = box("Zone", {0, 1, 0}, {4, 2, 4});
+  zone.getComponent<BoxCollider>()->setTrigger(true);
+  auto& zoneLog = zone.addComponent<ContactLog>();
+  GameObject& walker = box("Walker", {10, 1, 0}, {0.6f, 2, 0.6f});
+  auto& walkerLog = walker.addComponent<ContactLog>();
+  GameObject& patrol = box("Patrol", {-20, 1, 20}, {3, 2, 3});
+  patrol.getComponent<BoxCollider>()->setTrigger(true);
+  auto& patrolLog = patrol.addComponent<ContactLog>();
+  box("House", {-20, 1, 10}, {2, 2, 2});
+  steps(2);
+
+  for (int i = 1; i <= 40; ++i) {  // in at x = 2.3, out at x = -2.3
+    walker.transform().setLocalPosition({10 - 0.5f * static_cast<float>(i), 1, 0});
+    steps(1);
+    if (i == 16) {
+      EXPECT_EQ(zoneLog.calls, std::vector<std::string>{"trigger Walker"}) << "in the step it came in";
+    }
+  }
+  EXPECT_EQ(zoneLog.calls, (std::vector<std::string>{"trigger Walker", "untrigger Walker"}));
+  EXPECT_EQ(walkerLog.calls, (std::vector<std::string>{"trigger Zone", "untrigger Zone"}));
+
+  // The patrol passes the house and stops on the walker, which stands still.
+  walker.transform().setLocalPosition({-20, 1, 0});
+  steps(1);
+  for (int i = 1; i <= 20; ++i) {
+    patrol.transform().setLocalPosition({-20, 1, 20 - static_cast<float>(i)});
+    steps(1);
+  }
+  EXPECT_EQ(patrolLog.calls, std::vector<std::string>{"trigger Walker"});
+
+  // A ball dropped on the walker lands on it.
+  GameObject& ball = world->createObject("Ball");
+  ball.transform().setLocalPosition({-20, 4, 0});
+  ball.addComponent<SphereCollider>().setRadius(0.25f);
+  ball.addComponent<Rigidbody>();
+  auto& ballLog = ball.addComponent<ContactLog>();
+  steps(100);
+  EXPECT_NEAR(y(ball), 2.25f, 0.05f);
+  EXPECT_EQ(ballLog.calls, (std::vector<std::string>{"trigger Patrol", "enter Walker"}));
+}
+
 TEST_F(PhysicsTest, AddingAndRemovingABodyAtRunTime) {
   ground();
   GameObject& b = box("Crate", {0, 3, 0}, Vec3::one());
