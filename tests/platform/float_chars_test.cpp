@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
+
+// std::bit_cast is missing from the web build's libc++.
+float floatOfBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+uint32_t bitsOfFloat(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 
 std::string fallbackText(float f) {
   char buf[64];
@@ -37,14 +49,14 @@ TEST(FloatChars, ShortestTextOfKnownValues) {
 TEST(FloatChars, FallbackTextReadsBackAndMatchesTheLibrary) {
   int mismatches = 0;
   for (uint64_t bits = 0; bits <= 0xffffffffu; bits += 65521) {
-    float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    float f = floatOfBits(static_cast<uint32_t>(bits));
     if (f != f) continue;
     std::string text = fallbackText(f);
     float back = 0;
     auto [end, ec] = engine::float_chars_fallback::fromChars(text.data(), text.data() + text.size(), back);
     ASSERT_EQ(ec, std::errc{}) << text;
     ASSERT_EQ(end, text.data() + text.size()) << text;
-    ASSERT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(f)) << text;
+    ASSERT_EQ(bitsOfFloat(back), bitsOfFloat(f)) << text;
 #if STOMPTOWN_STD_FLOAT_CHARS
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, f);
