@@ -64,7 +64,7 @@ inline std::to_chars_result toChars(char* first, char* last, float value) {
     int k = static_cast<int>(digits.size());
     std::string scientific = digits.substr(0, 1);
     if (k > 1) scientific += "." + digits.substr(1);
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     scientific += exp;
     std::string fixed;

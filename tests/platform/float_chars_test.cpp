@@ -87,7 +87,9 @@ TEST(FloatChars, ReadingFollowsFromChars) {
     auto [end, ec] = engine::floatFromChars(text.data(), text.data() + text.size(), value);
     EXPECT_EQ(ec, c.ec) << c.text;
     EXPECT_EQ(static_cast<size_t>(end - text.data()), c.used) << c.text;
-    if (c.ec == std::errc{}) EXPECT_EQ(value, c.value) << c.text;
+    if (c.ec == std::errc{}) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
     float fallback = 0;
     auto f = engine::float_chars_fallback::fromChars(text.data(), text.data() + text.size(), fallback);
     EXPECT_EQ(f.ec, ec) << c.text;
