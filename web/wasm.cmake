@@ -20,6 +20,10 @@ add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 # Node's socket emulation needs these two from libc, and this emcc does not pull them in itself.
 add_link_options("-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']")
 
+# Debian's emcc finds its JavaScript parser (acorn) only through NODE_PATH, which a plain
+# `cmake --build` may not have.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # The cache holds static libraries only; SDL2_mixer names its target for that.
 find_package(SDL2_mixer CONFIG REQUIRED)
 if(NOT TARGET SDL2_mixer::SDL2_mixer)
