@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/float_chars.h"
+
 namespace app {
 
 namespace {
@@ -106,7 +108,7 @@ std::variant<Options, CliError> parseCommandLine(int argc, const char* const* ar
       auto v = value(arg);
       if (!v) return missing(arg);
       float dt = 0;
-      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), dt);
+      auto [end, ec] = engine::floatFromChars(v->data(), v->data() + v->size(), dt);
       if (ec != std::errc{} || end != v->data() + v->size() || !std::isfinite(dt) || dt < kShortestDt ||
           dt > kLongestDt)
         return CliError{"--dt: '" + std::string(*v) + "' is not a frame step in seconds from 0.001 to 0.1"};

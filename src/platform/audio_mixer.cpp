@@ -2,7 +2,9 @@
 // converted once to the device's format.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <unordered_map>
@@ -18,10 +20,13 @@ constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 256;
 
 // ALSA's library prints its own complaints to standard error when there is no sound card;
-// SDL's error already says what failed, and the log has it.
+// SDL's error already says what failed, and the log has it. The web build has neither ALSA nor dlopen.
+#ifndef __EMSCRIPTEN__
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void silenceAlsaMessages() {
+#ifndef __EMSCRIPTEN__
   static const bool done = [] {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
     if (!alsa) return false;  // SDL does not use ALSA in this process
@@ -30,6 +35,7 @@ void silenceAlsaMessages() {
     return true;  // the handle stays open: the handler must outlive every use
   }();
   (void)done;
+#endif
 }
 
 int mixVolume(float level) { return static_cast<int>(level * MIX_MAX_VOLUME + 0.5f); }

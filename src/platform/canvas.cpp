@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/canvas_fields.h"
+#include "platform/float_chars.h"
 #include "platform/class_info.h"
 #include "platform/object.h"
 
@@ -110,7 +111,7 @@ std::vector<TextRun> richTextRuns(std::string_view text, float fontSize, bool bo
         understood = true;
       } else if (name == "size" && !arg.empty()) {
         float size = 0;
-        auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
+        auto [end, ec] = floatFromChars(arg.data(), arg.data() + arg.size(), size);
         understood = ec == std::errc{} && end == arg.data() + arg.size() && size > 0;
         look.fontSize = size;
       } else if (name == "color") {

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +105,11 @@ LinkOutcome Device::openLink(std::string_view url, bool needsNetwork) {
     return LinkOutcome::Requested;
   }
 
+#ifdef __EMSCRIPTEN__
+  // No programs to start in the web build.
+  world_.log().write("device", "cannot open links in this build: " + address);
+  return LinkOutcome::Failed;
+#else
   // The address is one argument of the opener; no shell sees it. The opener gets no terminal
   // input or output and none of our other open files (the save among them).
   posix_spawn_file_actions_t actions;
@@ -125,6 +132,7 @@ LinkOutcome Device::openLink(std::string_view url, bool needsNetwork) {
   world_.log().write("device", "opening link " + address);
   openers_.push_back(pid);
   return LinkOutcome::Requested;
+#endif
 }
 
 void Device::reapOpeners() {

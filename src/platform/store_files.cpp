@@ -26,9 +26,12 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // rename() that fails with EEXIST rather than replace whatever is at `to`.
 int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without RENAME_NOREPLACE: check, then rename; only a race could overwrite.
+#endif
+  // A file system (or a libc, as the web build's) without RENAME_NOREPLACE: check, then rename;
+  // only a race could overwrite.
   if (pathExists(to)) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

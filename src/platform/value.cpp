@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <type_traits>
 
 #include "platform/component.h"
+#include "platform/float_chars.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -13,14 +15,20 @@ namespace {
 template <class T>
 std::optional<T> parseNumber(std::string_view text) {
   T out{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  std::from_chars_result read;
+  if constexpr (std::is_same_v<T, float>) {
+    read = floatFromChars(text.data(), text.data() + text.size(), out);
+  } else {
+    read = std::from_chars(text.data(), text.data() + text.size(), out);
+  }
+  auto [end, ec] = read;
   if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return out;
 }
 
 std::string formatFloat(float f) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  auto [end, ec] = floatToChars(buf, buf + sizeof buf, f);
   return std::string(buf, ec == std::errc{} ? end : buf);
 }
 
