@@ -10,6 +10,7 @@
 #include "city/Attack_on_Pedestrians.h"
 #include "city/Building.h"
 #include "city/EnemyAI.h"
+#include "city/building_collapse.h"
 #include "city/missionSuccess.h"
 #include "city/missionSuccess1.h"
 #include "level/Game_Dailogue.h"
@@ -374,10 +375,10 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
       engine::GameObject* o = entry.get();
       if (!o || !o->activeInHierarchy()) continue;
       if (need == Need::Bus)
-        if (auto* bus = o->getComponent<missionSuccess>(); bus && bus->enabled() && bus->AttackingHit < 5)
+        if (auto* bus = o->getComponent<missionSuccess>(); bus && bus->enabled() && bus->AttackingHit < city::kTargetBlows)
           candidates.push_back(o);
       if (need == Need::Building)
-        if (auto* b = o->getComponent<missionSuccess1>(); b && b->enabled() && b->AttackingHit < 5)
+        if (auto* b = o->getComponent<missionSuccess1>(); b && b->enabled() && b->AttackingHit < city::kTargetBlows)
           candidates.push_back(o);
     }
   } else {
@@ -744,7 +745,7 @@ engine::GameObject* Autopilot::buildingInTheWay(engine::GameObject& animal) cons
          physics->overlapSphere(here + heading * std::min(along, front) + engine::Vec3{0, 1, 0}, clearance(animal) + 2.5f)) {
       engine::GameObject& o = c->gameObject();
       auto* building = o.getComponent<Building>();
-      if (!building || !building->enabled() || building->AttackingHit >= 3) continue;
+      if (!building || !building->enabled() || building->AttackingHit >= city::kBuildingBlows) continue;
       float d = flatDistance(o.transform().position(), here);
       if (d < best) best = d, nearest = &o;
     }
@@ -846,7 +847,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   // clear the way.
   if (engine::GameObject* wall = batter_.get()) {
     auto* building = wall->getComponent<Building>();
-    if (wall->activeInHierarchy() && building && building->AttackingHit < 3 && --batterFrames_ > 0) {
+    if (wall->activeInHierarchy() && building && building->AttackingHit < city::kBuildingBlows && --batterFrames_ > 0) {
       engine::Vec3 away = avoidGuards(animal, {}, changed);
       if (changed) setStick(away, false);
       else strikeAt(animal, wall->transform().position());
@@ -1053,7 +1054,7 @@ Autopilot::Outcome Autopilot::step() {
   int hits = -1;
   if (auto* bus = target ? target->getComponent<missionSuccess>() : nullptr) hits = bus->AttackingHit;
   if (auto* b = target ? target->getComponent<missionSuccess1>() : nullptr) hits = b->AttackingHit;
-  spent = spent || hits >= 5;
+  spent = spent || hits >= city::kTargetBlows;
   if (hits > targetHits_) targetFrames_ = 0;  // a blow landed: patience starts again
   targetHits_ = hits;
   bool meal = need == Need::Animal || need == Need::Person || need == Need::AnyMeal;
