@@ -14,13 +14,19 @@ engine::Ref<Game_Dailogue> Game_Dailogue::instance;
 bool Game_Dailogue::checkTarget = false;
 bool Game_Dailogue::checkPoints = false;
 int Game_Dailogue::banked_ = 0;
-bool Game_Dailogue::paid_ = false;
+bool Game_Dailogue::resultShown_ = false;
 
 using level::show;
 
 void Game_Dailogue::beginLevel() {
   banked_ = 0;
-  paid_ = false;
+  resultShown_ = false;
+}
+
+bool Game_Dailogue::claimResult() {
+  if (resultShown_) return false;
+  resultShown_ = true;
+  return true;
 }
 
 void Game_Dailogue::awake() {
