@@ -76,7 +76,7 @@ void Game_Dailogue::DailoguePause() {
     // opening the pause panel again does not pay the same score twice.
     int unbanked = GameHandler::currentscore - banked_;
     if (unbanked > 0) {
-      w.store().setInt(keys::kScore, w.store().getInt(keys::kScore) + unbanked);
+      w.store().setInt(keys::kScore, level::addCoins(w.store().getInt(keys::kScore), unbanked));
       banked_ += unbanked;
     }
   }

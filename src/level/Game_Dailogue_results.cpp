@@ -76,7 +76,7 @@ void Game_Dailogue::Complete() {
     int lock = w.store().getInt(keys::levelLock(kind));
     if (level::currentLevel(w, kind) == lock && lock <= 9) writes.emplace_back(keys::levelLock(kind), lock + 1);
   }
-  writes.emplace_back(keys::kScore, w.store().getInt(keys::kScore) + GameHandler::currentscore);
+  writes.emplace_back(keys::kScore, level::addCoins(w.store().getInt(keys::kScore), GameHandler::currentscore));
   w.store().setInts(writes);
 }
 

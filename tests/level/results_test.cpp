@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "level_rig.h"
@@ -49,6 +50,31 @@ TEST(Complete, SlowsTimeShowsThePanelAndTheOrbitAndPaysTheScoreOncePerLevel) {
   engine::Vec3 before = rig.find("CanvasCamera")->transform().position();
   rig.frames(5);
   EXPECT_NE(rig.find("CanvasCamera")->transform().position().x, before.x);
+}
+
+TEST(Coins, AWinOrAFreeModePauseHoldsTheBalanceAtTheLargestInsteadOfWrapping) {
+  struct Case {
+    bool win;  // else a free-mode pause banks the score
+    int coins;
+    float score;
+    int after;
+  };
+  const int kMost = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {true, 2147483640, 15, kMost}, {true, kMost, 1, kMost}, {true, 100, 20.5f, 120},
+      {false, 2147483640, 15, kMost}, {false, kMost, 1, kMost}, {false, 100, 20.5f, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.win ? "win" : "pause") + " with " + std::to_string(c.coins));
+    LevelRig rig({keys::Kind::Dino, 3, c.win});
+    rig.store().setInt(keys::kScore, c.coins);
+    rig.play();
+    Globalscript::Score = c.score;
+    rig.frames(1);
+    if (c.win) rig.dialogue->Complete();
+    else rig.dialogue->DailoguePause();
+    EXPECT_EQ(rig.store().getInt(keys::kScore), c.after);
+  }
 }
 
 TEST(CheckSuccess, PassesOnceBothTargetsAreMetAndCompletesThreeSecondsLater) {
