@@ -89,6 +89,6 @@ class Game_Dailogue : public engine::Component {
   engine::Routine loadCity(int sceneIndex);
   engine::Routine loadSelection();
 
-  static int banked_;         // coins already banked from this level's running score by free-mode pauses
+  static int banked_;        // coins already banked from this level's running score by free-mode pauses
   static bool resultShown_;  // the completion or the failure panel has opened in this level
 };
