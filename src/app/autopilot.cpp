@@ -11,6 +11,7 @@
 #include "city/Attack_on_Pedestrians.h"
 #include "city/Building.h"
 #include "city/EnemyAI.h"
+#include "city/building_collapse.h"
 #include "city/missionSuccess.h"
 #include "city/missionSuccess1.h"
 #include "content/animal_catalogue.h"
@@ -39,8 +40,9 @@ namespace {
 constexpr std::string_view kSource = "autopilot";  // the input source the autopilot writes as
 constexpr int kPointer = 1001;                     // the finger it presses buttons with
 constexpr float kAttackCost = 0.2f;                // an attack needs more energy than this
-constexpr float kFedEnergy = 0.8f;                 // once out of energy, the animal eats until the bar is this full
-constexpr float kBatterEnergy = 0.6f;              // a building in the way is battered only with this much left
+constexpr float kFedEnergy = 1.0f;                 // once out of energy, the animal eats until the bar is this full
+// A building in the way is battered only with energy for the blows that fell it.
+constexpr float kBatterEnergy = kAttackCost * city::kBuildingBlows;
 constexpr int kRepathFrames = 20;                  // a chased walker moves: the path is renewed this often
 constexpr float kCornerReached = 1.2f;             // metres from a corner that count as there
 constexpr float kStrikeReach = 3.5f;               // metres from the target's foot at which to strike
@@ -409,10 +411,10 @@ engine::GameObject* Autopilot::chooseTarget(Need need, engine::GameObject& anima
       engine::GameObject* o = entry.get();
       if (!o || !o->activeInHierarchy()) continue;
       if (need == Need::Bus)
-        if (auto* bus = o->getComponent<missionSuccess>(); bus && bus->enabled() && bus->AttackingHit < 5)
+        if (auto* bus = o->getComponent<missionSuccess>(); bus && bus->enabled() && bus->AttackingHit < city::kTargetBlows)
           candidates.push_back(o);
       if (need == Need::Building)
-        if (auto* b = o->getComponent<missionSuccess1>(); b && b->enabled() && b->AttackingHit < 5)
+        if (auto* b = o->getComponent<missionSuccess1>(); b && b->enabled() && b->AttackingHit < city::kTargetBlows)
           candidates.push_back(o);
     }
   } else {
@@ -779,7 +781,7 @@ engine::GameObject* Autopilot::buildingInTheWay(engine::GameObject& animal) cons
          physics->overlapSphere(here + heading * std::min(along, front) + engine::Vec3{0, 1, 0}, clearance(animal) + 2.5f)) {
       engine::GameObject& o = c->gameObject();
       auto* building = o.getComponent<Building>();
-      if (!building || !building->enabled() || building->AttackingHit >= 3) continue;
+      if (!building || !building->enabled() || building->AttackingHit >= city::kBuildingBlows) continue;
       float d = flatDistance(o.transform().position(), here);
       if (d < best) best = d, nearest = &o;
     }
@@ -813,7 +815,7 @@ void Autopilot::strikeAt(engine::GameObject& animal, engine::Vec3 at) {
   auto ground = nav && nav->hasNavMesh() ? nav->nearestPoint(here, 4) : std::nullopt;
   bool climbing = ground && here.y > ground->y + 0.6f;
   setStick(climbing ? engine::Vec3{} : to, false);
-  if (level::challengeMode(world_) && energyLeft() <= kAttackCost + 1e-4f) return;  // the press would do nothing
+  if (level::challengeMode(world_) && !(energyLeft() > kAttackCost)) return;  // the press would do nothing
   keys::Kind kind = kindFromKeys(world_.store());
   if (engine::GameObject* chosen = level::activeAnimal(kind))
     if (engine::GameObject* group = world_.find("Canvas/Controls/Attacks/" + chosen->name + "Attack"))
@@ -881,7 +883,7 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
   // clear the way.
   if (engine::GameObject* wall = batter_.get()) {
     auto* building = wall->getComponent<Building>();
-    if (wall->activeInHierarchy() && building && building->AttackingHit < 3 && --batterFrames_ > 0) {
+    if (wall->activeInHierarchy() && building && building->AttackingHit < city::kBuildingBlows && --batterFrames_ > 0) {
       engine::Vec3 away = avoidGuards(animal, {}, changed);
       if (changed) setStick(away, false);
       else strikeAt(animal, wall->transform().position());
@@ -935,8 +937,15 @@ void Autopilot::steer(engine::GameObject& animal, engine::GameObject& target, bo
       stuckFrames_ += kProgressFrames;
     }
     bool canBatter = !level::challengeMode(world_) || energyLeft() >= kBatterEnergy - 1e-4f;
-    if (stuckFrames_ >= 2 * kProgressFrames && !batter_ && canBatter && (batter_ = buildingInTheWay(animal))) {
+    engine::GameObject* wall = stuckFrames_ >= 2 * kProgressFrames && !batter_ ? buildingInTheWay(animal) : nullptr;
+    if (wall && canBatter) {
+      batter_ = wall;
       batterFrames_ = kBatterFrames;
+      stuckFrames_ = 0;
+      bestDistance_ = std::numeric_limits<float>::max();
+    } else if (wall && !feeding_) {
+      // Too little energy to bring down the building in the way: it eats first and comes back.
+      feeding_ = true;
       stuckFrames_ = 0;
       bestDistance_ = std::numeric_limits<float>::max();
     } else if (stuckFrames_ >= 2 * kProgressFrames) {
@@ -1068,7 +1077,7 @@ Autopilot::Outcome Autopilot::step() {
   keys::Kind kind = kindFromKeys(world_.store());
   engine::GameObject* animal = level::activeAnimal(kind);
   float energy = energyLeft();
-  if (energy <= kAttackCost + 1e-4f) feeding_ = true;
+  if (!(energy > kAttackCost)) feeding_ = true;  // the game's own test: a full bar pays five attacks
   else if (energy >= kFedEnergy - 1e-4f) feeding_ = false;
   Need need = currentNeed();
   if (!animal || !animal->activeInHierarchy() || need == Need::Nothing) {
@@ -1088,7 +1097,7 @@ Autopilot::Outcome Autopilot::step() {
   int hits = -1;
   if (auto* bus = target ? target->getComponent<missionSuccess>() : nullptr) hits = bus->AttackingHit;
   if (auto* b = target ? target->getComponent<missionSuccess1>() : nullptr) hits = b->AttackingHit;
-  spent = spent || hits >= 5;
+  spent = spent || hits >= city::kTargetBlows;
   if (hits > targetHits_) targetFrames_ = 0;  // a blow landed: patience starts again
   targetHits_ = hits;
   bool meal = need == Need::Animal || need == Need::Person || need == Need::AnyMeal;
@@ -1107,7 +1116,7 @@ Autopilot::Outcome Autopilot::step() {
     }
     target = chosen;
   }
-  if (!target && feeding_ && energy > kAttackCost + 1e-4f) feeding_ = false;  // nothing left to eat: on with what there is
+  if (!target && feeding_ && energy > kAttackCost) feeding_ = false;  // nothing left to eat: on with what there is
   if (!target) {
     release();
     return outcome_;

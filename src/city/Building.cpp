@@ -12,10 +12,10 @@ void Building::onCollisionEnter(const engine::Collision& collision) {
     if (city::ownBody(*this)) invoke("removeRigidbody", 3);
     return;
   }
-  if (!city::tagged(collision, "Head")) return;
+  if (!city::tagged(collision, "Head") || !blows_.newBlow(collision)) return;
   AttackingHit += 1;
   if (!city::ownBody(*this)) gameObject().addComponent<engine::Rigidbody>().isKinematic = true;
-  if (AttackingHit == 3)
+  if (AttackingHit == city::kBuildingBlows)
     collapse();
   else
     BuildingRotation();

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "city/building_collapse.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 
 // An ordinary building: each blow of the animal's head rocks it; the third brings it down in an
-// explosion, pays its score and checks the level's points target.
+// explosion, pays its score and checks the level's points target. One attack is one blow.
 class Building : public engine::Component {
  public:
   float Score = 3.5f;                                     // points paid when it collapses
@@ -21,4 +22,6 @@ class Building : public engine::Component {
 
  private:
   void collapse();
+
+  city::SwingGate blows_;
 };

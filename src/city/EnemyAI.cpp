@@ -2,6 +2,7 @@
 
 #include "city/NavMeshMovement.h"
 #include "city/city_links.h"
+#include "level/Game_Dailogue.h"
 #include "platform/animator.h"
 #include "platform/class_info.h"
 #include "platform/path_mover.h"
@@ -38,6 +39,9 @@ void EnemyAI::onTriggerEnter(engine::Collider& other) {
 }
 
 void EnemyAI::catchAnimal(engine::GameObject& animal) {
+  // A defender catches once; and once the level has shown its result, not at all.
+  if (caught_ || Game_Dailogue::resultShown()) return;
+  caught_ = true;
   if (!animal.children().empty()) animal.children().front()->setActive(false);
   playState("Attack3");
   startRoutine(Fail());
@@ -53,9 +57,12 @@ void EnemyAI::catchAnimal(engine::GameObject& animal) {
 engine::Routine EnemyAI::Fail() {
   world().time().setTimeScale(0.5f);
   co_await engine::WaitSeconds{1.5f};
+  // A completion that opened meanwhile stands: the sequence leaves its time scale alone.
+  if (Game_Dailogue::resultShown()) co_return;
   playState("Idle");
   world().time().setTimeScale(1);
   co_await engine::WaitSeconds{1};
+  if (Game_Dailogue::resultShown()) co_return;
   rotateCamera = true;
   co_await engine::WaitSeconds{4};
   city::dialogue::call(&Game_Dailogue::Failed);

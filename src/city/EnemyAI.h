@@ -32,4 +32,6 @@ class EnemyAI : public engine::Component {
  private:
   void catchAnimal(engine::GameObject& animal);
   void playState(const char* state);
+
+  bool caught_ = false;  // the animal has been caught; a second entry starts no second sequence
 };

@@ -11,6 +11,15 @@
 
 namespace city {
 
+bool SwingGate::newBlow(const engine::Collision& collision) {
+  engine::Collider* head = collision.collider;
+  if (!head) return false;
+  if (head_.get() == head && swing_ == head->timesEnabled()) return false;
+  head_ = head;
+  swing_ = head->timesEnabled();
+  return true;
+}
+
 void startRocking(engine::Component& building) {
   if (auto* tween = building.getComponent<engine::RotationTween>()) tween->setEnabled(true);
   building.invoke("OFFRotation", 1);
@@ -36,7 +45,7 @@ void explode(engine::Component& building, engine::GameObject* effect) {
 void strikeTarget(engine::Component& target, int& hits, int& count,
                   engine::Ref<engine::Text> Game_Dailogue::*countText, engine::GameObject* effect) {
   hits += 1;
-  if (hits != 5) {
+  if (hits != kTargetBlows) {
     startRocking(target);
     return;
   }

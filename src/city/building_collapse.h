@@ -7,6 +7,23 @@
 // The steps that buildings and mission targets share when they are struck and when they fall.
 namespace city {
 
+/// The blow that brings a building down, and a mission target.
+inline constexpr int kBuildingBlows = 3;
+inline constexpr int kTargetBlows = 5;
+
+/// Lets one swing of the animal's head strike a building once. A rocking building sways out of
+/// the head's box and back into it while the box is still out; that is the same blow. The next
+/// swing (the box put away and brought out again), or another box, is a new one.
+class SwingGate {
+ public:
+  /// Whether the contact is a new blow; it is remembered as the last one.
+  bool newBlow(const engine::Collision& collision);
+
+ private:
+  engine::Ref<engine::Collider> head_;  // the box of the last blow
+  int swing_ = 0;                       // its timesEnabled at that blow
+};
+
 /// Rocks the building for a second: enables its rotation tween and schedules OFFRotation.
 void startRocking(engine::Component& building);
 /// Disables the building's rotation tween.

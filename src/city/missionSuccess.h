@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city/building_collapse.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -17,4 +18,7 @@ class missionSuccess : public engine::Component {
   void OFFRotation();
   /// Completes the level, when there is a dialogue controller.
   void success();
+
+ private:
+  city::SwingGate blows_;
 };

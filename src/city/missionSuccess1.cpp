@@ -6,7 +6,7 @@
 #include "state/Globalscript.h"
 
 void missionSuccess1::onCollisionEnter(const engine::Collision& collision) {
-  if (!city::tagged(collision, "Head")) return;
+  if (!city::tagged(collision, "Head") || !blows_.newBlow(collision)) return;
   city::strikeTarget(*this, AttackingHit, Globalscript::buildingsCount, &Game_Dailogue::buildingsCountText,
                      BuildingExplosionEffect.get());
 }

@@ -1,5 +1,6 @@
 #include "level/GameDialogs.h"
 
+#include "level/Game_Dailogue.h"
 #include "level/level_kinds.h"
 #include "platform/class_info.h"
 #include "platform/world.h"
@@ -10,15 +11,20 @@ bool GameDialogs::isGameOver = false;
 void GameDialogs::awake() {
   instance = this;
   isGameOver = false;  // a new scene, a new game
+  Game_Dailogue::beginLevel();
 }
 
 void GameDialogs::Dia_Failed() {
+  // The level has already ended otherwise (the completion panel, or a defender's catch): that
+  // result stands and the death shows nothing.
+  if (!diaCalled && Game_Dailogue::resultShown()) return;
   engine::World& w = world();
   if (engine::GameObject* camera = w.findWithTag("MainCamera"))
     if (auto* music = camera->getComponent<engine::AudioSource>()) music->stop();
   if (diaCalled) return;
   diaCalled = true;
   isGameOver = true;
+  Game_Dailogue::claimResult();
   if (lvlFail)
     if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(lvlFail);
   level::show(GameControls.get(), false);

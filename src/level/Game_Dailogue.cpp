@@ -14,13 +14,19 @@ engine::Ref<Game_Dailogue> Game_Dailogue::instance;
 bool Game_Dailogue::checkTarget = false;
 bool Game_Dailogue::checkPoints = false;
 int Game_Dailogue::banked_ = 0;
-bool Game_Dailogue::paid_ = false;
+bool Game_Dailogue::resultShown_ = false;
 
 using level::show;
 
 void Game_Dailogue::beginLevel() {
   banked_ = 0;
-  paid_ = false;
+  resultShown_ = false;
+}
+
+bool Game_Dailogue::claimResult() {
+  if (resultShown_) return false;
+  resultShown_ = true;
+  return true;
 }
 
 void Game_Dailogue::awake() {
@@ -70,7 +76,7 @@ void Game_Dailogue::DailoguePause() {
     // opening the pause panel again does not pay the same score twice.
     int unbanked = GameHandler::currentscore - banked_;
     if (unbanked > 0) {
-      w.store().setInt(keys::kScore, w.store().getInt(keys::kScore) + unbanked);
+      w.store().setInt(keys::kScore, level::addCoins(w.store().getInt(keys::kScore), unbanked));
       banked_ += unbanked;
     }
   }

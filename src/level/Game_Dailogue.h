@@ -73,8 +73,13 @@ class Game_Dailogue : public engine::Component {
   void LoadScene2();
   void LoadScene1();
 
-  /// A new level: nothing of it banked or paid yet.
+  /// A new level: nothing of it banked or paid yet, and no result shown.
   static void beginLevel();
+  /// Whether the level has shown its result: the completion or the failure panel.
+  static bool resultShown() { return resultShown_; }
+  /// Claims the level's result for the caller: true the first time in a level. After that it is
+  /// false and the caller shows nothing, since the first result stands.
+  static bool claimResult();
 
  private:
   void setUpLevel(keys::Kind kind);
@@ -84,6 +89,6 @@ class Game_Dailogue : public engine::Component {
   engine::Routine loadCity(int sceneIndex);
   engine::Routine loadSelection();
 
-  static int banked_;     // coins already banked from this level's running score by free-mode pauses
-  static bool paid_;      // this level's completion has paid and unlocked
+  static int banked_;        // coins already banked from this level's running score by free-mode pauses
+  static bool resultShown_;  // the completion or the failure panel has opened in this level
 };

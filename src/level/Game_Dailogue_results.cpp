@@ -55,16 +55,15 @@ void Game_Dailogue::checkSuccess() {
 }
 
 void Game_Dailogue::Complete() {
+  // The first result of a level stands: once the failure panel is up, or the completion has run
+  // by the other road to success (a bus falls while the eating target is met), this does nothing.
+  if (!claimResult()) return;
   engine::World& w = world();
   w.time().setTimeScale(0.3f);
   show(CompletePanel.get(), true);
   show(canvasCamera.get(), true);
   show(UIcanvas.get(), false);
   rotateCamera::cameraCheck = true;
-  // Both success roads may end here in one level (a bus falls while the eating target is met);
-  // the level pays its score and unlocks once.
-  if (paid_) return;
-  paid_ = true;
   // The unlock and the coins are saved in one commit: a crash between them would keep one
   // without the other.
   std::vector<engine::IntWrite> writes;
@@ -75,11 +74,13 @@ void Game_Dailogue::Complete() {
     int lock = w.store().getInt(keys::levelLock(kind));
     if (level::currentLevel(w, kind) == lock && lock <= 9) writes.emplace_back(keys::levelLock(kind), lock + 1);
   }
-  writes.emplace_back(keys::kScore, w.store().getInt(keys::kScore) + GameHandler::currentscore);
+  writes.emplace_back(keys::kScore, level::addCoins(w.store().getInt(keys::kScore), GameHandler::currentscore));
   w.store().setInts(writes);
 }
 
 void Game_Dailogue::Failed() {
+  // A failure after the completion panel (or a second one) changes nothing: the first result stands.
+  if (!claimResult()) return;
   engine::World& w = world();
   w.time().setTimeScale(0);
   show(FailedPanel.get(), true);

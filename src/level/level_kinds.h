@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,13 @@ int selectedIndex(keys::Kind kind);
 engine::GameObject* activeAnimal(keys::Kind kind);
 /// Activates the second child of the kind's active animal (its celebration), when it has one.
 void celebrate(keys::Kind kind);
+
+/// A coin balance with `more` added, held at the int range, so that a large balance (an edited
+/// save) stays the largest instead of wrapping negative.
+inline int addCoins(int coins, int more) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{coins} + more, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
 
 /// Shows or hides the object when it is set.
 inline void show(engine::GameObject* object, bool shown) {

@@ -32,6 +32,9 @@ class Collider : public Component {
   /// The body this collider moves with: the nearest enabled Rigidbody on its object or an
   /// ancestor; null for a static collider.
   Rigidbody* attachedRigidbody() const;
+  /// How many times the collider has been switched on (enabled with its object shown). Contacts
+  /// made while it stays on share one number, so one swing of a hit box is told from the next.
+  int timesEnabled() const { return timesEnabled_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -48,6 +51,7 @@ class Collider : public Component {
   friend struct detail::PhysicsState;
   Kind kind_;
   bool isTrigger_ = false;
+  int timesEnabled_ = 0;
   detail::ColliderEntry* entry_ = nullptr;  // set while in the physics world
 };
 

@@ -18,6 +18,7 @@ Collider::~Collider() {
 }
 
 void Collider::onEnable() {
+  ++timesEnabled_;
   if (entry_) return;
   if (auto* physics = world().system<PhysicsWorld>()) entry_ = physics->state_->addCollider(*this);
 }

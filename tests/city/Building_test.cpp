@@ -118,6 +118,47 @@ TEST_F(BuildingTest, TargetsCountOnTheFifthBlowOnlyAndAskForTheMissionCheck) {
   EXPECT_EQ(hud.buildingsCountText->text, "1");
 }
 
+TEST_F(BuildingTest, OneSwingOfTheHeadIsOneBlowHoweverOftenItMeetsTheBuilding) {
+  // A rocking building sways out of the head's box and back into it while the box is still out:
+  // here the box itself backs off and comes in again, three times in one swing.
+  struct Case {
+    const char* name;
+    int& (*attach)(GameObject&);
+  };
+  const Case cases[] = {
+      {"Building", [](GameObject& o) -> int& { return o.addComponent<Building>().AttackingHit; }},
+      {"bus target", [](GameObject& o) -> int& { return o.addComponent<missionSuccess>().AttackingHit; }},
+      {"building target", [](GameObject& o) -> int& { return o.addComponent<missionSuccess1>().AttackingHit; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& b = building("Target");
+    int& hits = c.attach(b);
+    GameObject& head = mover("Head", {0, 1, -3});
+    auto* body = head.getComponent<engine::Rigidbody>();
+    auto* box = head.getComponent<engine::BoxCollider>();
+    auto swingIn = [&] {
+      for (int i = 0; i < 3; ++i) {
+        body->setVelocity({0, 0, 4});
+        steps(60);
+        body->setVelocity({0, 0, -4});
+        steps(40);
+      }
+    };
+    swingIn();
+    EXPECT_EQ(hits, 1);
+    // The box put away and brought out again: the next swing is the next blow.
+    box->setEnabled(false);
+    steps(1);
+    box->setEnabled(true);
+    swingIn();
+    EXPECT_EQ(hits, 2);
+    world->destroy(head);
+    world->destroy(b);
+    steps(1);
+  }
+}
+
 TEST_F(BuildingTest, WithoutADialogueControllerTheCountersAndScoreStillChange) {
   GameObject& bus = building("Bus");
   bus.addComponent<missionSuccess>().AttackingHit = 4;

@@ -94,6 +94,67 @@ TEST_F(EnemyAITest, TheCatchSlowsTheWorldThenFailsFiveGameSecondsAfterTheIdlePos
   EXPECT_EQ(defender.transform().position().x, centre.x);  // it patrols no more
 }
 
+TEST_F(EnemyAITest, TheAnimalEnteringAgainDuringTheCatchStartsNoSecondSequence) {
+  Game_Dailogue& hud = dialogue();
+  frames(1);
+  mover_.stop();
+  GameObject& animal = mover("Player", {0, 1, -5}, {0, 0, 4});
+  auto* body = animal.getComponent<engine::Rigidbody>();
+  int guard = 0;
+  while (hud.Controls->activeSelf() && guard++ < 200) frames(1);
+  ASSERT_FALSE(hud.Controls->activeSelf());
+  body->setVelocity({});
+  frames(180);  // the slow motion: 1.5 game seconds
+  ASSERT_EQ(animator.currentState(), "Idle");
+  // Out of the reach and back in, while the camera circles.
+  body->setVelocity({0, 0, -8});
+  frames(60);
+  body->setVelocity({0, 0, 8});
+  frames(60);
+  body->setVelocity({});
+  frames(30);
+  EXPECT_FLOAT_EQ(world->time().timeScale(), 1);  // no second slow motion
+  int catches = 0;
+  for (const std::string& line : world->log().lines()) catches += line.find("hahahaha") != std::string::npos;
+  EXPECT_EQ(catches, 1);
+  frames(60 * 3);
+  EXPECT_TRUE(hud.FailedPanel->activeSelf());
+  EXPECT_FLOAT_EQ(world->time().timeScale(), 0);
+}
+
+TEST_F(EnemyAITest, OnceTheLevelIsWonACatchChangesNothing) {
+  for (bool duringTheCatch : {false, true}) {
+    SCOPED_TRACE(duringTheCatch ? "won during the slow motion" : "won before the catch");
+    world->time().setTimeScale(1);
+    Game_Dailogue& hud = dialogue();
+    GameObject& d = world->createObject("Defender2");
+    d.transform().setPosition({0, 1, 0});
+    auto& reach = d.addComponent<engine::SphereCollider>();
+    reach.setRadius(2);
+    reach.setTrigger(true);
+    auto& guard = d.addComponent<EnemyAI>();
+    frames(1);
+    if (!duringTheCatch) hud.Complete();
+    GameObject& animal = mover("Player", {0, 1, -5}, {0, 0, 4});
+    for (int i = 0; i < 600 && animal.transform().position().z < -1; ++i) frames(1);  // well in its reach
+    animal.getComponent<engine::Rigidbody>()->setVelocity({});
+    if (duringTheCatch) {
+      ASSERT_TRUE(world->log().contains("hahahaha"));
+      hud.Complete();
+    } else {
+      EXPECT_FALSE(world->log().contains("hahahaha"));
+    }
+    frames(60 * 12);
+    EXPECT_FLOAT_EQ(world->time().timeScale(), 0.3f);  // the completion's slow motion stands
+    EXPECT_FALSE(hud.FailedPanel->activeSelf());
+    EXPECT_FALSE(guard.rotateCamera);
+    world->destroy(d);
+    world->destroy(animal);
+    world->destroy(hud.gameObject());
+    frames(1);
+  }
+}
+
 TEST_F(EnemyAITest, AMalePedestrianIsTakenOutAndAFemaleIsLeftAlone) {
   frames(1);
   mover_.stop();

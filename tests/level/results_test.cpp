@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,31 @@ TEST(Complete, SlowsTimeShowsThePanelAndTheOrbitAndPaysTheScoreOncePerLevel) {
   EXPECT_NE(rig.find("CanvasCamera")->transform().position().x, before.x);
 }
 
+TEST(Coins, AWinOrAFreeModePauseHoldsTheBalanceAtTheLargestInsteadOfWrapping) {
+  struct Case {
+    bool win;  // else a free-mode pause banks the score
+    int coins;
+    float score;
+    int after;
+  };
+  const int kMost = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {true, 2147483640, 15, kMost}, {true, kMost, 1, kMost}, {true, 100, 20.5f, 120},
+      {false, 2147483640, 15, kMost}, {false, kMost, 1, kMost}, {false, 100, 20.5f, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.win ? "win" : "pause") + " with " + std::to_string(c.coins));
+    LevelRig rig({keys::Kind::Dino, 3, c.win});
+    rig.store().setInt(keys::kScore, c.coins);
+    rig.play();
+    Globalscript::Score = c.score;
+    rig.frames(1);
+    if (c.win) rig.dialogue->Complete();
+    else rig.dialogue->DailoguePause();
+    EXPECT_EQ(rig.store().getInt(keys::kScore), c.after);
+  }
+}
+
 TEST(CheckSuccess, PassesOnceBothTargetsAreMetAndCompletesThreeSecondsLater) {
   LevelRig rig({keys::Kind::Dino, 8});
   rig.play();
@@ -89,6 +115,62 @@ TEST(Failed, StopsTimeShowsThePanelAndPaysNothing) {
   EXPECT_EQ(rig.timeScale(), 0);
   EXPECT_TRUE(rig.shown("Panels/FailedPanel"));
   EXPECT_EQ(rig.store().getInt(keys::kScore), 0);
+}
+
+TEST(LevelEnd, TheFirstResultStandsAndTheOtherOutcomeDoesNothing) {
+  using Road = void (*)(LevelRig&);
+  const Road win = [](LevelRig& r) {
+    Globalscript::busesCount = 1;  // the level's bus falls: completion 3 s later
+    r.dialogue->checkSuccess();
+  };
+  const Road death = [](LevelRig& r) { r.manager->OnFailAfter(5); };  // as the animal's death asks
+  const Road complete = [](LevelRig& r) { r.handler->Complete(); };
+  const Road failed = [](LevelRig& r) { r.dialogue->Failed(); };  // a defender's catch
+  struct Case {
+    const char* name;
+    Road first, second;
+    float gap;  // seconds between the two
+    bool won;
+    bool dialog;  // the death's own failure dialog is the result
+  };
+  const Case cases[] = {
+      {"a death, then the bus within its 5 s", death, win, 0.5f, true, false},
+      {"the bus, then a death", win, death, 0.5f, true, false},
+      {"the completion, then a catch", complete, failed, 1, true, false},
+      {"a catch, then the completion", failed, complete, 1, false, false},
+      {"the death's dialog, then the completion", [](LevelRig& r) { r.manager->OnFail(); }, complete, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "stomptown_level_end.jsonl";
+    std::filesystem::remove(file);
+    LevelRig rig({keys::Kind::Gorilla, 2, true, 0, 2});
+    auto& analytics = rig.world->addSystem(
+        std::make_unique<engine::AnalyticsLogger>(rig.store(), rig.world->log(), file, keys::kAdsConsent));
+    rig.store().setInt(keys::kAdsConsent, 1);
+    rig.store().setInt(keys::kLevelLockTwo, 2);
+    rig.play();
+    Globalscript::totalTarget = 1;  // a mission of one bus
+    Globalscript::totalTarget1 = 0;
+    Globalscript::Score = 40;
+    rig.frames(1);
+    c.first(rig);
+    rig.seconds(c.gap);
+    c.second(rig);
+    rig.seconds(20);  // the later death's 5 s pass in slow motion behind the completion
+    EXPECT_EQ(rig.shown("Panels/CompletePanel"), c.won);
+    EXPECT_EQ(rig.shown("Panels/FailedPanel"), !c.won);
+    EXPECT_EQ(rig.timeScale(), c.won ? 0.3f : 0);
+    EXPECT_EQ(GameDialogs::isGameOver, c.dialog);
+    EXPECT_EQ(rig.store().getInt(keys::kLevelLockTwo), c.won ? 3 : 2);
+    EXPECT_EQ(rig.store().getInt(keys::kScore), c.won ? 40 : 0);
+    std::ifstream in(file);
+    std::string events, line;
+    while (std::getline(in, line)) events += line.substr(0, line.find("_Success_Level")) + " ";
+    EXPECT_EQ(events, c.won ? "{\"event\":\"SuccessGorilla " : c.dialog ? "" : "{\"event\":\"FailGorilla ");
+    EXPECT_LE(analytics.written(), 1);
+    std::filesystem::remove(file);
+  }
 }
 
 struct OfferCase {
@@ -210,7 +292,14 @@ TEST(Analytics, ResultsAreLoggedWithTheLevelBeingPlayedOnlyOnceThePlayerAgreed) 
     rig.frames(1);
     rig.dialogue->Failed();  // not asked yet: dropped
     rig.store().setInt(keys::kAdsConsent, 1);
+    // Each level has one result; the level is played again for the next.
+    auto again = [&rig] {
+      rig.dialogue->Restart();
+      rig.frames(1);
+    };
+    again();
     rig.dialogue->Complete();
+    again();
     rig.dialogue->Failed();
     EXPECT_EQ(analytics.written(), 2);
     EXPECT_EQ(eventsIn(file), (std::vector<std::string>{c.success, c.fail}));
