@@ -156,7 +156,7 @@ PanelButtons buildMainPanel(GameObject& canvas, MainScript_ZR& menu, Load_Scene&
   auto& promoted = panel.addComponent<adsManager>();
   engine::Button& promo = makeButton(panel, "PromoButton", "OUR NEW GAME", promoted, "gameURL", promotedGameLink());
   setLabelSize(promo, 24);
-  slideIn(promo.gameObject(), kBottomRight, {260, 60}, 300, -228, 28);
+  slideIn(promo.gameObject(), kBottomRight, {260, 60}, 300, -228, 24);
 
   engine::Button& exit = makeButton(panel, "ExitButton", "EXIT", menu, "Exit");
   setLabelSize(exit, 30);
