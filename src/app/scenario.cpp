@@ -12,6 +12,7 @@
 #include "app/scenario_step.h"
 #include "content/scenes.h"
 #include "platform/class_info.h"
+#include "platform/log.h"
 
 namespace app {
 
@@ -221,7 +222,8 @@ ScenarioResult ScenarioDriver::runText(const std::string& text, const std::strin
 }
 
 ScenarioResult ScenarioDriver::report(int lineNumber, const std::string& message, ScenarioResult result) {
-  out_ << name_ << ":" << lineNumber << ": " << message << "\n";
+  // A message quotes the script's words and the game's texts: control characters stay escaped.
+  out_ << name_ << ":" << lineNumber << ": " << engine::printable(message) << "\n";
   return result;
 }
 

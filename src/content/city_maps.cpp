@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/log.h"
+
 namespace content {
 
 namespace {
@@ -71,7 +73,7 @@ CityMapFile readCityMap(const std::string& path) {
   CityMapFile map;
   auto fail = [&](const std::string& problem) {
     map.layers.clear();
-    map.error = path + ": " + problem;
+    map.error = path + ": " + engine::printable(problem);  // a layer's name is the file's own text
     return map;
   };
   std::ifstream in(path);

@@ -10,4 +10,6 @@ engine::LinkAddresses gameLinks() {
   };
 }
 
+std::string promotedGameLink() { return "https://www.example.com/stomptown/promoted"; }
+
 }  // namespace content

@@ -1,10 +1,12 @@
 #include <cctype>
 #include <string>
 
+#include "content/links.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
 #include "ads/ConsentSetting.h"
+#include "ads/adsManager.h"
 #include "menus/ButtonTweening.h"
 #include "menus/Check_Daily_Reward.h"
 #include "menus/ControlsList.h"
@@ -148,6 +150,13 @@ PanelButtons buildMainPanel(GameObject& canvas, MainScript_ZR& menu, Load_Scene&
     setLabelSize(link, 24);
     slideIn(link.gameObject(), kBottomLeft, {240, 60}, -300, 24.0f + i * 256.0f, 24);
   }
+
+  // The promoted game's store page, beside the exit; made first, so that the exit stays on top
+  // while both slide in. Without a network it opens nothing, like the links.
+  auto& promoted = panel.addComponent<adsManager>();
+  engine::Button& promo = makeButton(panel, "PromoButton", "OUR NEW GAME", promoted, "gameURL", promotedGameLink());
+  setLabelSize(promo, 24);
+  slideIn(promo.gameObject(), kBottomRight, {260, 60}, 300, -228, 24);
 
   engine::Button& exit = makeButton(panel, "ExitButton", "EXIT", menu, "Exit");
   setLabelSize(exit, 30);

@@ -1,6 +1,9 @@
 #include <string>
 
+#include "ads/LoadingAdscript.h"
+#include "ads/adsBannerManager.h"
 #include "content/city_maps.h"
+#include "content/links.h"
 #include "content/scenes.h"
 #include "content/selection_parts.h"
 #include "content/sounds.h"
@@ -19,8 +22,8 @@
 //   Canvas/EnvPanel      two city cards with highlights, a next control under each, back, coins
 //   Canvas/KindPanel     three kind cards with highlights, next, back, coins
 //   Canvas/DinoPanel     (and GorillaPanel, SnakePanel) the animal screen over its stage
-//   Canvas/EnvLoading    the 8-second panels of the environment and kind screens
-//   Canvas/KindLoading
+//   Canvas/EnvLoading    the 8-second panels of the environment and kind screens, each with a
+//   Canvas/KindLoading   banner for the promoted game (PromoBanner)
 //   Dinos, Gorillas, Snakes   the stages: a stand per animal with its model, the camera, backdrops
 namespace content {
 
@@ -49,6 +52,17 @@ void addCityMap(GameObject& card, const std::string& city) {
     image.raycastTarget = false;
     place(image, kCenter, {0, 0}, {200, 200});
   }
+}
+
+/// The wait of the environment and kind screens is the game's ad panel: it hides itself after
+/// its eight seconds and carries a banner for the promoted game.
+void addPromotedBanner(LoadingPanel loading) {
+  loading.panel->addComponent<LoadingAdscript>();
+  auto& banner = loading.panel->addComponent<adsBannerManager>();
+  engine::Button& button = makeButton(*loading.panel, "PromoBanner", "TRY OUR NEW GAME!", banner, "gameURL",
+                                      promotedGameLink());
+  place(button, kBottom, {0, 48}, {620, 92});
+  if (auto* label = button.gameObject().getComponentInChildren<engine::Text>()) label->fontSize = 32;
 }
 
 void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
@@ -176,6 +190,8 @@ void buildPlayerSelection(engine::World& world) {
   LoadingPanel envLoading = makeLoadingPanel(*s.canvas, "EnvLoading", "LOADING...");
   LoadingPanel kindLoading = makeLoadingPanel(*s.canvas, "KindLoading", "LOADING...");
 
+  addPromotedBanner(envLoading);
+  addPromotedBanner(kindLoading);
   buildEnvironmentScreen(s, envLoading);
   buildKindScreen(s, kindLoading);
   buildDinoScreen(s);

@@ -102,8 +102,18 @@ bool AdMediation::due(std::string_view what) {
   return true;
 }
 
+void AdMediation::loadMissingInterstitials() {
+  for (const std::string& name : network_->settings().interstitialOrder)
+    if (const AdNetworkHooks* h = hooks(name); h && !h->interstitialReady()) h->loadInterstitial();
+}
+
 bool AdMediation::showInterstitial() {
-  if (!due("interstitial")) return false;
+  if (!due("interstitial")) {
+    // Over an ad on screen nothing shows, but a network with nothing loaded starts its load, as
+    // any request that finds none does (the one on screen was shown, so it counts as none).
+    if (network_ && holds_.empty() && network_->showing()) loadMissingInterstitials();
+    return false;
+  }
   if (double left = secondsUntilDue(); left > 0) {
     char line[96];
     std::snprintf(line, sizeof line, "interstitial not due for %.1f s", left);

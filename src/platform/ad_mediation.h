@@ -52,6 +52,7 @@ class AdMediation : public System {
 
   /// Asks each network of the interstitial order in turn: a network with an ad loaded shows it,
   /// one without starts a load for the next time. False when none showed, or none was due.
+  /// Over an ad on screen nothing shows, and the networks with nothing loaded start their loads.
   bool showInterstitial();
   /// The same for rewarded videos, which the player asks for: no gap applies.
   bool showRewardedVideo();
@@ -75,6 +76,7 @@ class AdMediation : public System {
  private:
   struct StandInClient;
   bool due(std::string_view what);
+  void loadMissingInterstitials();
   const AdNetworkHooks* hooks(std::string_view name) const;
 
   World& world_;

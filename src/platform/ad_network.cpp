@@ -152,18 +152,16 @@ void AdNetwork::track(const StatePtr& ad) {
 }
 
 void AdNetwork::update(World& world) {
-  // Escape closes the advertisement, as a phone's back button does.
-  if (showing() && world.input().keyDown("Escape")) closeShowing();
-  StatePtr ad = onScreen_.lock();
+  // Escape closes the advertisement, as a phone's back button does; the game beneath sees none
+  // of it, since the advertisement covers its input.
+  if (showing() && world.input().coverKeyDown("Escape")) closeShowing();
+  StatePtr ad = onScreen_;
   if (!ad || ad->phase != AdPhase::Showing || !ad->pendingWatch) return;
   if (Text* t = ad->countdown.get())
     t->text = countdownText(ad->watchSeconds - (world.time().unscaledTime() - ad->shownAt));
 }
 
-bool AdNetwork::showing() const {
-  StatePtr ad = onScreen_.lock();
-  return ad && ad->phase == AdPhase::Showing;
-}
+bool AdNetwork::showing() const { return onScreen_ && onScreen_->phase == AdPhase::Showing; }
 
 void AdNetwork::answerLoad(const StatePtr& ad) {
   if (ad->pendingLoad) world_.scheduler().cancelUnscaled(ad->pendingLoad);
@@ -199,6 +197,7 @@ bool AdNetwork::present(const StatePtr& ad) {
   ad->phase = AdPhase::Showing;
   ad->shownAt = world_.time().unscaledTime();
   onScreen_ = ad;
+  world_.input().setCovered(true);
   buildPanel(ad);
   world_.log().write("ads", "sample advertisement shown for " + ad->placement);
   raiseSoon(ad, &NetworkAd::State::impression);
@@ -221,7 +220,7 @@ void AdNetwork::withdraw(NetworkAd::State& ad) {
   if (ad.pendingLoad) world_.scheduler().cancelUnscaled(ad.pendingLoad);
   if (ad.pendingWatch) world_.scheduler().cancelUnscaled(ad.pendingWatch);
   ad.pendingLoad = ad.pendingWatch = 0;
-  if (ad.phase == AdPhase::Showing) closePanel(ad, false);
+  // A panel on screen stays for the player to close; the ad raises nothing more.
 }
 
 void AdNetwork::buildPanel(const StatePtr& ad) {
@@ -249,14 +248,14 @@ void AdNetwork::buildPanel(const StatePtr& ad) {
   });
   Button& close = button(backdrop, "Close", "CLOSE", {1, 1}, {-24, -20}, {170, 64}, kCloseColor);
   close.addListener([this, weak] {
-    if (StatePtr a = weak.lock(); a && a->phase == AdPhase::Showing) closePanel(*a, true);
+    if (StatePtr a = weak.lock(); a && a->phase == AdPhase::Showing) closePanel(*a);
   });
   if (ad->rewarded)
     ad->countdown = &label(frame, "Countdown", countdownText(ad->watchSeconds), 30, {0.5f, 0}, {0, 40}, {600, 40}, kInk);
   ad->panel = &root;
 }
 
-void AdNetwork::closePanel(NetworkAd::State& ad, bool raiseClosed) {
+void AdNetwork::closePanel(NetworkAd::State& ad) {
   ad.phase = AdPhase::Shown;
   if (ad.pendingWatch) world_.scheduler().cancelUnscaled(ad.pendingWatch);
   ad.pendingWatch = 0;
@@ -264,19 +263,20 @@ void AdNetwork::closePanel(NetworkAd::State& ad, bool raiseClosed) {
   ad.panel = nullptr;
   lastClosedAt_ = world_.time().unscaledTime();
   world_.log().write("ads", "sample advertisement closed");
-  if (!raiseClosed) return;
-  if (StatePtr a = onScreen_.lock(); a.get() == &ad) raiseSoon(a, &NetworkAd::State::closed);
+  StatePtr shown = std::move(onScreen_);
+  onScreen_.reset();
+  world_.input().setCovered(false);
+  if (shown.get() == &ad) raiseSoon(shown, &NetworkAd::State::closed);
 }
 
 bool AdNetwork::closeShowing() {
-  StatePtr ad = onScreen_.lock();
-  if (!ad || ad->phase != AdPhase::Showing) return false;
-  closePanel(*ad, true);
+  if (!showing()) return false;
+  closePanel(*onScreen_);
   return true;
 }
 
 bool AdNetwork::clickShowing() {
-  StatePtr ad = onScreen_.lock();
+  StatePtr ad = onScreen_;
   if (!ad || ad->phase != AdPhase::Showing) return false;
   raiseSoon(ad, &NetworkAd::State::clicked);
   return true;

@@ -14,6 +14,7 @@
 // give it, and showing an ad puts a full-screen panel over the game, marked as a sample
 // advertisement, that the player closes. Every event is delivered on the main thread, at the
 // servicing point of a frame, on unscaled time, so it arrives even while the game is paused.
+// While the panel shows, the game gets no input: the panel's own controls and Escape close it.
 namespace engine {
 
 class AdNetwork;
@@ -40,7 +41,7 @@ class NetworkAd {
   void load();
   /// Shows a loaded ad; false (and nothing shown) when it is not loaded or was shown already.
   bool show();
-  /// Drops the ad: no further event, and its panel closes if it shows.
+  /// Drops the ad: no further event. Its panel, if it shows, stays until the player closes it.
   void dispose();
   bool isLoaded() const;
   bool isDisposed() const;
@@ -96,12 +97,12 @@ class AdNetwork : public System {
 
  private:
   void buildPanel(const std::shared_ptr<NetworkAd::State>& ad);
-  void closePanel(NetworkAd::State& ad, bool raiseClosed);
+  void closePanel(NetworkAd::State& ad);
 
   World& world_;
   AdSettings settings_;
   std::vector<std::weak_ptr<NetworkAd::State>> ads_;  // every ad made, to cut loose when we go
-  std::weak_ptr<NetworkAd::State> onScreen_;          // the ad whose panel shows
+  std::shared_ptr<NetworkAd::State> onScreen_;        // the ad whose panel shows, kept while it does
   double lastClosedAt_ = -1;
 };
 

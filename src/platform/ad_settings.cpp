@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/log.h"
+
 namespace engine {
 
 namespace {
@@ -197,7 +199,8 @@ std::variant<AdSettings, std::string> parseAdSettings(std::string_view text, std
   try {
     return read(root);
   } catch (const Bad& bad) {
-    return prefix + ": " + (bad.where.empty() ? "" : bad.where + ": ") + bad.what;
+    // Keys and names are the file's own text: a line break or an escape in one stays on the line.
+    return prefix + ": " + printable((bad.where.empty() ? "" : bad.where + ": ") + bad.what);
   } catch (const json::exception&) {
     return prefix + ": unreadable value";
   }

@@ -5,14 +5,22 @@
 
 namespace engine {
 
+const std::set<std::string> Input::kNone;
+
 float Input::axis(std::string_view name) const {
+  if (covered_) return 0.0f;
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;
 }
 
-bool Input::button(std::string_view name) const { return held_.find(name) != held_.end(); }
-bool Input::buttonDown(std::string_view name) const { return down_.find(name) != down_.end(); }
-bool Input::buttonUp(std::string_view name) const { return up_.find(name) != up_.end(); }
+bool Input::button(std::string_view name) const { return !covered_ && held_.find(name) != held_.end(); }
+bool Input::buttonDown(std::string_view name) const { return !covered_ && down_.find(name) != down_.end(); }
+bool Input::buttonUp(std::string_view name) const { return !covered_ && up_.find(name) != up_.end(); }
+
+void Input::setCovered(bool covered) {
+  coverWanted_ = covered;
+  if (covered) covered_ = true;
+}
 
 void Input::setAxis(std::string_view name, float value, std::string_view source) {
   rawAxes_[std::string(name)][std::string(source)] = std::clamp(value, -1.0f, 1.0f);
@@ -40,6 +48,7 @@ void Input::releaseSource(std::string_view source) {
 }
 
 void Input::beginFrame() {
+  covered_ = coverWanted_;
   axes_.clear();
   for (const auto& [name, sources] : rawAxes_) {
     float best = 0;

@@ -10,7 +10,9 @@ void Log::write(std::string_view tag, std::string_view message) {
     line.append(tag);
     line.append(": ");
   }
-  line.append(message);
+  // Messages quote names and texts from files: each stays one line, and no escape sequence of
+  // theirs reaches the terminal.
+  line.append(printable(message));
   if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
   lines_.push_back(std::move(line));
   if (lines_.size() > kKeptLines) lines_.pop_front();

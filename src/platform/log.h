@@ -12,7 +12,8 @@ class Log {
  public:
   static constexpr size_t kKeptLines = 20000;
 
-  /// Writes "tag: message" (or just the message when the tag is empty).
+  /// Writes "tag: message" (or just the message when the tag is empty), the message's control
+  /// characters escaped as printable() does.
   void write(std::string_view tag, std::string_view message);
   /// A game diagnostic line, written as given.
   void debug(std::string_view message) { write({}, message); }

@@ -68,7 +68,7 @@ TEST(FBEventHandlerFallback, AfterAllThreeFailTheThirdIsUsedOnTheNextRequestWith
   EXPECT_EQ(rig.logged("Interstitial ad fb failed"), 4) << "a failure of the third does not retry";
 }
 
-TEST(FBEventHandlerShow, AShowClearsTheFlagBeforeTheCloseAndASecondRequestShowsNothing) {
+TEST(FBEventHandlerShow, AShowClearsTheFlagBeforeTheClose) {
   AdRig rig;
   rig.frames();
   rig.answer();
@@ -77,8 +77,6 @@ TEST(FBEventHandlerShow, AShowClearsTheFlagBeforeTheCloseAndASecondRequestShowsN
   EXPECT_TRUE(rig.adOnScreen());
   rig.frames();
   EXPECT_EQ(rig.logged("Interstitial ad fb logged impression."), 1);
-
-  EXPECT_FALSE(rig.mediation->showInterstitial()) << "an ad is already on screen";
   rig.handler->ShowInterstitial();  // the handler alone: the flag is clear, so nothing
   EXPECT_TRUE(rig.adOnScreen());
 
@@ -91,6 +89,30 @@ TEST(FBEventHandlerShow, AShowClearsTheFlagBeforeTheCloseAndASecondRequestShowsN
   EXPECT_EQ(rig.logged("Interstitial ad did close."), 1);
   rig.answer();
   EXPECT_TRUE(rig.handler->is_Available_Interest) << "the close loads the next one";
+}
+
+TEST(FBEventHandlerShow, ASecondRequestWhileAnAdShowsReportsNotShownAndStartsAFreshLoad) {
+  AdRig rig(settingsText({}, R"(["partner"])", 0));
+  rig.frames();
+  rig.answer();
+  ASSERT_TRUE(rig.mediation->showInterstitial());
+  rig.frames();
+
+  EXPECT_FALSE(rig.mediation->showInterstitial()) << "an ad is already on screen";
+  EXPECT_EQ(rig.logged("interstitial not shown: an ad is on screen"), 1);
+  ASSERT_TRUE(rig.handler->interstitialAd);
+  EXPECT_FALSE(rig.handler->interstitialAd->isLoaded()) << "the shown one was disposed; a fresh one loads";
+  rig.answer();
+  EXPECT_TRUE(rig.handler->is_Available_Interest);
+  EXPECT_TRUE(rig.adOnScreen()) << "the ad on screen stays until the player closes it";
+
+  ASSERT_TRUE(rig.network->closeShowing());
+  rig.frames(2);
+  EXPECT_FALSE(rig.world->find("SampleAd"));
+  EXPECT_EQ(rig.logged("Interstitial ad did close."), 0) << "a disposed ad raises nothing";
+  EXPECT_TRUE(rig.handler->is_Available_Interest) << "the fresh one is kept for the next request";
+  EXPECT_TRUE(rig.mediation->showInterstitial());
+  EXPECT_TRUE(rig.adOnScreen());
 }
 
 TEST(FBEventHandlerShow, TheSampleAdvertisementSaysWhatItIs) {

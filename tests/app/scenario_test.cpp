@@ -125,6 +125,23 @@ TEST_F(ScenarioTest, UnreadableLinesAreReportedWithExitTwo) {
   }
 }
 
+TEST_F(ScenarioTest, AMessageQuotesTheScriptsWordsEscaped) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"jump\x1b[2J now", "t.scn:1: unknown command 'jump\\x1b[2J' (see help)\n"},
+      {"jump\b now", "t.scn:1: unknown command 'jump\\x08' (see help)\n"},
+      {"set Score 5\nexpect key Score\x07 == 5", "t.scn:2: expected key Score\\x07 == 5, got 0\n"},
+  };
+  for (const Case& c : cases) {
+    out.str("");
+    run(c.text);
+    EXPECT_EQ(out.str(), c.message) << c.text;
+  }
+}
+
 TEST_F(ScenarioTest, TimeAndFramesAdvanceTheGame) {
   EXPECT_EQ(run("load MainMenu_ZR\nwait 1.5\nframes 10\n"), ScenarioResult::Passed);
   EXPECT_EQ(world.time().frameCount(), 100);

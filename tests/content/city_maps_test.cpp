@@ -62,6 +62,9 @@ TEST_F(CityMapTest, ABrokenFileNamesItselfAndWhatIsWrongAndDefinesNothing) {
       {R"({"version": 1, "extent": -1, "layers": []})", "extent is not a positive number"},
       {R"({"version": 1, "extent": 100})", "layers is not a list"},
       {R"({"version": 1, "extent": 100, "layers": [{"name": "lava", "rects": []}]})", "layer 0: no layer is called lava"},
+      // The name is the file's text, quoted escaped: no second line, no escape for the terminal.
+      {R"({"version": 1, "extent": 100, "layers": [{"name": "la\nva\u001b[2J", "rects": []}]})",
+       "layer 0: no layer is called la\\nva\\x1b[2J"},
       {R"({"version": 1, "extent": 100, "layers": [{"name": "roads", "rects": [[0, 0, 1]]}]})",
        "layer 0 (roads): rect 0 is not four numbers"},
       {R"({"version": 1, "extent": 100, "layers": [{"name": "green", "rects": [[0, 0, 10, 10]]}, {"name": "roads", "rects": [[0, 0, 200, 10]]}]})",

@@ -102,6 +102,61 @@ TEST(AdMediationPanels, APanelAdComesAtOnceAndHoldsKeepEveryAdAway) {
   EXPECT_TRUE(rig.adOnScreen());
 }
 
+// A component of the game beneath the ad: notes what it reads of the input each frame.
+class InputProbe : public engine::Component {
+ public:
+  int escapes = 0, returns = 0, jumps = 0, rightKeys = 0;
+  float vertical = 0;
+  void update() override {
+    const engine::Input& input = world().input();
+    escapes += input.keyDown("Escape");
+    returns += input.keyDown("Return");
+    rightKeys += input.keyDown("Right");
+    jumps += input.buttonDown("Jump");
+    vertical = input.axis("Vertical");
+  }
+};
+
+TEST(AdNetworkInput, TheGameGetsNoInputUnderAnAdAndEscapeClosesTheAdAlone) {
+  AdRig rig;
+  rig.frames();
+  rig.answer();
+  auto& probe = rig.world->createObject("Game").addComponent<InputProbe>();
+  ASSERT_TRUE(rig.mediation->showInterstitial());
+  engine::Input& input = rig.world->input();
+  input.setAxis("Vertical", 1);
+  input.setButton("Jump", true);
+  input.tapKey("Right");
+  rig.frames();
+  input.tapKey("Return");
+  rig.frames(2);
+  EXPECT_EQ(probe.vertical, 0);
+  EXPECT_EQ(probe.jumps, 0);
+  EXPECT_EQ(probe.rightKeys, 0);
+  EXPECT_EQ(probe.returns, 0) << "Enter presses nothing under the ad";
+  EXPECT_TRUE(rig.adOnScreen());
+
+  input.tapKey("Escape");
+  rig.frames();
+  EXPECT_FALSE(rig.network->showing());
+  EXPECT_EQ(probe.escapes, 0) << "the Escape that closed the ad was the ad's";
+  rig.frames();
+  EXPECT_EQ(probe.vertical, 1) << "the stick still held reaches the game once the ad is gone";
+  EXPECT_EQ(probe.jumps, 0) << "held through the ad, Jump does not go down afresh";
+  input.tapKey("Escape");
+  rig.frames();
+  EXPECT_EQ(probe.escapes, 1);
+
+  // Closed by its close control, the ad gives the game its input back from the next frame.
+  rig.seconds(61);
+  ASSERT_TRUE(rig.mediation->showInterstitial());
+  rig.frames();
+  EXPECT_EQ(probe.vertical, 0);
+  rig.world->find("SampleAd/Backdrop/Close")->getComponent<engine::Button>()->click();
+  rig.frames();
+  EXPECT_EQ(probe.vertical, 1);
+}
+
 TEST(AdMediationReward, SubscribersHearOneAnnouncementEach) {
   AdRig rig;
   int first = 0, second = 0, later = 0;

@@ -77,6 +77,32 @@ TEST(AdSettings, AMalformedFileIsOneLineNamingThePlace) {
   }
 }
 
+// Keys and names are quoted from the file: a line break in one must not fake a second line, nor
+// an escape sequence reach the terminal.
+TEST(AdSettings, AKeyOrNameWithControlCharactersIsQuotedEscaped) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::string order = R"("order": {"interstitial": ["a"], "rewardedVideo": ["a"]})";
+  const std::string head = kNetworks + ", \"handlerNetwork\": \"a\", " + order;
+  const Case cases[] = {
+      {withBody(head + R"(, "col\nour": 1)"), "ads.json: col\\nour: unknown entry"},
+      {withBody(head + R"(, "\u001b[2J": 1)"), "ads.json: \\x1b[2J: unknown entry"},
+      {withBody(head + R"(, "placements": {"a\r\tb": {}})"), "ads.json: placements.a\\r\\tb: no network has this placement"},
+      {withBody(kNetworks + R"(, "handlerNetwork": "a", "order": {"interstitial": ["a\n"], "rewardedVideo": []})"),
+       "ads.json: order.interstitial[0]: no network called 'a\\n'"},
+      {withBody(head + R"(, "panels": ["Pause\u0007"])"), "ads.json: panels[0]: no panel called 'Pause\\x07'"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = engine::parseAdSettings(c.text, "ads.json");
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+    const std::string& error = std::get<std::string>(parsed);
+    EXPECT_EQ(error, c.message);
+    for (char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << error;
+  }
+}
+
 TEST(AdSettings, TheGamePlaysOnWithoutAdsWhenTheFileIsBad) {
   std::string path = ::testing::TempDir() + "/bad_ads.json";
   std::ofstream(path) << "{\"version\": 1, \"networks\": 3}";
