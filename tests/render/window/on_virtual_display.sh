@@ -3,6 +3,10 @@
 # picks a free display itself (-displayfd), so any number of these can start at once; a fixed or
 # guessed display number (xvfb-run -a) can be taken by another run starting at the same moment.
 set -eu
+# Listing the cases (CTest's discovery, at build time) draws nothing and needs no server.
+for arg in "$@"; do
+  if [ "$arg" = --gtest_list_tests ]; then exec "$@"; fi
+done
 dir=$(mktemp -d)
 server=
 cleanup() {
