@@ -14,10 +14,19 @@ namespace app {
 
 namespace {
 
+// A scripted run that saves a screenshot is a test nobody watches: it draws one frame in this
+// many (twice a second of game time at the default step), enough to take the renderer through
+// every scene and state the scenario passes, and then the frame it saves. Drawing only reads the
+// world, so the game steps exactly as when every frame is drawn.
+constexpr int kUnwatchedDrawEvery = 30;
+
 int runScript(render::Window& window, engine::World& world, const Options& options) {
   ScenarioDriver driver(world, options.dt, std::cout);
+  const int drawEvery = options.screenshot.empty() ? 1 : kUnwatchedDrawEvery;
+  int frames = 0;
   driver.afterFrame = [&] {
     window.pumpEvents();
+    if (++frames % drawEvery != 0) return;
     window.draw(options.dt);
     window.present();
   };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "menus/menu_run.h"
 #include "platform/audio.h"
@@ -60,15 +63,22 @@ TEST(Sounds, TheLengthIsKnownBeforeTheSamplesAreMade) {
 }
 
 TEST(Sounds, AHeadlessMainMenuPlaysItsMusicWithoutMakingIt) {
-  // The clips are kept for the whole process; only a process that has not made the music yet
-  // can show that the menu does not.
-  if (content::sound("bgMusic")->made()) GTEST_SKIP() << "the music was made earlier in this process";
-  menu_testing::MenuRun run;
-  run.world->frame(1.0f / 60);
-  auto* audio = run.world->system<engine::AudioSystem>();
-  ASSERT_NE(audio, nullptr);
-  EXPECT_EQ(audio->voicesOf("bgMusic"), 1);
-  EXPECT_FALSE(content::sound("bgMusic")->made());
+  // The clips are kept for the whole process and earlier tests make the music, so the menu runs
+  // in a fresh process: gtest's threadsafe style starts this binary again for this test alone.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool madeBefore = content::sound("bgMusic")->made();
+        menu_testing::MenuRun run;
+        run.world->frame(1.0f / 60);
+        auto* audio = run.world->system<engine::AudioSystem>();
+        std::fprintf(stderr, "made before: %d, voices: %d, made after: %d\n", madeBefore ? 1 : 0,
+                     audio ? audio->voicesOf("bgMusic") : -1, content::sound("bgMusic")->made() ? 1 : 0);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "made before: 0, voices: 1, made after: 0");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -205,9 +205,13 @@ TEST_F(CanvasTest, BindingsSurviveMissingTargetsAndFollowSpawnedCopies) {
   EXPECT_EQ(copy.getComponent<Counter>()->hits, 1) << "the copy's button runs the copy's counter";
   EXPECT_EQ(own.hits, 0);
 
+  Counter& copied = *copy.getComponent<Counter>();
   world->destroy(own);
-  button.click();  // the destroyed target is skipped
-  SUCCEED();
+  EXPECT_FALSE(button.onClick.front().target) << "the binding reads its destroyed target as gone";
+  button.bind(counter, "hit");
+  button.click();  // the destroyed target is skipped; the bindings after it still run
+  EXPECT_EQ(counter.hits, 1);
+  EXPECT_EQ(copied.hits, 1) << "the copy's counter is not run in place of the destroyed one";
 }
 
 TEST_F(CanvasTest, AButtonThatHidesItselfStillRunsItsOtherBindings) {

@@ -3,9 +3,13 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,18 +17,33 @@ extern char** environ;
 
 namespace {
 
-/// Runs the game with these arguments (no shell) and returns its exit code.
-int runGame(const std::vector<std::string>& args) {
+/// Runs the game with these arguments (no shell) and returns its exit code; its standard output
+/// goes to `output` when one is named.
+int runGame(const std::vector<std::string>& args, const std::string& output = {}) {
   std::vector<std::string> all = {STOMPTOWN_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+/// The first line of the file that starts with `prefix`, or empty.
+std::string lineStarting(const std::string& path, const std::string& prefix) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) return line;
+  return {};
 }
 
 struct Picture {
@@ -129,6 +148,32 @@ TEST(WindowScreenshotsTest, LevelsInBothCitiesAndTheCompletionPanelAreDrawn) {
   playHeadless("level_city_one");
   playHeadless("level_city_two");
   EXPECT_GT(difference(shots[0], shots[2]), 10.0) << "the completion panel did not change the picture";
+}
+
+TEST(WindowScreenshotsTest, TheWindowStepsTheGameAsHeadlessDoesHoweverOftenItDraws) {
+  // A run with a screenshot draws only some frames; one without draws every frame. Drawing only
+  // reads the world: every pose ends the same in both, and as in the same run headless.
+  std::filesystem::create_directories(STOMPTOWN_WINDOW_OUTPUT);
+  const std::string out = std::string(STOMPTOWN_WINDOW_OUTPUT) + "/level_posehash";
+  struct Run {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Run runs[] = {{"headless", {"--headless"}},
+                      {"window, every frame drawn", {}},
+                      {"window, with a screenshot", {"--screenshot", out + ".png"}}};
+  std::vector<std::string> hashes;
+  for (const Run& run : runs) {
+    auto args = kFromTheMenu;
+    args.insert(args.end(), {"--script", windowScenario("level_posehash")});
+    args.insert(args.end(), run.args.begin(), run.args.end());
+    const std::string log = out + "." + std::to_string(hashes.size()) + ".out";
+    ASSERT_EQ(runGame(args, log), 0) << run.name;
+    hashes.push_back(lineStarting(log, "posehash "));
+    ASSERT_FALSE(hashes.back().empty()) << run.name << " printed no pose hash";
+  }
+  EXPECT_EQ(hashes[1], hashes[0]) << runs[1].name;
+  EXPECT_EQ(hashes[2], hashes[0]) << runs[2].name;
 }
 
 TEST(WindowScreenshotsTest, TheCameraRisesOverTheGrownDinosaurInsteadOfEnteringIt) {
