@@ -12,6 +12,7 @@
 #include "app/scenario_step.h"
 #include "content/scenes.h"
 #include "platform/class_info.h"
+#include "platform/float_chars.h"
 #include "platform/log.h"
 
 namespace app {
@@ -94,7 +95,7 @@ std::optional<bool> compare(const Value& actualRaw, const std::string& op, const
     if (expected == "false") return applyOp<int64_t>(op, a, 0);
     if (auto [end, ec] = std::from_chars(first, last, whole); ec == std::errc{} && end == last)
       return applyOp(op, a, whole);
-    if (auto [end, ec] = std::from_chars(first, last, e); ec == std::errc{} && end == last)
+    if (auto [end, ec] = engine::floatFromChars(first, last, e); ec == std::errc{} && end == last)
       return applyOp(op, static_cast<double>(a), e);
     return std::nullopt;
   }

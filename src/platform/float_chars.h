@@ -12,14 +12,17 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace engine {
 
 // The forms made from strtof and snprintf; a test compares them with the library's where it has its own.
 namespace float_chars_fallback {
 
-inline std::from_chars_result fromChars(const char* first, const char* last, float& value) {
-  // std::from_chars takes no leading space, no plus sign and no hex prefix; strtof takes all three.
+template <typename Number>
+inline std::from_chars_result fromChars(const char* first, const char* last, Number& value) {
+  static_assert(std::is_same_v<Number, float> || std::is_same_v<Number, double>);
+  // std::from_chars takes no leading space, no plus sign and no hex prefix; strtod takes all three.
   const char* p = first;
   if (p != last && *p == '-') ++p;
   if (p == last || *p == '+' || *p == ' ' || (*p >= '\t' && *p <= '\r'))
@@ -28,7 +31,9 @@ inline std::from_chars_result fromChars(const char* first, const char* last, flo
   if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) text.resize(p + 1 - first);
   errno = 0;
   char* end = nullptr;
-  float v = std::strtof(text.c_str(), &end);
+  Number v = 0;
+  if constexpr (std::is_same_v<Number, float>) v = std::strtof(text.c_str(), &end);
+  else v = std::strtod(text.c_str(), &end);
   const char* stop = first + (end - text.c_str());
   if (end == text.c_str()) return {first, std::errc::invalid_argument};
   // strtof flags a subnormal result too; std::from_chars only one that overflows or becomes 0.
@@ -93,11 +98,17 @@ inline std::to_chars_result toChars(char* first, char* last, float value) {
 inline std::from_chars_result floatFromChars(const char* first, const char* last, float& value) {
   return std::from_chars(first, last, value);
 }
+inline std::from_chars_result floatFromChars(const char* first, const char* last, double& value) {
+  return std::from_chars(first, last, value);
+}
 inline std::to_chars_result floatToChars(char* first, char* last, float value) {
   return std::to_chars(first, last, value);
 }
 #else
 inline std::from_chars_result floatFromChars(const char* first, const char* last, float& value) {
+  return float_chars_fallback::fromChars(first, last, value);
+}
+inline std::from_chars_result floatFromChars(const char* first, const char* last, double& value) {
   return float_chars_fallback::fromChars(first, last, value);
 }
 inline std::to_chars_result floatToChars(char* first, char* last, float value) {

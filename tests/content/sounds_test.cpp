@@ -65,6 +65,7 @@ TEST(Sounds, TheLengthIsKnownBeforeTheSamplesAreMade) {
 TEST(Sounds, AHeadlessMainMenuPlaysItsMusicWithoutMakingIt) {
   // The clips are kept for the whole process and earlier tests make the music, so the menu runs
   // in a fresh process: gtest's threadsafe style starts this binary again for this test alone.
+#if GTEST_HAS_DEATH_TEST
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -79,6 +80,9 @@ TEST(Sounds, AHeadlessMainMenuPlaysItsMusicWithoutMakingIt) {
       },
       ::testing::ExitedWithCode(0), "made before: 0, voices: 1, made after: 0");
   GTEST_FLAG_SET(death_test_style, style);
+#else
+  GTEST_SKIP() << "this build starts no processes";
+#endif
 }
 
 }  // namespace

@@ -97,4 +97,32 @@ TEST(FloatChars, ReadingFollowsFromChars) {
   }
 }
 
+// Doubles read the same way: whole texts beyond a float's precision, ranges a float lacks.
+TEST(FloatChars, DoublesReadLikeFromChars) {
+  struct Case {
+    const char* text;
+    std::errc ec;
+    double value;
+  } cases[] = {
+      {"16777217", std::errc{}, 16777217.0},  {"1e300", std::errc{}, 1e300},
+      {"-2.5", std::errc{}, -2.5},            {"1e999", std::errc::result_out_of_range, 0},
+      {"+1", std::errc::invalid_argument, 0}, {"", std::errc::invalid_argument, 0},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    double value = 0, fallback = 0;
+    auto [end, ec] = engine::floatFromChars(text.data(), text.data() + text.size(), value);
+    EXPECT_EQ(ec, c.ec) << c.text;
+    if (c.ec == std::errc{}) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+    auto f = engine::float_chars_fallback::fromChars(text.data(), text.data() + text.size(), fallback);
+    EXPECT_EQ(f.ec, ec) << c.text;
+    EXPECT_EQ(f.ptr, end) << c.text;
+    if (c.ec == std::errc{}) {
+      EXPECT_EQ(fallback, value) << c.text;
+    }
+  }
+}
+
 }  // namespace
