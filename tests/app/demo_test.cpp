@@ -9,6 +9,7 @@
 
 #include "app/autopilot.h"
 #include "content/scenes.h"
+#include "level/level_rig.h"
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Level_Selection_Dino_ZR.h"
@@ -25,16 +26,6 @@
 namespace {
 
 using keys::Kind;
-
-void resetStatics() {
-  Globalscript::resetForNewRun();
-  Level_Selection_Dino_ZR::currentLevel = Level_Selection_Gorrila_ZR::currentLevel_Two =
-      Level_Selection_Snake_ZR::currentLevel_Three = 0;
-  Dino_Selection_ZR::checkAnimal = Gorilla_Selection_ZR::checkAnimal = Snake_Selection_ZR::checkAnimal = 0;
-  Dino_Selection_ZR::playerSelectionIndex = Gorilla_Selection_ZR::playerSelectionIndex =
-      Snake_Selection_ZR::playerSelectionIndex = 0;
-  MainScript_ZR::score = 0;
-}
 
 /// The game's menu scenes; the two cities are empty stand-ins, since only the save is looked at.
 std::unique_ptr<engine::World> menuWorld(const std::map<std::string, int>& save) {
@@ -88,7 +79,7 @@ Outcome outcomeOf(engine::World& world, Kind kind) {
 /// were recorded by the screens before it), then the level grid starts the current level in
 /// challenge mode.
 Outcome byTheMenus(Kind kind, const std::map<std::string, int>& save) {
-  resetStatics();
+  level_test::LevelRig::resetStatics();
   auto world = menuWorld(save);
   world->loadScene("Player_Selection_ZR");
   world->frame(1.0f / 60.0f);
@@ -103,7 +94,7 @@ Outcome byTheMenus(Kind kind, const std::map<std::string, int>& save) {
 }
 
 Outcome byTheDemo(Kind kind, const std::map<std::string, int>& save) {
-  resetStatics();
+  level_test::LevelRig::resetStatics();
   auto world = menuWorld(save);
   app::startDemoLevel(*world, app::demoLevelFromKeys(world->store()));
   return outcomeOf(*world, kind);
@@ -154,7 +145,7 @@ TEST(Demo, LeavesTheSaveAsTheWayThroughTheMenusDoes) {
     EXPECT_EQ(demo.scene, 4);
     EXPECT_EQ(menus.scene, 4);
   }
-  resetStatics();
+  level_test::LevelRig::resetStatics();
 }
 
 }  // namespace
