@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "content/ui.h"
-#include "platform/canvas_system.h"
-#include "platform/store.h"
-#include "platform/tween.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/store/store.h"
+#include "platform/core/tween.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "city/NavMeshMovement.h"
 #include "city/WoodFence.h"
-#include "platform/nav_native.h"
-#include "platform/navigation.h"
-#include "platform/physics.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/navigation/nav_native.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/store/store.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 
 namespace {

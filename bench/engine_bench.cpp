@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/pool.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/core/pool.h"
+#include "platform/store/store.h"
+#include "platform/core/world.h"
 
 namespace {
 

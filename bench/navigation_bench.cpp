@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/nav_agent.h"
-#include "platform/nav_native.h"
-#include "platform/navigation.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/physics/collider.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_native.h"
+#include "platform/navigation/navigation.h"
+#include "platform/store/store.h"
+#include "platform/core/world.h"
 
 namespace {
 

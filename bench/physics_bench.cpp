@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/physics/physics.h"
+#include "platform/store/store.h"
+#include "platform/core/world.h"
 
 namespace {
 

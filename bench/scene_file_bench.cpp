@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/mesh.h"
-#include "platform/scene_file.h"
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/graphics/mesh.h"
+#include "platform/scene/scene_file.h"
+#include "platform/store/store.h"
+#include "platform/core/world.h"
 
 namespace engine {
 namespace {

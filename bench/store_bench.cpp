@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 namespace engine {
 namespace {

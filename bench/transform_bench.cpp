@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/store/store.h"
+#include "platform/core/world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ list(PREPEND CMAKE_PREFIX_PATH "${STOMPTOWN_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${STOMPTOWN_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# clang 14 finds the coroutine types only in std::experimental (platform/coroutine.h) and says so
+# clang 14 finds the coroutine types only in std::experimental (platform/core/coroutine.h) and says so
 # at every coroutine; typeid(*ptr) of a smart pointer is how the code asks a component's class.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-potentially-evaluated-expression)
 # JSON parse errors are exceptions; the game reads every file with them.

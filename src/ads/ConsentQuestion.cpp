@@ -1,8 +1,8 @@
 #include "ads/ConsentQuestion.h"
 
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 void ConsentQuestion::start() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The start-up scene: the splash shows for a moment; then, if the player was never asked, the
 // advertising-consent question with its privacy-policy link; then the main menu. The answer is

@@ -1,7 +1,7 @@
 #include "ads/ConsentSetting.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 void ConsentSetting::onEnable() { show(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/component.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
 
 // The settings panel's control for the advertising-consent answer: shows it, and switches it
 // between agreed and declined. Not asked yet counts as declined.

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "platform/ad_mediation.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 
 engine::Ref<FBEventHandler> FBEventHandler::instance;
 

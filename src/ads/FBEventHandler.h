@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/ad_network.h"
-#include "platform/component.h"
+#include "platform/services/ad_network.h"
+#include "platform/core/component.h"
 
 namespace engine {
 class AdMediation;

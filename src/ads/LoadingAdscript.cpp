@@ -1,7 +1,7 @@
 #include "ads/LoadingAdscript.h"
 
-#include "platform/class_info.h"
-#include "platform/object.h"
+#include "platform/core/class_info.h"
+#include "platform/core/object.h"
 
 void LoadingAdscript::onEnable() { invoke("off", kShownSeconds); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // Put on a panel: hides the panel 8 seconds (game time) after each time it is shown.
 class LoadingAdscript : public engine::Component {

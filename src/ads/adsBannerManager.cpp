@@ -1,8 +1,8 @@
 #include "ads/adsBannerManager.h"
 
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 
 void adsBannerManager::gameURL(const std::string& value) {
   if (auto* device = world().system<engine::Device>()) device->openLink(value, false);

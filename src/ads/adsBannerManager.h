@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // A banner that opens a promoted game's store page, without asking about the network first.
 class adsBannerManager : public engine::Component {

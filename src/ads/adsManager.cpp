@@ -1,8 +1,8 @@
 #include "ads/adsManager.h"
 
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 
 void adsManager::gameURL(const std::string& value) {
   auto* device = world().system<engine::Device>();

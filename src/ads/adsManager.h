@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // A button that opens a promoted game's store page, when the device has a network.
 class adsManager : public engine::Component {

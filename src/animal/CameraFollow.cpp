@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/graphics/camera.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 namespace {
 constexpr float kCatchUpRate = 20;  // fraction of the gap closed per second, before clamping

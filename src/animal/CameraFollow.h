@@ -1,8 +1,8 @@
 #pragma once
 
 #include "animal/camera_clearance.h"
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // Keeps its object (a camera) at a fixed horizontal offset from a target, at its own height,
 // catching up smoothly. Runs on game time, so it stands still while the game is paused. When a

@@ -1,8 +1,8 @@
 #include "animal/DinoInput.h"
 
 #include "animal/DinoController.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 namespace {
 constexpr float kWalkShare = 0.5f;  // walking uses at most half the stick

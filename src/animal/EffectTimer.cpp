@@ -1,7 +1,7 @@
 #include "animal/EffectTimer.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 void EffectTimer::start() { startRoutine(expire()); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 // Gives an effect a lifetime: destroys its object `seconds` of game time after it starts.
 class EffectTimer : public engine::Component {

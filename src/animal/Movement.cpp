@@ -1,7 +1,7 @@
 #include "animal/Movement.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 void Movement::update() {
   transform().setPosition(transform().position() + movementVector * world().time().deltaTime());

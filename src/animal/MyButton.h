@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // A stand-alone on-screen button that remembers when it was pressed and released, by frame
 // number, so callers can ask for "went down" or "went up" one frame later.

@@ -1,8 +1,8 @@
 #include "animal/Shockwave.h"
 
-#include "platform/class_info.h"
-#include "platform/rigidbody.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/core/world.h"
 
 void Shockwave::start() {
   engine::Vec3 centre = transform().position();

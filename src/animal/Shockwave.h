@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // The push of the gorilla's hammer punch: once, when it starts, every loose body within `radius`
 // of its object is thrown away from it and a little up. The player's own body is left alone.

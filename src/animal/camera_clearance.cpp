@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/animal_pose.h"
-#include "platform/collider.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/physics_world.h"
+#include "platform/graphics/animal_pose.h"
+#include "platform/physics/collider.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/physics_world.h"
 
 namespace animal {
 

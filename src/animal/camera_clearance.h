@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 // Keeps a camera out of buildings and out of its animal: a camera that wants to stand at a spot
 // and look at a pivot (its animal) stands in front of the first solid static collider on the

@@ -1,7 +1,7 @@
 #include "animal/rotation1.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 void rotation1::update() {
   float degrees = speed * world().time().deltaTime();

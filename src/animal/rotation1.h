@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // Spins its object about any of its own three axes at a constant rate, on game time.
 class rotation1 : public engine::Component {

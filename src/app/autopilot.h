@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 namespace app {

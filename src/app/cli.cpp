@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/float_chars.h"
+#include "platform/core/float_chars.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/cli.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace app {
 

@@ -11,9 +11,9 @@
 
 #include "app/scenario_step.h"
 #include "content/scenes.h"
-#include "platform/class_info.h"
-#include "platform/float_chars.h"
-#include "platform/log.h"
+#include "platform/core/class_info.h"
+#include "platform/core/float_chars.h"
+#include "platform/core/log.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/value.h"
-#include "platform/world.h"
+#include "platform/core/value.h"
+#include "platform/core/world.h"
 
 namespace app {
 

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "app/scenario_step.h"
-#include "platform/canvas_system.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
 
 namespace app::scenario {
 

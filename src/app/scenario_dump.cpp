@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/scenario.h"
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 
 namespace app {
 

@@ -5,10 +5,10 @@
 
 #include "app/scenario_step.h"
 #include "content/sounds.h"
-#include "platform/audio.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/rigidbody.h"
+#include "platform/audio/audio.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/physics/rigidbody.h"
 
 namespace app::scenario {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/scenario.h"
-#include "platform/value.h"
+#include "platform/core/value.h"
 
 namespace engine {
 struct ClassInfo;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/cli.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/class_info.h"
-#include "platform/object.h"
+#include "platform/core/class_info.h"
+#include "platform/core/object.h"
 
 AudioHandler* AudioHandler::instance = nullptr;
 

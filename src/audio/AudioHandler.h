@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 // The sound catalogue of a scene: one audio source per gameplay sound, all on this object,
 // played by name. Starting a sound that still plays restarts it, so each sound has one voice.

@@ -5,9 +5,9 @@
 #include "city/NavMeshMovement.h"
 #include "city/city_links.h"
 #include "level/Game_Dailogue.h"
-#include "platform/animator.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/graphics/animator.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
 

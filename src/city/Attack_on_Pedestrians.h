@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 enum class ForceDirection { Forward = 0, Up_Farward = 1, Up = 2 };
 

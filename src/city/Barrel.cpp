@@ -2,9 +2,9 @@
 
 #include "city/city_links.h"
 #include "city/prop_knock.h"
-#include "platform/class_info.h"
-#include "platform/effect.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/graphics/effect.h"
+#include "platform/core/world.h"
 
 void Barrel::onCollisionEnter(const engine::Collision& collision) {
   if (city::tagged(collision, "Player") && !city::ownBody(*this)) {

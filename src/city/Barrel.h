@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 // A gas barrel: knocked by the animal it bursts, leaving a burst cylinder with a fire on it
 // in its place, pays its score and bangs.

@@ -3,8 +3,8 @@
 #include "city/building_collapse.h"
 #include "city/city_links.h"
 #include "level/Game_Dailogue.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 
 void Building::onCollisionEnter(const engine::Collision& collision) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "city/building_collapse.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 // An ordinary building: each blow of the animal's head rocks it; the third brings it down in an
 // explosion, pays its score and checks the level's points target. One attack is one blow.

@@ -2,10 +2,10 @@
 
 #include "city/city_links.h"
 #include "city/prop_knock.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/effect.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/graphics/effect.h"
+#include "platform/core/world.h"
 
 void Cars::start() {
   if (auto* device = world().system<engine::Device>()) device->setVsync(false);

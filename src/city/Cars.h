@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 // A parked car: touched by the animal's body or head it is replaced by its wreck and pays its
 // score whether or not the animal moves.

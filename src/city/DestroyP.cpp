@@ -1,8 +1,8 @@
 #include "city/DestroyP.h"
 
-#include "platform/class_info.h"
-#include "platform/effect.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/graphics/effect.h"
+#include "platform/core/world.h"
 
 void DestroyP::start() { engine::endEffect(world(), gameObject(), value); }
 

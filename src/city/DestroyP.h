@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // Removes its object a set time after it starts.
 class DestroyP : public engine::Component {

@@ -3,10 +3,10 @@
 #include "city/NavMeshMovement.h"
 #include "city/city_links.h"
 #include "level/Game_Dailogue.h"
-#include "platform/animator.h"
-#include "platform/class_info.h"
-#include "platform/path_mover.h"
-#include "platform/world.h"
+#include "platform/graphics/animator.h"
+#include "platform/core/class_info.h"
+#include "platform/navigation/path_mover.h"
+#include "platform/core/world.h"
 
 void EnemyAI::start() { rotateCamera = false; }
 

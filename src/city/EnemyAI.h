@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/core/routine.h"
 
 // A defender patrolling its path: when the player's animal walks into its reach it attacks,
 // the world slows, a camera circles it and the level fails; a male pedestrian in its reach is

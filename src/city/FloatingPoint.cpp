@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/class_info.h"
-#include "platform/object.h"
+#include "platform/core/class_info.h"
+#include "platform/core/object.h"
 
 engine::Ref<FloatingPoint> FloatingPoint::instance;
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 // The score pop-up spawner of a level: a fixed pool of on-screen labels used in turn.
 class FloatingPoint : public engine::Component {

@@ -1,8 +1,8 @@
 #include "city/FloatingText.h"
 
-#include "platform/class_info.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 void FloatingText::onEnable() {
   invoke("disableObject", DestroyTime);

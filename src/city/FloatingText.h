@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 // One pooled pop-up label: each time it is shown it drifts by a random offset and hides itself
 // after DestroyTime seconds.

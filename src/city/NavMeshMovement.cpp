@@ -7,8 +7,8 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/component.h"
-#include "platform/nav_agent.h"
-#include "platform/object.h"
+#include "platform/graphics/animator.h"
+#include "platform/core/component.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/core/object.h"
 
 // A pedestrian or edible animal walking its route on the navmesh: it runs and cries while the
 // player's animal is near, and when eaten it vanishes and returns to the start of its route ten

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/class_info.h"
-#include "platform/object.h"
-#include "platform/ragdoll.h"
-#include "platform/time.h"
-#include "platform/value.h"
+#include "platform/core/class_info.h"
+#include "platform/core/object.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/time.h"
+#include "platform/core/value.h"
 
 void StairDismount::do_Ragdoll(engine::Transform& getdirection, float impactforce) {
   // The force acts over one physics step, as a push in the default mode does.

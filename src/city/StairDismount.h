@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics.h"
 
 // On a pedestrian's ragdoll object: switches its ragdoll into ragdoll mode.
 class StairDismount : public engine::Component {

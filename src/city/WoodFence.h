@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics.h"
 
 // A prop that stands still until the animal runs into it, then flies off, pays its score and
 // sounds; it vanishes 3 seconds after it lands.

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "city/city_links.h"
-#include "platform/effect.h"
-#include "platform/physics.h"
-#include "platform/rotation_tween.h"
-#include "platform/world.h"
+#include "platform/graphics/effect.h"
+#include "platform/physics/physics.h"
+#include "platform/core/rotation_tween.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 
 namespace city {

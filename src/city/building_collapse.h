@@ -1,8 +1,8 @@
 #pragma once
 
 #include "city/city_links.h"
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The steps that buildings and mission targets share when they are struck and when they fall.
 namespace city {

@@ -5,8 +5,8 @@
 
 #include "audio/AudioHandler.h"
 #include "level/Game_Dailogue.h"
-#include "platform/canvas.h"
-#include "platform/physics.h"
+#include "platform/canvas/canvas.h"
+#include "platform/physics/physics.h"
 
 // What the city's components share: tag tests, the score with its pop-up, the sound catalogue
 // and the HUD of the dialogue controller, each skipped when it is absent.

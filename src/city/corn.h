@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics.h"
 
 // A corn plant: the first touch of the animal or of a female pedestrian knocks it over; every
 // such touch, the later ones too, pays its score and rustles. It vanishes 3 seconds after it lands.

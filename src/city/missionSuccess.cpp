@@ -2,7 +2,7 @@
 
 #include "city/building_collapse.h"
 #include "city/city_links.h"
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "state/Globalscript.h"
 
 void missionSuccess::onCollisionEnter(const engine::Collision& collision) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "city/building_collapse.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
 
 // A mission target counted as a building: each blow of the animal's head rocks it; the fifth brings
 // it down, pays 100, counts one building and asks the level whether its mission is met.

@@ -1,7 +1,7 @@
 #include "city/prop_knock.h"
 
 #include "city/city_links.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 namespace city {
 

@@ -2,8 +2,8 @@
 
 #include "city/city_links.h"
 #include "city/prop_knock.h"
-#include "platform/class_info.h"
-#include "platform/object.h"
+#include "platform/core/class_info.h"
+#include "platform/core/object.h"
 
 void wallHited::start() { check = false; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/physics.h"
+#include "platform/core/component.h"
+#include "platform/physics/physics.h"
 
 // A brick-wall piece: the animal's body or tail knocks it loose to fall where it stands; it
 // settles 3 seconds after it lands and can be knocked again.

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "content/meshes.h"
-#include "platform/assets.h"
-#include "platform/log.h"
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
 
 namespace content {
 

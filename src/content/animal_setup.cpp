@@ -8,13 +8,13 @@
 #include "content/animals_animation.h"
 #include "content/meshes.h"
 #include "content/meshes_parts.h"
-#include "platform/animator.h"
-#include "platform/assets.h"
-#include "platform/color_math.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/physics.h"
-#include "platform/scene_file.h"
+#include "platform/graphics/animator.h"
+#include "platform/core/assets.h"
+#include "platform/graphics/color_math.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_file.h"
 
 namespace content {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 class DinoController;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/animator.h"
+#include "platform/graphics/animator.h"
 
 namespace content {
 

@@ -11,9 +11,9 @@
 #include "city/NavMeshMovement.h"
 #include "content/meshes.h"
 #include "content/ui.h"
-#include "platform/animal_pose.h"
-#include "platform/animator.h"
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/animal_pose.h"
+#include "platform/graphics/animator.h"
+#include "platform/graphics/mesh_renderer.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 // What the city's scene files leave to the builders: figures for the walkers and defenders they
 // place bare, and the pool of score pop-up labels on the HUD.

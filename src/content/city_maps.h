@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/minimap.h"
-#include "platform/sprite.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/minimap.h"
+#include "platform/canvas/sprite.h"
 
 // The overhead maps of the cities on the environment screen, drawn from the map file the city
 // generator writes beside each city (cities/<CITY>.map.json): one sprite per layer, in the

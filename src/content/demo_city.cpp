@@ -2,10 +2,10 @@
 
 #include "content/meshes.h"
 #include "content/ui.h"
-#include "platform/animal_pose.h"
-#include "platform/camera.h"
-#include "platform/light.h"
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/animal_pose.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/light.h"
+#include "platform/graphics/mesh_renderer.h"
 
 namespace content {
 

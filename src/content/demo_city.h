@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 
 // A small street of the city's meshes with the animals lined up on it, for looking at the
 // renderer and the models (the Sandbox until its real content exists, screenshots, benchmarks).

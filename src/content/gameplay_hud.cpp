@@ -10,9 +10,9 @@
 #include "level/Game_Dailogue.h"
 #include "level/PanelKeys.h"
 #include "level/StatementHandler.h"
-#include "platform/ad_mediation.h"
-#include "platform/class_info.h"
-#include "platform/minimap.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/core/class_info.h"
+#include "platform/canvas/minimap.h"
 
 // The HUD of a level (score, level, stamina, mission counters, minimap, controls) and its panels
 // (mission, play, pause, completion, failure, break, loading), in the layout of a landscape phone.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 class Game_Dailogue;
 class GameHandler;

@@ -21,10 +21,10 @@
 #include "level/level_kinds.h"
 #include "level/StatementHandler.h"
 #include "level/rotateCamera.h"
-#include "platform/assets.h"
-#include "platform/camera.h"
-#include "platform/class_info.h"
-#include "platform/scene_file.h"
+#include "platform/core/assets.h"
+#include "platform/graphics/camera.h"
+#include "platform/core/class_info.h"
+#include "platform/scene/scene_file.h"
 #include "state/saved_keys.h"
 
 // A gameplay scene: the shared level file (the animal's frame, its effects, the sun and the

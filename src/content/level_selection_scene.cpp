@@ -12,8 +12,8 @@
 #include "menus/Level_Selection_Snake_ZR.h"
 #include "menus/LevelStripLocks.h"
 #include "menus/tweenButtons.h"
-#include "platform/ad_mediation.h"
-#include "platform/audio.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/audio/audio.h"
 
 // The level-selection scene: the chosen city under a flying camera, and per animal kind a mode
 // panel (challenge, or free mode once all ten levels are open) and a level panel (the level

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/device.h"
+#include "platform/core/device.h"
 
 namespace content {
 

@@ -14,10 +14,10 @@
 #include "menus/SettingPanel.h"
 #include "menus/inapppanel.h"
 #include "menus/tweenButtons.h"
-#include "platform/ad_mediation.h"
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/input_bindings.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/audio/audio.h"
+#include "platform/core/device.h"
+#include "platform/canvas/input_bindings.h"
 #include "state/Load_Scene.h"
 
 // The main menu: title, coins, play, settings, the daily reward, the links, the exit

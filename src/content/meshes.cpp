@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "content/meshes_parts.h"
-#include "platform/mesh_renderer.h"
-#include "platform/world.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/core/world.h"
 
 namespace content {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/mesh.h"
-#include "platform/object.h"
+#include "platform/graphics/mesh.h"
+#include "platform/core/object.h"
 
 // The game's procedural low-poly meshes: the animals, the people and the city's pieces. Every
 // mesh is defined in the engine's mesh library under a name below and made on first use.

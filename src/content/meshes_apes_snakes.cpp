@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "content/meshes_parts.h"
-#include "platform/animal_pose.h"
+#include "platform/graphics/animal_pose.h"
 
 // The five gorillas and the five snakes.
 namespace content::detail {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "content/meshes_parts.h"
-#include "platform/animal_pose.h"
+#include "platform/graphics/animal_pose.h"
 
 // The ten dinosaurs: one description each, from which both the part meshes and the model's
 // pivots are made, so a part always hangs where its mesh expects.

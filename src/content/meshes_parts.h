@@ -3,9 +3,9 @@
 #include <string>
 
 #include "content/meshes.h"
-#include "platform/color_math.h"
-#include "platform/mesh.h"
-#include "platform/object.h"
+#include "platform/graphics/color_math.h"
+#include "platform/graphics/mesh.h"
+#include "platform/core/object.h"
 
 // Shared by the mesh files: the palette and the helpers that put a model's parts together.
 namespace content::detail {

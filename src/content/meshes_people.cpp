@@ -1,5 +1,5 @@
 #include "content/meshes_parts.h"
-#include "platform/animal_pose.h"
+#include "platform/graphics/animal_pose.h"
 
 // Pedestrians: men and women in a few sets of clothes, with legs and arms that walk.
 namespace content::detail {

@@ -19,11 +19,11 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/animator.h"
-#include "platform/assets.h"
-#include "platform/mesh_renderer.h"
-#include "platform/physics.h"
-#include "platform/scene_file.h"
+#include "platform/graphics/animator.h"
+#include "platform/core/assets.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_file.h"
 #include "state/saved_keys.h"
 
 // The sandbox: a flat yard with a ramp, a raised block and loose crates, where the chosen

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scenes.h"
-#include "platform/world.h"
+#include "platform/scene/scenes.h"
+#include "platform/core/world.h"
 
 namespace content {
 

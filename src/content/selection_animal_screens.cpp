@@ -10,7 +10,7 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "state/Load_Scene.h"
 #include "state/saved_keys.h"
 

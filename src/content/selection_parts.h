@@ -6,9 +6,9 @@
 
 #include "content/selection_stage.h"
 #include "menus/selectionMode.h"
-#include "platform/canvas.h"
-#include "platform/canvas_controls.h"
-#include "platform/object.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/object.h"
 
 // What the selection scene's screens share: the objects that move as the screens show, the
 // screens' panels and stages, and the controls that every screen is made of.

@@ -12,8 +12,8 @@
 #include "menus/KindHighlight.h"
 #include "menus/selectionMode.h"
 #include "menus/selectionPanels.h"
-#include "platform/assets.h"
-#include "platform/audio.h"
+#include "platform/core/assets.h"
+#include "platform/audio/audio.h"
 
 // The selection scene: the environment screen, the animal-kind screen and one animal screen per
 // kind, each with its 3D stage. The environment screen is the one shown when the scene opens;

@@ -5,9 +5,9 @@
 #include "content/animal_catalogue.h"
 #include "content/animal_setup.h"
 #include "content/meshes.h"
-#include "platform/camera.h"
-#include "platform/light.h"
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/light.h"
+#include "platform/graphics/mesh_renderer.h"
 
 namespace content {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/world.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 // The 3D stages of the selection scene: one per animal kind, each a row of stands with the

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 class AudioHandler;
 

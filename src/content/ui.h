@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/canvas_controls.h"
-#include "platform/object.h"
-#include "platform/on_screen_controls.h"
-#include "platform/world.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/object.h"
+#include "platform/canvas/on_screen_controls.h"
+#include "platform/core/world.h"
 
 // Builders for canvas content: what the menu screens and the HUD are made of. Every object made
 // here has a RectTransform; text and images fill their parent unless placed. Positions and sizes
@@ -78,7 +78,7 @@ engine::RectTransform& stretch(engine::GameObject& object, float inset = 0);
 engine::RectTransform& rectOf(engine::GameObject& object);
 
 // Names of the procedural sprites that content defines in engine::SpriteLibrary::global() (see
-// platform/sprite.h for how each kind is drawn).
+// platform/canvas/sprite.h for how each kind is drawn).
 inline constexpr const char* kSpriteRoundedRect = "rounded_rect";
 inline constexpr const char* kSpritePill = "pill";
 inline constexpr const char* kSpriteCircle = "circle";

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "content/ui.h"
-#include "platform/sprite.h"
+#include "platform/canvas/sprite.h"
 
-// The procedural sprites: shapes described as data (see platform/sprite.h) that the front end
+// The procedural sprites: shapes described as data (see platform/canvas/sprite.h) that the front end
 // draws, defined in the engine's sprite library under the names in ui.h. Meshes are made in the
 // unit square, y up.
 namespace content {

@@ -1,7 +1,7 @@
 #include "level/ButtonKeys.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 void ButtonKeys::update() {
   for (const Key& k : keys)

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas_controls.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 // Clicks an on-screen button when an input button goes down, so keys and pads reach the attack
 // controls. A locked (not interactable) control ignores them, as it ignores touches.

@@ -1,8 +1,8 @@
 #include "level/DisableMap.h"
 
 #include "level/level_kinds.h"
-#include "platform/class_info.h"
-#include "platform/minimap.h"
+#include "platform/core/class_info.h"
+#include "platform/canvas/minimap.h"
 
 void DisableMap::start() {
   engine::World& w = world();

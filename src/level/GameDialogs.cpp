@@ -2,8 +2,8 @@
 
 #include "level/Game_Dailogue.h"
 #include "level/level_kinds.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 engine::Ref<GameDialogs> GameDialogs::instance;
 bool GameDialogs::isGameOver = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The game-flow dialogs of a level: the failure dialog after the animal's death, shown once.
 class GameDialogs : public engine::Component {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "level/level_kinds.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 
 int GameHandler::currentscore = 0;

@@ -8,10 +8,10 @@
 #include "level/Game_Dailogue.h"
 #include "level/StatementHandler.h"
 #include "level/level_kinds.h"
-#include "platform/audio.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/audio/audio.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 engine::Ref<GameManager> GameManager::instance;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The game-flow manager of a level: it holds time still behind the play button half a second
 // into the level, ends the level after the animal's death, and every `TimeDelay` seconds of

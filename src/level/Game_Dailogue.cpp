@@ -5,9 +5,9 @@
 
 #include "level/GameHandler.h"
 #include "level/level_kinds.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 
 engine::Ref<Game_Dailogue> Game_Dailogue::instance;

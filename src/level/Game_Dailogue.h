@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/canvas_controls.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scenes.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/scene/scenes.h"
 #include "state/saved_keys.h"
 
 // The gameplay scene's dialogue controller: the HUD, the panels, the loading overlay and the

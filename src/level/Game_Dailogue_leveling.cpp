@@ -5,7 +5,7 @@
 
 #include "level/Game_Dailogue.h"
 #include "level/level_kinds.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 
 using level::entry;

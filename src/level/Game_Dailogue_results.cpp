@@ -10,8 +10,8 @@
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/MainScript_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/analytics.h"
-#include "platform/world.h"
+#include "platform/services/analytics.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 
 using level::show;

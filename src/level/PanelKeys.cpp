@@ -1,8 +1,8 @@
 #include "level/PanelKeys.h"
 
-#include "platform/ad_network.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/services/ad_network.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 namespace {
 bool usable(const engine::Button* b) { return b && b->interactable && b->isActiveAndEnabled(); }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/canvas_controls.h"
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The level's keyboard: Escape presses the pause button while play runs (and the main button of a
 // panel that Escape closes, the pause panel's resume), and Enter presses the main button of the

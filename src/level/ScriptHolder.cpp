@@ -1,7 +1,7 @@
 #include "level/ScriptHolder.h"
 
 #include "level/level_kinds.h"
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "state/Globalscript.h"
 
 engine::Ref<ScriptHolder> ScriptHolder::instance;

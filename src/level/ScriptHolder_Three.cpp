@@ -1,7 +1,7 @@
 #include "level/ScriptHolder_Three.h"
 
 #include "level/level_kinds.h"
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "state/Globalscript.h"
 
 engine::Ref<ScriptHolder_Three> ScriptHolder_Three::instance;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The gorilla set-up of a gameplay scene: every gorilla of the scene and its attack control, in
 // the order of the selection screen, and one spawn point per level. When enabled it scales all

@@ -1,8 +1,8 @@
 #include "level/StatementHandler.h"
 
 #include "level/level_kinds.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 namespace {
 constexpr float kTypingStep = 0.1f;  // seconds per character

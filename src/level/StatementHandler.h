@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The mission panel of a level: types the level's statement one character at a time while the
 // game controls stay hidden, until the player presses start.

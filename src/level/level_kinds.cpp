@@ -7,8 +7,8 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/minimap.h"
-#include "platform/time.h"
+#include "platform/canvas/minimap.h"
+#include "platform/core/time.h"
 
 namespace level {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 // What the level's components share about the chosen animal kind: its flag, its level key, the

@@ -1,9 +1,9 @@
 #include "level/rotateCamera.h"
 
 #include "level/level_kinds.h"
-#include "platform/camera.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/graphics/camera.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 bool rotateCamera::cameraCheck = false;
 

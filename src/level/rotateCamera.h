@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animal/camera_clearance.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // The orbit camera of the completion panel: when it starts it takes the view from the main
 // camera, then turns around the active animal at 60 degrees a second of game time until

@@ -1,6 +1,6 @@
 #include "menus/AnimalNameLabel.h"
 
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 
 void AnimalNameLabel::refresh() {
   engine::Text* text = label.get();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/component.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
 
 // Shows the name of the animal on show on an animal screen, following the screen's index:
 // `names[shownIndex()]`, or nothing for an index out of range.

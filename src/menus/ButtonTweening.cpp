@@ -1,7 +1,7 @@
 #include "menus/ButtonTweening.h"
 
-#include "platform/class_info.h"
-#include "platform/tween.h"
+#include "platform/core/class_info.h"
+#include "platform/core/tween.h"
 
 void ButtonTweening::onEnable() {
   if (auto* tweens = world().system<engine::TweenSystem>())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // Slides its control sideways to local x `value` each time it is shown, and leaves it there.
 class ButtonTweening : public engine::Component {

@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "menus/MainScript_ZR.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 int Check_Daily_Reward::CurrentDayNo = 0;

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "menus/DailyRewardData.h"
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The daily-reward panel: a reward is due whenever today's day of the year differs from the day
 // of the last claim; each claim pays the next amount of the table, up to the seventh.

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/class_info.h"
-#include "platform/input_bindings.h"
+#include "platform/core/class_info.h"
+#include "platform/canvas/input_bindings.h"
 #include "state/saved_keys.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/world.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/world.h"
 
 // The controls list of the settings panel: one row per entry of the bindings, showing its keys
 // and gamepad controls. Choosing a row waits for the next key or gamepad control pressed, which

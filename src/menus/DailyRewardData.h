@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 // The day marks of the daily-reward panel: one "received" mark per reward day, in day order
 // (element 0 is the first reward).

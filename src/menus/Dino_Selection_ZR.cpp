@@ -5,8 +5,8 @@
 #include "menus/MainScript_ZR.h"
 #include "menus/shown.h"
 #include "menus/selection_stage.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 // The dinosaur screen: browse the dinosaurs on the stage, buy locked ones with coins and take an
 // owned one into play. Its statics tell the level which dinosaur plays.

@@ -4,8 +4,8 @@
 
 #include "menus/MainScript_ZR.h"
 #include "menus/shown.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 void Env_Selection_ZR::start() {

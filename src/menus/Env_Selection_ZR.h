@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 // The environment screen: pick one of the two cities, wait behind the loading panel, and the
 // choice is recorded in "ENV1" / "ENV2" before the animal-kind panel takes over.

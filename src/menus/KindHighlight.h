@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // Highlights the card of the animal kind whose mode flag is 1. The kind panel's opening and its
 // kind buttons change the flags; the buttons call `refresh` after their operation ran.

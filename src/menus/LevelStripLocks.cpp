@@ -1,6 +1,6 @@
 #include "menus/LevelStripLocks.h"
 
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 
 void LevelStripLocks::sync() {
   for (auto& [badge, lock] : locks)

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // Keeps the level strip's lock icons in step with the lock badges of the level cards, which the
 // level grid hides for the open levels when it opens.

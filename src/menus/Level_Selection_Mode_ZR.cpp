@@ -1,7 +1,7 @@
 #include "menus/Level_Selection_Mode_ZR.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The level-selection scene's root: when the scene is created it shows the chosen city's
 // backdrop and the chosen kind's level grid, which opens as it is shown.

@@ -1,6 +1,6 @@
 #include "menus/Level_Selection_Snake_ZR.h"
 
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
 int Level_Selection_Snake_ZR::currentLevel_Three = 0;

@@ -7,9 +7,9 @@
 
 #include "menus/Check_Daily_Reward.h"
 #include "menus/SettingPanel.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 MainScript_ZR* MainScript_ZR::instance = nullptr;

@@ -3,11 +3,11 @@
 #include <span>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/store.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/store/store.h"
 
 // The main menu: the coin balance, the daily reward when one is due, the road into the game,
 // the outbound links and a confirmation before quitting. Its statics are read by the other

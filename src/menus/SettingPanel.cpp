@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/canvas_controls.h"
-#include "platform/class_info.h"
-#include "platform/device.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/class_info.h"
+#include "platform/core/device.h"
 #include "state/saved_keys.h"
 
 bool SettingPanel::issound = false;

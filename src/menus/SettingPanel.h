@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/world.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 
 // The settings panel: all sound off and on, and the rendering quality. Sound off is global: the
 // audio system's master mute silences every source in every scene until sound is back on.

@@ -1,6 +1,6 @@
 #include "menus/Snake_Selection_ZR.h"
 
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
 int Snake_Selection_ZR::playerSelectionIndex = 0;

@@ -3,7 +3,7 @@
 #include "menus/MainScript_ZR.h"
 #include "menus/shown.h"
 #include "menus/selection_stage.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 namespace menus {

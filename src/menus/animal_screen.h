@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/class_info.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/ref.h"
-#include "platform/store.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/class_info.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/store/store.h"
 
 namespace menus {
 

@@ -1,7 +1,7 @@
 #include "menus/inapppanel.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 void inapppanel::start() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 
 // The privacy-policy notice of the main menu: shown until the player accepts it, and closable
 // only after it has been on screen for a while.

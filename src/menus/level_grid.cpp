@@ -4,9 +4,9 @@
 
 #include "menus/MainScript_ZR.h"
 #include "menus/shown.h"
-#include "platform/canvas_controls.h"
-#include "platform/tween.h"
-#include "platform/world.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/tween.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/class_info.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/scenes.h"
-#include "platform/store.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/class_info.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/scene/scenes.h"
+#include "platform/store/store.h"
 
 // The level grid of one animal kind: one level card on show at a time, paged left and right
 // while a camera flies over the city to the card's viewpoint; starting an open level or free

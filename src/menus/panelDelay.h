@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/component.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
 
 // A waiting panel that closes itself: fills its bar over `TimeDelay` seconds of game time,
 // then hides its own object. Shown again, it starts over from an empty bar.

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 // The animal-kind screen: pick a dinosaur, a gorilla or a snake and go on to that kind's animal
 // screen after a loading wait, or go back to the environment screen. The chosen kind lives in the

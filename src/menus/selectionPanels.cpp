@@ -1,8 +1,8 @@
 #include "menus/selectionPanels.h"
 
 #include "menus/shown.h"
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 void selectionPanels::awake() {

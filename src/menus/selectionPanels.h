@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 // Chooses the first panel of the selection scene: the environment screen on the way in from the
 // main menu, or straight the animal screen of the kind already chosen (back from a level).

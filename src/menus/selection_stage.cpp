@@ -1,7 +1,7 @@
 #include "menus/selection_stage.h"
 
-#include "platform/tween.h"
-#include "platform/world.h"
+#include "platform/core/tween.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 
 namespace menus {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace engine {
 class World;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 /// Shows or hides the object a reference names; does nothing once the object is gone.
 inline void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {

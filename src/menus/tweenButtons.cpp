@@ -1,7 +1,7 @@
 #include "menus/tweenButtons.h"
 
-#include "platform/class_info.h"
-#include "platform/tween.h"
+#include "platform/core/class_info.h"
+#include "platform/core/tween.h"
 
 void tweenButtons::onEnable() {
   if (auto* tweens = world().system<engine::TweenSystem>())

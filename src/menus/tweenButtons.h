@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 // Slides its control down into place (local y from 155 to 0) each time it is shown.
 class tweenButtons : public engine::Component {

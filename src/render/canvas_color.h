@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 
 namespace render {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 
 namespace render {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas_system.h"
-#include "platform/world.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/core/world.h"
 #include "render/shaders.h"
 
 struct ImFont;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/sprite.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/sprite.h"
 #include "render/canvas_color.h"
 
 // Images on the canvas: plain and rounded rectangles, ellipses, rings and sprite meshes, clipped

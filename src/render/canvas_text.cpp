@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/canvas/canvas.h"
 #include "render/canvas_color.h"
 
 // Text on the canvas: runs of the markup broken into words, wrapped at the rectangle's width and

@@ -1,7 +1,7 @@
 #include "render/input_feed.h"
 
-#include "platform/canvas_system.h"
-#include "platform/input_bindings.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/canvas/input_bindings.h"
 
 namespace render {
 

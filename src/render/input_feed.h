@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/input_bindings.h"
-#include "platform/world.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/input_bindings.h"
+#include "platform/core/world.h"
 
 // Feeds the window's keyboard, gamepads, mouse and touch into the game: keys and pads into the
 // input facility through the bindings table, the mouse and fingers into the canvas's pointers.

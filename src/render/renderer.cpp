@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/camera.h"
-#include "platform/light.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/light.h"
 
 namespace render {
 

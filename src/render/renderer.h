@@ -6,10 +6,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/camera.h"
-#include "platform/device.h"
-#include "platform/mesh.h"
-#include "platform/world.h"
+#include "platform/graphics/camera.h"
+#include "platform/core/device.h"
+#include "platform/graphics/mesh.h"
+#include "platform/core/world.h"
 #include "render/gl.h"
 #include "render/scene_batches.h"
 #include "render/shaders.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/mesh_renderer.h"
 
 namespace render {
 

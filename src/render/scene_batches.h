@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/mesh.h"
-#include "platform/world.h"
+#include "platform/core/math.h"
+#include "platform/graphics/mesh.h"
+#include "platform/core/world.h"
 
 // What a frame draws, gathered from the world without touching OpenGL: every visible mesh
 // renderer, grouped by mesh and material so that each group is one instanced draw call.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 #include "render/gl.h"
 
 namespace render {

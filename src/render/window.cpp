@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/canvas_system.h"
-#include "platform/device.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/core/device.h"
 #include "render/gl.h"
 #include "render/screenshot.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "render/canvas_draw.h"
 #include "render/input_feed.h"
 #include "render/renderer.h"

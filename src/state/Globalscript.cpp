@@ -1,6 +1,6 @@
 #include "state/Globalscript.h"
 
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 
 float Globalscript::Score = 0;
 int Globalscript::currentlevel = 1;

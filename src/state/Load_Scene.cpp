@@ -1,7 +1,7 @@
 #include "state/Load_Scene.h"
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 
 void Load_Scene::start() { world().time().setTimeScale(1); }
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scenes.h"
+#include "platform/canvas/canvas.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/scene/scenes.h"
 
 // The reusable loading screen: shows an overlay, loads a scene asynchronously behind a progress
 // bar, and can type a line of text character by character.

@@ -9,7 +9,7 @@
 
 #include "ads/ConsentSetting.h"
 #include "app/game.h"
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 #include "state/saved_keys.h"
 
 namespace {

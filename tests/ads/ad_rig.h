@@ -8,11 +8,11 @@
 #include <variant>
 
 #include "ads/FBEventHandler.h"
-#include "platform/ad_mediation.h"
-#include "platform/ad_network.h"
-#include "platform/canvas.h"
-#include "platform/canvas_controls.h"
-#include "platform/device.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/services/ad_network.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/device.h"
 #include "support/test_world.h"
 
 namespace ad_testing {

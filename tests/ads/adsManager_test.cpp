@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/adsBannerManager.h"
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "support/test_world.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "animal/CameraFollow.h"
-#include "platform/camera.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/physics.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 using engine::Vec3;

@@ -8,7 +8,7 @@
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/canvas_controls.h"
+#include "platform/canvas/canvas_controls.h"
 #include "state/Globalscript.h"
 
 using animal_test::AnimalRig;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "animal/Movement.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 using engine::Vec3;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "animal/MyButton.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 using testing_support::makeWorld;

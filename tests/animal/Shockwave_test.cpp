@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/collider.h"
-#include "platform/physics_world.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "support/test_world.h"
 
 using engine::GameObject;

@@ -5,9 +5,9 @@
 #include "animal/DinoController.h"
 #include "animal/DinoInput.h"
 #include "content/animals_animation.h"
-#include "platform/animator.h"
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/graphics/animator.h"
+#include "platform/physics/physics.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 #include "support/test_world.h"
 

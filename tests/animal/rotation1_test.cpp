@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "animal/rotation1.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 using engine::Quat;

@@ -17,9 +17,9 @@
 #include "menus/Level_Selection_Snake_ZR.h"
 #include "menus/MainScript_ZR.h"
 #include "menus/Snake_Selection_ZR.h"
-#include "platform/audio.h"
-#include "platform/store.h"
-#include "platform/tween.h"
+#include "platform/audio/audio.h"
+#include "platform/store/store.h"
+#include "platform/core/tween.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
 

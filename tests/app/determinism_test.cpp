@@ -7,7 +7,7 @@
 
 #include "app/game.h"
 #include "app/scenario.h"
-#include "platform/physics_world.h"
+#include "platform/physics/physics_world.h"
 #include "state/Globalscript.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 #include "support/temp_dir.h"
 
 namespace {

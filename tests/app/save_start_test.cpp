@@ -18,8 +18,8 @@
 
 #include "app/cli.h"
 #include "app/game.h"
-#include "platform/analytics.h"
-#include "platform/store.h"
+#include "platform/services/analytics.h"
+#include "platform/store/store.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/scenario.h"
 #include "content/sounds.h"
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "support/test_world.h"
 
 using engine::AudioSource;

@@ -5,8 +5,8 @@
 #include "city/missionSuccess.h"
 #include "city/missionSuccess1.h"
 #include "city_fixture.h"
-#include "platform/effect.h"
-#include "platform/rotation_tween.h"
+#include "platform/graphics/effect.h"
+#include "platform/core/rotation_tween.h"
 
 namespace city_test {
 namespace {

@@ -6,9 +6,9 @@
 #include "city/EnemyAI.h"
 #include "city/NavMeshMovement.h"
 #include "city_fixture.h"
-#include "platform/animator.h"
-#include "platform/navigation.h"
-#include "platform/path_mover.h"
+#include "platform/graphics/animator.h"
+#include "platform/navigation/navigation.h"
+#include "platform/navigation/path_mover.h"
 
 namespace city_test {
 namespace {

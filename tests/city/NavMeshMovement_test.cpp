@@ -5,7 +5,7 @@
 #include "city_fixture.h"
 #include "level/ScriptHolder.h"
 #include "menus/Dino_Selection_ZR.h"
-#include "platform/navigation.h"
+#include "platform/navigation/navigation.h"
 #include "state/saved_keys.h"
 
 namespace city_test {

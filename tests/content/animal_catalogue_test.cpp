@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/meshes.h"
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/assets.h"
-#include "platform/minimap.h"
-#include "platform/sprite.h"
+#include "platform/core/assets.h"
+#include "platform/canvas/minimap.h"
+#include "platform/canvas/sprite.h"
 #include "support/test_world.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "content/scenes.h"
-#include "platform/canvas_controls.h"
-#include "platform/canvas_system.h"
-#include "platform/store.h"
-#include "platform/tween.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/store/store.h"
+#include "platform/core/tween.h"
 
 namespace {
 

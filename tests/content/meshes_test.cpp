@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/animal_pose.h"
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/animal_pose.h"
+#include "platform/graphics/mesh_renderer.h"
 #include "support/test_world.h"
 
 using engine::Vec3;

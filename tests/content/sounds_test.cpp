@@ -8,7 +8,7 @@
 #include <string>
 
 #include "menus/menu_run.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace {
 

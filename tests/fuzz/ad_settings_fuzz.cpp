@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/ad_settings.h"
+#include "platform/services/ad_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto loaded = engine::parseAdSettings(std::string_view(reinterpret_cast<const char*>(data), size), "ads.json");

@@ -8,7 +8,7 @@
 
 #include "app/cli.h"
 #include "app/game.h"
-#include "platform/scene_file.h"
+#include "platform/scene/scene_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The game's own world, with every facility a scene may need, on the splash screen.

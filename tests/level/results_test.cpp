@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "level_rig.h"
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "level/ScriptHolder.h"
 #include "level/rotateCamera.h"
 #include "menus/Dino_Selection_ZR.h"
-#include "platform/camera.h"
-#include "platform/physics.h"
-#include "platform/world.h"
+#include "platform/graphics/camera.h"
+#include "platform/physics/physics.h"
+#include "platform/core/world.h"
 #include "state/saved_keys.h"
 #include "support/test_world.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tween.h"
+#include "platform/core/tween.h"
 #include "support/test_world.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_run.h"
-#include "platform/input_bindings.h"
+#include "platform/canvas/input_bindings.h"
 #include "state/saved_keys.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 #include "support/test_world.h"
 

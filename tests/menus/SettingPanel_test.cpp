@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "menu_run.h"
-#include "platform/audio.h"
-#include "platform/canvas_controls.h"
+#include "platform/audio/audio.h"
+#include "platform/canvas/canvas_controls.h"
 #include "state/saved_keys.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "content/scenes.h"
 #include "menus/Level_Selection_Dino_ZR.h"
 #include "menus/MainScript_ZR.h"
-#include "platform/audio.h"
-#include "platform/store.h"
-#include "platform/tween.h"
+#include "platform/audio/audio.h"
+#include "platform/store/store.h"
+#include "platform/core/tween.h"
 #include "support/test_world.h"
 
 namespace {

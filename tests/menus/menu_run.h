@@ -9,9 +9,9 @@
 #include "menus/Check_Daily_Reward.h"
 #include "menus/MainScript_ZR.h"
 #include "menus/SettingPanel.h"
-#include "platform/canvas_controls.h"
-#include "platform/device.h"
-#include "platform/world.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/device.h"
+#include "platform/core/world.h"
 
 namespace menu_testing {
 

@@ -1,4 +1,4 @@
-#include "platform/ad_mediation.h"
+#include "platform/services/ad_mediation.h"
 
 #include <gtest/gtest.h>
 

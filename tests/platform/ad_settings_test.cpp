@@ -1,4 +1,4 @@
-#include "platform/ad_settings.h"
+#include "platform/services/ad_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "ads/FBEventHandler.h"
 #include "app/game.h"
-#include "platform/ad_mediation.h"
+#include "platform/services/ad_mediation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 
 #include <gtest/gtest.h>
 

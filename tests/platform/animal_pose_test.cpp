@@ -1,10 +1,10 @@
-#include "platform/animal_pose.h"
+#include "platform/graphics/animal_pose.h"
 
 #include <gtest/gtest.h>
 
 #include "content/animals_animation.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
+#include "platform/graphics/animator.h"
+#include "platform/graphics/camera.h"
 #include "support/test_world.h"
 
 using engine::AnimalPose;

@@ -1,4 +1,4 @@
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,10 +1,10 @@
-#include "platform/bare_floor.h"
+#include "platform/core/bare_floor.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/collider.h"
-#include "platform/nav_agent.h"
-#include "platform/rigidbody.h"
+#include "platform/physics/collider.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/physics/rigidbody.h"
 #include "support/test_world.h"
 
 using engine::BoxCollider;

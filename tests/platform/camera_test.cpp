@@ -1,10 +1,10 @@
-#include "platform/camera.h"
+#include "platform/graphics/camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/light.h"
+#include "platform/graphics/light.h"
 #include "support/test_world.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "content/ui.h"
-#include "platform/canvas_system.h"
-#include "platform/class_info.h"
-#include "platform/sprite.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/core/class_info.h"
+#include "platform/canvas/sprite.h"
 #include "support/test_world.h"
 
 using content::kBottomLeft;

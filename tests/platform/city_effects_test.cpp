@@ -1,8 +1,8 @@
 // The engine pieces behind the city: pooled short-lived effects, the ragdoll and the rocking tween.
 
-#include "platform/effect.h"
-#include "platform/ragdoll.h"
-#include "platform/rotation_tween.h"
+#include "platform/graphics/effect.h"
+#include "platform/physics/ragdoll.h"
+#include "platform/core/rotation_tween.h"
 #include "physics_fixture.h"
 
 namespace physics_testing {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/device.h"
+#include "platform/core/device.h"
 #include "support/test_world.h"
 
 using engine::Device;

@@ -1,4 +1,4 @@
-#include "platform/float_chars.h"
+#include "platform/core/float_chars.h"
 
 #include <gtest/gtest.h>
 

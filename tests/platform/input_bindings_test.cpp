@@ -1,4 +1,4 @@
-#include "platform/input_bindings.h"
+#include "platform/canvas/input_bindings.h"
 
 #include <gtest/gtest.h>
 

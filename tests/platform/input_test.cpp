@@ -1,4 +1,4 @@
-#include "platform/input.h"
+#include "platform/canvas/input.h"
 
 #include <gtest/gtest.h>
 

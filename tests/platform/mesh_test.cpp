@@ -1,4 +1,4 @@
-#include "platform/mesh.h"
+#include "platform/graphics/mesh.h"
 
 #include <gtest/gtest.h>
 

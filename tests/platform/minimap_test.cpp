@@ -1,4 +1,4 @@
-#include "platform/minimap.h"
+#include "platform/canvas/minimap.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/sprite.h"
+#include "platform/canvas/sprite.h"
 #include "support/test_world.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/nav_agent.h"
-#include "platform/navigation.h"
-#include "platform/physics.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
 #include "support/test_world.h"
 
 using engine::BoxCollider;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics_native.h"
+#include "platform/physics/physics_native.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "support/test_world.h"
 
 namespace physics_testing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "physics_fixture.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 using engine::BoxCollider;
 using engine::Collider;

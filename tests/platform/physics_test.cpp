@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "physics_fixture.h"
 #include "support/test_world.h"
 

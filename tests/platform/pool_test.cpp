@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/class_info.h"
-#include "platform/pool.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/pool.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "platform/scene_file.h"
+#include "platform/scene/scene_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/canvas_controls.h"
-#include "platform/class_info.h"
-#include "platform/mesh.h"
-#include "platform/mesh_renderer.h"
-#include "platform/rigidbody.h"
+#include "platform/graphics/camera.h"
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/class_info.h"
+#include "platform/graphics/mesh.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/rigidbody.h"
 #include "support/test_world.h"
 
 using engine::GameObject;

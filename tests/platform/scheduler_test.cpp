@@ -1,12 +1,12 @@
-#include "platform/scheduler.h"
+#include "platform/core/scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 namespace {

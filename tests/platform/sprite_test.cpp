@@ -1,4 +1,4 @@
-#include "platform/sprite.h"
+#include "platform/canvas/sprite.h"
 
 #include <gtest/gtest.h>
 

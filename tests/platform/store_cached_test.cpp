@@ -1,4 +1,4 @@
-#include "platform/store_cached.h"
+#include "platform/store/store_cached.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

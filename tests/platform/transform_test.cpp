@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 using engine::GameObject;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/tween.h"
+#include "platform/core/tween.h"
 #include "support/test_world.h"
 
 using engine::Ease;

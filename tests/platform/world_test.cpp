@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/class_info.h"
-#include "platform/world.h"
+#include "platform/core/class_info.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 using engine::GameObject;

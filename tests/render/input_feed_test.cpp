@@ -5,7 +5,7 @@
 #include "content/ui.h"
 #include "menus/ControlsList.h"
 #include "state/saved_keys.h"
-#include "platform/canvas_system.h"
+#include "platform/canvas/canvas_system.h"
 #include "support/test_world.h"
 
 namespace {

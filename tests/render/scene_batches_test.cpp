@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/mesh_renderer.h"
 #include "support/test_world.h"
 
 using engine::Mat4;

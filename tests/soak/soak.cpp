@@ -24,7 +24,7 @@
 
 #include "app/cli.h"
 #include "app/game.h"
-#include "platform/canvas_system.h"
+#include "platform/canvas/canvas_system.h"
 #include "state/saved_keys.h"
 
 #if defined(__has_feature)

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/class_info.h"
+#include "platform/core/class_info.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
 

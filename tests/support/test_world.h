@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/store.h"
-#include "platform/world.h"
+#include "platform/store/store.h"
+#include "platform/core/world.h"
 
 namespace testing_support {
 

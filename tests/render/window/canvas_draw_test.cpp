@@ -4,7 +4,7 @@
 
 #include "content/ui.h"
 #include "gl_fixture.h"
-#include "platform/canvas_system.h"
+#include "platform/canvas/canvas_system.h"
 #include "support/test_world.h"
 
 using testing_support::GlContext;

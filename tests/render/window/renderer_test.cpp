@@ -4,10 +4,10 @@
 
 #include "content/ui.h"
 #include "gl_fixture.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/light.h"
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/camera.h"
+#include "platform/canvas/canvas.h"
+#include "platform/graphics/light.h"
+#include "platform/graphics/mesh_renderer.h"
 #include "render/canvas_draw.h"
 #include "support/test_world.h"
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics/color_math.h"
+#include "platform/core/component.h"
+#include "platform/graphics/mesh.h"
+
+namespace engine {
+
+/// Shows a mesh at its object's transform. The mesh is shared: set it directly, or give the
+/// name of a mesh in the mesh library and it is looked up when first drawn.
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<const Mesh> mesh;
+  std::string meshName;  // used when `mesh` is empty
+  Color tint;            // multiplies the vertex colours; alpha below 1 draws see-through
+  bool castShadows = true;
+
+  MeshRenderer() = default;
+  explicit MeshRenderer(std::shared_ptr<const Mesh> m) : mesh(std::move(m)) {}
+  explicit MeshRenderer(std::string name) : meshName(std::move(name)) {}
+
+  /// The mesh to draw: `mesh`, else the library's mesh called `meshName` (null when unknown;
+  /// the failed name is logged once).
+  const Mesh* resolve();
+  /// The resolved mesh as a shared handle (renderers keep uploaded copies alive by it).
+  const std::shared_ptr<const Mesh>& shared() { resolve(); return mesh; }
+
+ private:
+  std::string failedName_;  // a name already reported as unknown
+};
+
+}  // namespace engine

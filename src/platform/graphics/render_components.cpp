@@ -1,0 +1,100 @@
+#include "platform/graphics/camera.h"
+#include "platform/core/class_info.h"
+#include "platform/graphics/light.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+Quat Camera::viewRotation() const {
+  if (tilt == 0) return transform().rotation();
+  return transform().rotation() * Quat::angleAxis(tilt, Vec3::right());
+}
+
+Mat4 Camera::view() const { return Mat4::view(transform().position(), viewRotation()); }
+
+namespace {
+
+bool isMain(const Camera& c) { return c.main || c.gameObject().tag == "MainCamera"; }
+
+template <class Pick>
+Camera* pickCamera(const World& world, Pick better) {
+  Camera* best = nullptr;
+  world.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (Camera* c : o.getComponents<Camera>())
+      if (c->enabled() && (!best || better(*c, *best))) best = c;
+  });
+  return best;
+}
+
+}  // namespace
+
+Camera* mainCamera(const World& world) {
+  return pickCamera(world, [](const Camera& c, const Camera& best) { return isMain(c) && !isMain(best); });
+}
+
+Camera* viewingCamera(const World& world) {
+  return pickCamera(world, [](const Camera& c, const Camera& best) {
+    if (c.depth != best.depth) return c.depth > best.depth;
+    return isMain(c) && !isMain(best);
+  });
+}
+
+const Mesh* MeshRenderer::resolve() {
+  if (mesh) return mesh.get();
+  if (meshName.empty()) return nullptr;
+  mesh = MeshLibrary::global().get(meshName);
+  if (!mesh && failedName_ != meshName) {
+    failedName_ = meshName;
+    world().log().write("render", "object '" + gameObject().path() + "': no mesh called '" + meshName + "'");
+  }
+  return mesh.get();
+}
+
+Vec3 Light::direction() const {
+  Vec3 d = transform().forward();
+  return d.sqrLength() > 1e-8f ? d.normalized() : defaultSunDirection();
+}
+
+Light* sceneLight(const World& world) {
+  Light* found = nullptr;
+  world.forEachObject([&](GameObject& o) {
+    if (found || !o.activeInHierarchy()) return;
+    for (Light* l : o.getComponents<Light>())
+      if (l->enabled()) {
+        found = l;
+        return;
+      }
+  });
+  return found;
+}
+
+namespace {
+
+const Registration<Camera> kCamera([] {
+  return ClassBuilder<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClip", &Camera::nearClip)
+      .field("farClip", &Camera::farClip)
+      .field("depth", &Camera::depth)
+      .field("main", &Camera::main)
+      .field("sky", &Camera::sky)
+      .field("fogDensity", &Camera::fogDensity)
+      .field("tilt", &Camera::tilt)
+      .build();
+});
+const Registration<MeshRenderer> kMeshRenderer([] {
+  return ClassBuilder<MeshRenderer>("MeshRenderer")
+      .field("meshName", &MeshRenderer::meshName)
+      .names(NameKind::Mesh)
+      .field("castShadows", &MeshRenderer::castShadows)
+      .build();
+});
+const Registration<Light> kLight([] {
+  return ClassBuilder<Light>("Light").field("intensity", &Light::intensity).field("shadows", &Light::shadows).build();
+});
+
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,395 @@
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/physics/collider.h"
+#include "platform/navigation/nav_native.h"
+#include "platform/core/object.h"
+
+namespace engine::detail {
+
+namespace {
+
+bool hasAbove(const GameObject& object, bool (*test)(const GameObject&)) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (test(*o)) return true;
+  return false;
+}
+
+bool isSurface(const GameObject& o) {
+  auto* s = o.getComponent<NavSurface>();
+  return s && s->enabled();
+}
+
+bool isCarved(const GameObject& o) { return o.getComponent<NavObstacle>() != nullptr; }
+
+// Appends triangles and works out their areas: ground is walkable where it is flat enough
+// (either winding counts, so a mesh modelled facing down still walks); obstacles never are.
+class GeometryBuilder {
+ public:
+  GeometryBuilder(NavGeometry& g, const NavSettings& s)
+      : g_(g), minUp_(std::cos(s.maxSlope * kDegToRad)), climb_(s.agentClimb), cellHeight_(s.cellHeight) {}
+
+  void addTriangles(const std::vector<Vec3>& points, const std::vector<int>& indices, bool ground) {
+    const int base = static_cast<int>(g_.vertices.size() / 3);
+    for (Vec3 p : points) {
+      if (!first_) {
+        for (int i = 0; i < 3; ++i) g_.min[i] = g_.max[i] = (&p.x)[i];
+        first_ = true;
+      }
+      for (int i = 0; i < 3; ++i) {
+        g_.min[i] = std::min(g_.min[i], (&p.x)[i]);
+        g_.max[i] = std::max(g_.max[i], (&p.x)[i]);
+      }
+      g_.vertices.insert(g_.vertices.end(), {p.x, p.y, p.z});
+    }
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+      Vec3 a = points[indices[t]], b = points[indices[t + 1]], c = points[indices[t + 2]];
+      Vec3 n = cross(b - a, c - a);
+      float length = n.length();
+      bool flat = length > 0 && std::fabs(n.y) >= minUp_ * length;
+      g_.triangles.insert(g_.triangles.end(), {base + indices[t], base + indices[t + 1], base + indices[t + 2]});
+      g_.areas.push_back(ground && flat ? RC_WALKABLE_AREA : RC_NULL_AREA);
+      g_.bounds.insert(g_.bounds.end(), {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
+                                         std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})});
+      if (ground && flat) g_.hasGround = true;
+    }
+  }
+
+  // A box given by its centre and half extents in a frame.
+  void addBox(const Mat4& frame, Vec3 center, Vec3 half, bool ground) {
+    static const std::vector<int> kFaces = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i) {
+      Vec3 local{center.x + (i & 1 ? half.x : -half.x), center.y + (i & 2 ? half.y : -half.y),
+                 center.z + (i & 4 ? half.z : -half.z)};
+      corners.push_back(frame.transformPoint(local));
+    }
+    addTriangles(corners, kFaces, ground);
+    addVolume(corners, ground);
+  }
+
+  // The upright prism around `corners`: its floor (a hollow's) is cleared; on ground the top
+  // stays walkable.
+  void addVolume(std::vector<Vec3> corners, bool ground) {
+    NavGeometry::Volume v;
+    v.bottom = v.top = corners[0].y;
+    for (Vec3 c : corners) {
+      v.bottom = std::min(v.bottom, c.y);
+      v.top = std::max(v.top, c.y);
+    }
+    v.bottom -= cellHeight_;
+    if (ground) v.top -= std::max(climb_, 2 * cellHeight_);
+    if (v.top <= v.bottom) return;
+    // The convex hull of the corners seen from above (monotone chain).
+    std::sort(corners.begin(), corners.end(), [](Vec3 a, Vec3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    auto turn = [](Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
+    std::vector<Vec3> hull(2 * corners.size());
+    size_t k = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      while (k >= 2 && turn(hull[k - 2], hull[k - 1], corners[i]) <= 0) --k;
+      hull[k++] = corners[i];
+    }
+    for (size_t i = corners.size() - 1, lower = k + 1; i > 0; --i) {
+      while (k >= lower && turn(hull[k - 2], hull[k - 1], corners[i - 1]) <= 0) --k;
+      hull[k++] = corners[i - 1];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    if (hull.size() < 3) return;
+    v.bounds[0] = v.bounds[2] = hull[0].x;
+    v.bounds[1] = v.bounds[3] = hull[0].z;
+    for (Vec3 c : hull) {
+      v.footprint.insert(v.footprint.end(), {c.x, v.bottom, c.z});
+      v.bounds[0] = std::min(v.bounds[0], c.x);
+      v.bounds[1] = std::min(v.bounds[1], c.z);
+      v.bounds[2] = std::max(v.bounds[2], c.x);
+      v.bounds[3] = std::max(v.bounds[3], c.z);
+    }
+    g_.volumes.push_back(std::move(v));
+  }
+
+  void addCollider(const Collider& c) {
+    const size_t firstTriangle = g_.areas.size(), firstVolume = g_.volumes.size();
+    addShape(c);
+    // The collider's footprint, so that a bake for a body that tramples small things can leave it out.
+    float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (size_t t = firstTriangle; t < g_.areas.size(); ++t)
+      for (int i = 0; i < 4; ++i) box[i] = i < 2 ? std::min(box[i], g_.bounds[t * 4 + i]) : std::max(box[i], g_.bounds[t * 4 + i]);
+    const bool ground = hasAbove(c.gameObject(), isSurface);
+    const float span = ground ? std::numeric_limits<float>::max() : std::max(box[2] - box[0], box[3] - box[1]);
+    g_.spans.resize(g_.areas.size(), span);
+    for (size_t v = firstVolume; v < g_.volumes.size(); ++v) g_.volumes[v].span = span;
+  }
+
+ private:
+  void addShape(const Collider& c) {
+    const GameObject& o = c.gameObject();
+    const Transform& t = o.transform();
+    const Mat4 frame = t.localToWorld();
+    const bool ground = hasAbove(o, isSurface);
+    switch (c.kind()) {
+      case Collider::Kind::Box: {
+        auto& box = static_cast<const BoxCollider&>(c);
+        addBox(frame, box.center(), box.size() * 0.5f, ground);
+        break;
+      }
+      case Collider::Kind::Sphere: {
+        // Baked as the cube around it: a little more is blocked than the sphere covers.
+        auto& s = static_cast<const SphereCollider&>(c);
+        Vec3 scale = t.lossyScale();
+        float r = s.radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        addBox(Mat4::identity(), frame.transformPoint(s.center()), {r, r, r}, ground);
+        break;
+      }
+      case Collider::Kind::Capsule: {
+        auto& cap = static_cast<const CapsuleCollider&>(c);
+        Vec3 half{cap.radius(), cap.radius(), cap.radius()};
+        float along = std::max(cap.height() * 0.5f, cap.radius());
+        (cap.direction() == 0 ? half.x : cap.direction() == 1 ? half.y : half.z) = along;
+        addBox(frame, cap.center(), half, ground);
+        break;
+      }
+      case Collider::Kind::Mesh: {
+        auto& m = static_cast<const MeshCollider&>(c);
+        if (!m.mesh()) break;
+        std::vector<Vec3> points;
+        points.reserve(m.mesh()->vertices.size());
+        for (Vec3 v : m.mesh()->vertices) points.push_back(frame.transformPoint(v));
+        addTriangles(points, m.mesh()->indices, ground);
+        break;
+      }
+    }
+  }
+
+  NavGeometry& g_;
+  float minUp_;  // the up component of the steepest walkable normal
+  float climb_, cellHeight_;  // metres
+  bool first_ = false;
+};
+
+// Rasterizes one tile (with its border) and hands its layers to `out`; false when Recast
+// refused.
+struct TileBaker {
+  const NavGeometry& g;
+  const NavSettings& s;
+  rcContext context{false};
+  int walkableHeight, walkableClimb, walkableRadius, border;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+
+  TileBaker(const NavGeometry& geometry, const NavSettings& settings)
+      : g(geometry), s(settings),
+        walkableHeight(std::max(3, static_cast<int>(std::ceil(settings.agentHeight / settings.cellHeight)))),
+        walkableClimb(static_cast<int>(std::floor(settings.agentClimb / settings.cellHeight))),
+        walkableRadius(static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize))),
+        border(walkableRadius + 3) {}
+
+  bool bake(int tx, int tz, std::vector<std::pair<unsigned char*, int>>& out) {
+    const float tileWidth = s.tileCells * s.cellSize;
+    float min[3] = {g.min[0] + tx * tileWidth - border * s.cellSize, g.min[1],
+                    g.min[2] + tz * tileWidth - border * s.cellSize};
+    float max[3] = {g.min[0] + (tx + 1) * tileWidth + border * s.cellSize, g.max[1],
+                    g.min[2] + (tz + 1) * tileWidth + border * s.cellSize};
+    tris.clear();
+    areas.clear();
+    for (size_t t = 0; t < g.areas.size(); ++t) {
+      if (g.spans[t] <= s.ignoreSmallerThan) continue;
+      const float* b = &g.bounds[t * 4];
+      if (b[0] > max[0] || b[2] < min[0] || b[1] > max[2] || b[3] < min[2]) continue;
+      tris.insert(tris.end(), &g.triangles[t * 3], &g.triangles[t * 3] + 3);
+      areas.push_back(g.areas[t]);
+    }
+    if (tris.empty()) return true;
+
+    const int size = s.tileCells + 2 * border;
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    rcHeightfieldLayerSet* layers = rcAllocHeightfieldLayerSet();
+    bool ok = solid && compact && layers && rcCreateHeightfield(&context, *solid, size, size, min, max, s.cellSize, s.cellHeight) &&
+              rcRasterizeTriangles(&context, g.vertices.data(), static_cast<int>(g.vertices.size() / 3), tris.data(),
+                                   areas.data(), static_cast<int>(areas.size()), *solid, walkableClimb);
+    if (ok) {
+      rcFilterLowHangingWalkableObstacles(&context, walkableClimb, *solid);
+      rcFilterLedgeSpans(&context, walkableHeight, walkableClimb, *solid);
+      rcFilterWalkableLowHeightSpans(&context, walkableHeight, *solid);
+      ok = rcBuildCompactHeightfield(&context, walkableHeight, walkableClimb, *solid, *compact);
+      for (const NavGeometry::Volume& v : g.volumes) {
+        if (v.span <= s.ignoreSmallerThan) continue;
+        if (!ok || v.bounds[0] > max[0] || v.bounds[2] < min[0] || v.bounds[1] > max[2] || v.bounds[3] < min[2]) continue;
+        rcMarkConvexPolyArea(&context, v.footprint.data(), static_cast<int>(v.footprint.size() / 3), v.bottom, v.top,
+                             RC_NULL_AREA, *compact);
+      }
+      ok = ok && rcErodeWalkableArea(&context, walkableRadius, *compact) &&
+           rcBuildHeightfieldLayers(&context, *compact, border, walkableHeight, *layers);
+    }
+    for (int i = 0; ok && i < layers->nlayers; ++i) {
+      const rcHeightfieldLayer& layer = layers->layers[i];
+      dtTileCacheLayerHeader header{};
+      header.magic = DT_TILECACHE_MAGIC;
+      header.version = DT_TILECACHE_VERSION;
+      header.tx = tx;
+      header.ty = tz;
+      header.tlayer = i;
+      std::memcpy(header.bmin, layer.bmin, sizeof header.bmin);
+      std::memcpy(header.bmax, layer.bmax, sizeof header.bmax);
+      header.width = static_cast<unsigned char>(layer.width);
+      header.height = static_cast<unsigned char>(layer.height);
+      header.minx = static_cast<unsigned char>(layer.minx);
+      header.maxx = static_cast<unsigned char>(layer.maxx);
+      header.miny = static_cast<unsigned char>(layer.miny);
+      header.maxy = static_cast<unsigned char>(layer.maxy);
+      header.hmin = static_cast<unsigned short>(layer.hmin);
+      header.hmax = static_cast<unsigned short>(layer.hmax);
+      unsigned char* data = nullptr;
+      int dataSize = 0;
+      PlainLayers plain;
+      ok = dtStatusSucceed(dtBuildTileCacheLayer(&plain, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize));
+      if (ok) out.emplace_back(data, dataSize);
+    }
+    rcFreeHeightfieldLayerSet(layers);
+    rcFreeCompactHeightfield(compact);
+    rcFreeHeightField(solid);
+    return ok;
+  }
+};
+
+int bitsFor(int count) {
+  int bits = 0;
+  while ((1 << bits) < count) ++bits;
+  return bits;
+}
+
+}  // namespace
+
+dtStatus PlainLayers::compress(const unsigned char* buffer, int bufferSize, unsigned char* compressed,
+                               int maxCompressedSize, int* compressedSize) {
+  if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+  std::memcpy(compressed, buffer, bufferSize);
+  *compressedSize = bufferSize;
+  return DT_SUCCESS;
+}
+
+dtStatus PlainLayers::decompress(const unsigned char* compressed, int compressedSize, unsigned char* buffer,
+                                 int maxBufferSize, int* bufferSize) {
+  if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+  std::memcpy(buffer, compressed, compressedSize);
+  *bufferSize = compressedSize;
+  return DT_SUCCESS;
+}
+
+void WalkableFlags::process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) {
+  for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] == DT_TILECACHE_NULL_AREA ? 0 : kWalkFlag;
+}
+
+NavGeometry gatherGeometry(World& world, const NavSettings& settings) {
+  NavGeometry g;
+  GeometryBuilder builder(g, settings);
+  world.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy() || o.isDestroyed() || hasAbove(o, isCarved)) return;
+    for (Collider* c : o.getComponents<Collider>())
+      if (c->enabled() && !c->isTrigger() && !c->attachedRigidbody()) builder.addCollider(*c);
+  });
+  return g;
+}
+
+void NavState::clear() {
+  crowd.reset();
+  query.reset();
+  mesh.reset();
+  cache.reset();
+  for (auto& o : obstacles) {
+    o->ref = 0;
+    o->dirty = true;
+  }
+  obstaclesDirty = !obstacles.empty();
+}
+
+bool NavState::build(const NavGeometry& g, std::string& error) {
+  clear();
+  ++version;
+  tileRebuilds = 0;
+  if (!g.hasGround) return true;
+  const NavSettings& s = settings;
+  const float tileWidth = s.tileCells * s.cellSize;
+  const int tilesX = std::max(1, static_cast<int>(std::ceil((g.max[0] - g.min[0]) / tileWidth)));
+  const int tilesZ = std::max(1, static_cast<int>(std::ceil((g.max[2] - g.min[2]) / tileWidth)));
+
+  // Every tile's layers first, so the cache is sized to what the scene has.
+  TileBaker baker(g, s);
+  std::vector<std::pair<unsigned char*, int>> layers;
+  auto freeLayers = [&] {
+    for (auto& l : layers) dtFree(l.first);
+  };
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx)
+      if (!baker.bake(tx, tz, layers)) {
+        freeLayers();
+        error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " could not be rasterized";
+        return false;
+      }
+  const int tileBits = bitsFor(std::max<int>(1, static_cast<int>(layers.size())));
+  // Polygon references are 32 bits: tile and polygon indices share 22 of them.
+  if (tileBits > 14) {
+    freeLayers();
+    error = std::to_string(layers.size()) + " tile layers are too many; use larger tiles";
+    return false;
+  }
+
+  dtTileCacheParams cp{};
+  std::memcpy(cp.orig, g.min, sizeof cp.orig);
+  cp.cs = s.cellSize;
+  cp.ch = s.cellHeight;
+  cp.width = cp.height = s.tileCells;
+  cp.walkableHeight = s.agentHeight;
+  cp.walkableRadius = s.agentRadius;
+  cp.walkableClimb = s.agentClimb;
+  cp.maxSimplificationError = 1.3f;
+  cp.maxTiles = 1 << tileBits;
+  cp.maxObstacles = s.maxObstacles;
+  cache.reset(dtAllocTileCache());
+  if (!cache || dtStatusFailed(cache->init(&cp, &alloc, &this->layers, &flags))) {
+    freeLayers();
+    error = "the tile cache could not be made";
+    return clear(), false;
+  }
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (dtStatusFailed(cache->addTile(layers[i].first, layers[i].second, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      for (size_t j = i; j < layers.size(); ++j) dtFree(layers[j].first);
+      error = "the tile cache refused a tile layer";
+      return clear(), false;
+    }
+
+  dtNavMeshParams mp{};
+  std::memcpy(mp.orig, g.min, sizeof mp.orig);
+  mp.tileWidth = mp.tileHeight = tileWidth;
+  mp.maxTiles = 1 << tileBits;
+  mp.maxPolys = 1 << (22 - tileBits);
+  mesh.reset(dtAllocNavMesh());
+  query.reset(dtAllocNavMeshQuery());
+  crowd.reset(dtAllocCrowd());
+  if (!mesh || !query || !crowd || dtStatusFailed(mesh->init(&mp))) {
+    error = "the navmesh could not be made";
+    return clear(), false;
+  }
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx)
+      if (dtStatusFailed(cache->buildNavMeshTilesAt(tx, tz, mesh.get()))) {
+        error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " could not be built";
+        return clear(), false;
+      }
+  if (s.maxAgents <= 0) crowd.reset();  // a navmesh for path queries only
+  if (dtStatusFailed(query->init(mesh.get(), 65535)) ||
+      (crowd && !crowd->init(s.maxAgents, s.maxAgentRadius, mesh.get()))) {
+    error = "the navmesh query or the crowd could not be made";
+    return clear(), false;
+  }
+  filter.setIncludeFlags(kWalkFlag);
+  filter.setExcludeFlags(0);
+  return true;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,135 @@
+#include "platform/scene/scene_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/canvas/canvas_controls.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_file_parts.h"
+
+namespace engine {
+
+std::string SceneFileError::line() const {
+  return file + ": " + printable(entry.empty() ? problem : entry + ": " + problem);
+}
+
+namespace {
+
+using scene_file::Document;
+using scene_file::ObjectEntry;
+
+void setPose(GameObject& o, const ObjectEntry& entry) {
+  if (entry.position) o.transform().setLocalPosition(*entry.position);
+  if (entry.rotation) o.transform().setLocalRotation(Quat::euler(*entry.rotation));
+  if (entry.scale) o.transform().setLocalScale(*entry.scale);
+}
+
+/// Makes the object, its components and its children; references are set afterwards.
+GameObject& build(World& world, ObjectEntry& entry, GameObject* parent) {
+  GameObject* o;
+  if (entry.copyOf) {
+    o = &world.instantiate(*entry.copyOf->made, parent);
+    o->name = entry.name;
+    o->transform().setLocalPosition(entry.copyOf->made->transform().localPosition());
+    o->transform().setLocalRotation(entry.copyOf->made->transform().localRotation());
+    o->transform().setLocalScale(entry.copyOf->made->transform().localScale());
+  } else {
+    o = &world.createObject(entry.name, parent);
+    o->tag = entry.tag;
+    o->layer = entry.layer;
+  }
+  entry.made = o;
+  setPose(*o, entry);
+  for (auto& c : entry.components) {
+    Component& attached = o->attach(std::move(c.made));
+    attached.setEnabled(c.enabled);
+    c.attached = &attached;
+  }
+  for (ObjectEntry& child : entry.children) build(world, child, o);
+  if (!entry.active) o->setActive(false);
+  return *o;
+}
+
+void link(ObjectEntry& entry) {
+  for (auto& c : entry.components) {
+    for (const auto& r : c.objectRefs) {
+      Value target(r.target ? r.target->made : nullptr);
+      if (r.append)
+        r.field->append(*c.attached, target);
+      else
+        r.field->set(*c.attached, target);
+    }
+    if (!c.onClick.empty()) {
+      auto& button = static_cast<Button&>(*c.attached);
+      for (const auto& b : c.onClick) button.bind(*b.target->components[b.component].attached, b.operation, b.argument);
+    }
+  }
+  for (ObjectEntry& child : entry.children) link(child);
+}
+
+SceneFileLoad fail(World& world, SceneFileError error) {
+  world.log().write("scene", error.line());
+  return {{}, std::move(error)};
+}
+
+}  // namespace
+
+SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name) {
+  Document doc;
+  if (auto error = scene_file::check(text, name, doc)) return fail(world, std::move(*error));
+
+  SceneFileLoad load;
+  world.beginBuild();
+  if (!doc.templates.empty()) {
+    // The originals stay hidden: only their copies take part.
+    GameObject& root = world.createObject("Templates");
+    root.setActive(false);
+    load.roots.push_back(&root);
+    for (ObjectEntry& t : doc.templates) build(world, t, &root);
+    // Linked before the objects are built: the file's copies of a template copy its references.
+    for (ObjectEntry& t : doc.templates) link(t);
+  }
+  for (ObjectEntry& o : doc.objects) load.roots.push_back(&build(world, o, nullptr));
+  for (ObjectEntry& o : doc.objects) link(o);
+  SceneTemplates& templates = sceneTemplates(world);
+  for (ObjectEntry& t : doc.templates) templates.add(t.name, *t.made);
+  world.endBuild();
+  return load;
+}
+
+SceneFileLoad loadSceneFile(World& world, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(world, {path, {}, "cannot open the file"});
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return fail(world, {path, {}, "cannot read the file"});
+  return loadSceneText(world, text.str(), path);
+}
+
+GameObject* SceneTemplates::find(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+GameObject* SceneTemplates::spawn(World& world, std::string_view name, Vec3 position, Quat rotation) {
+  GameObject* original = find(name);
+  return original ? &world.instantiate(*original, position, rotation) : nullptr;
+}
+
+void SceneTemplates::add(std::string name, GameObject& original) {
+  // A later file's template of the same name replaces the earlier one.
+  templates_.insert_or_assign(std::move(name), Ref<GameObject>(&original));
+}
+
+SceneTemplates& sceneTemplates(World& world) {
+  if (auto* t = world.system<SceneTemplates>()) return *t;
+  return world.addSystem(std::make_unique<SceneTemplates>());
+}
+
+GameObject* spawnTemplate(World& world, std::string_view name, Vec3 position, Quat rotation) {
+  GameObject* copy = sceneTemplates(world).spawn(world, name, position, rotation);
+  if (!copy) world.log().write("scene", "no template called '" + std::string(name) + "'");
+  return copy;
+}
+
+}  // namespace engine
