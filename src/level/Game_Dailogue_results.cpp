@@ -13,6 +13,7 @@
 #include "platform/services/analytics.h"
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
+#include "state/catalogue.h"
 
 using level::show;
 
@@ -148,10 +149,8 @@ void Game_Dailogue::nextLevel(keys::Kind kind) {
 }
 
 void Game_Dailogue::loadChosenCity() {
-  engine::KeyValueStore& store = world().store();
-  bool first = store.getInt(keys::kEnv1) == 1;
-  bool second = store.getInt(keys::kEnv2) == 1;
+  std::vector<const catalogue::City*> chosen = catalogue::flaggedCities(world().store());
   // With no city recorded the first one is played, rather than leaving a dead panel.
-  if (first || !second) LoadScene();
-  if (second) LoadScene2();
+  if (chosen.empty()) chosen.push_back(&catalogue::cities().front());
+  for (const catalogue::City* city : chosen) startRoutine(loadCity(city->scene));
 }
