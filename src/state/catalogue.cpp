@@ -129,8 +129,10 @@ Result readAttack(const json& in, const std::string& at, Attack& out) {
 
 Result readKind(const json& in, const std::string& at, Kind& out) {
   if (!in.is_object()) return Fault{at, "a kind is an object"};
-  if (auto f = onlyKnown(in, at, {"label", "slots", "scales", "attacks", "animals"})) return f;
-  if (auto f = text(in, at, "label", out.label)) return f;
+  if (auto f = onlyKnown(in, at, {"label", "successEvent", "failEvent", "slots", "scales", "attacks", "animals"})) return f;
+  for (auto [key, field] : {std::pair{"label", &out.label}, std::pair{"successEvent", &out.successEvent},
+                            std::pair{"failEvent", &out.failEvent}})
+    if (auto f = text(in, at, key, *field)) return f;
   // The save keeps one ownership key per selection index: "SelectedHorse0" to "SelectedHorse11".
   if (auto f = whole(in, at, "slots", 1, keys::kDinoOwnershipKeys, out.slots)) return f;
   if (auto f = numbers(in, at, "scales", 0.1f, 20, out.scales)) return f;
@@ -243,12 +245,15 @@ Result readCatalogue(const json& doc, Catalogue& out) {
 Catalogue fallback() {
   Catalogue c;
   constexpr const char* kLabels[] = {"DINOSAUR", "GORILLA", "SNAKE"};
+  constexpr const char* kEvents[] = {"Dino", "Gorilla", "Snake"};
   constexpr int kSlots[] = {12, 10, 10};
   for (size_t k = 0; k < c.kinds.size(); ++k) {
     Kind& kind = c.kinds[k];
     kind.kind = static_cast<keys::Kind>(k);
     kind.key = kKindKeys[k];
     kind.label = kLabels[k];
+    kind.successEvent = std::string("Success") + kEvents[k];
+    kind.failEvent = std::string("Fail") + kEvents[k];
     kind.slots = kSlots[k];
     Animal free;
     free.name = kind.label;

@@ -17,7 +17,7 @@ class KeyValueStore;
 //   { "version": 1,
 //     "kinds": { "dinosaur": KIND, "gorilla": KIND, "snake": KIND },
 //     "cities": [ CITY, ... ] }
-//   KIND { "label": "DINOSAUR", "slots": 12, "scales": [3, 3.5, 4, 5],
+//   KIND { "label": "DINOSAUR", "successEvent": "SuccessDino", "failEvent": "FailDino", "slots": 12, "scales": [3, 3.5, 4, 5],
 //          "attacks": [ {"object": "Attack", "label": "ATTACK", "operation": "AttackSimple", "key": "Attack1"}, ... ],
 //          "animals": [ ANIMAL, ... ] }
 //   ANIMAL { "name": "Rex", "price": 0, "model": 0, "maxSpeed": 8, "delay": 1.0, "mass": 800,
@@ -54,6 +54,7 @@ struct Kind {
   keys::Kind kind = keys::Kind::Dino;
   std::string key;                    // "dinosaur", "gorilla" or "snake"
   std::string label;                  // names the kind's animal objects in a level: label + index
+  std::string successEvent, failEvent;  // analytics names of a won and a lost level, before "_Success_Level" N
   int slots = 0;                      // animals a level makes for the kind (the selection's indices)
   std::array<float, 4> scales{1, 1, 1, 1};  // uniform scale in levels 1, 2, 3 and 4 or above
   std::vector<Attack> attacks;

@@ -23,6 +23,8 @@ json smallCatalogue() {
   };
   auto kind = [&](const char* label, int slots, const char* first) {
     return json{{"label", label},
+                {"successEvent", "Won"},
+                {"failEvent", "Lost"},
                 {"slots", slots},
                 {"scales", {1, 2, 3, 4}},
                 {"attacks", json::array({json{{"object", "Attack"}, {"label", "ATTACK"}, {"operation", "AttackSimple"},
@@ -47,15 +49,18 @@ TEST(Catalogue, TheGamesFileHoldsTheKindsAndTheTwoCitiesTheSavesKnow) {
   struct Expect {
     keys::Kind kind;
     const char* label;
+    const char* event;
     int slots, animals;
     std::array<float, 4> scales;
   };
-  const Expect expected[] = {{keys::Kind::Dino, "DINOSAUR", 12, content::kDinosaurCount, {3, 3.5f, 4, 5}},
-                             {keys::Kind::Gorilla, "GORILLA", 10, content::kGorillaCount, {1.3f, 1.6f, 1.8f, 2}},
-                             {keys::Kind::Snake, "SNAKE", 10, content::kSnakeCount, {1.3f, 1.6f, 1.8f, 2}}};
+  const Expect expected[] = {{keys::Kind::Dino, "DINOSAUR", "Dino", 12, content::kDinosaurCount, {3, 3.5f, 4, 5}},
+                             {keys::Kind::Gorilla, "GORILLA", "Gorilla", 10, content::kGorillaCount, {1.3f, 1.6f, 1.8f, 2}},
+                             {keys::Kind::Snake, "SNAKE", "Snake", 10, content::kSnakeCount, {1.3f, 1.6f, 1.8f, 2}}};
   for (const Expect& e : expected) {
     const catalogue::Kind& kind = c.of(e.kind);
     EXPECT_EQ(kind.label, e.label);
+    EXPECT_EQ(kind.successEvent, std::string("Success") + e.event);
+    EXPECT_EQ(kind.failEvent, std::string("Fail") + e.event);
     EXPECT_EQ(kind.slots, e.slots) << e.label;
     EXPECT_EQ(static_cast<int>(kind.animals.size()), e.animals) << e.label;
     EXPECT_EQ(kind.scales, e.scales) << e.label;
