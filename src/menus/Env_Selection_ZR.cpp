@@ -47,14 +47,12 @@ void Env_Selection_ZR::backButton() {
 void Env_Selection_ZR::nextButton() {
   playClick();
   auto& store = world().store();
-  bool firstCity = store.getInt(keys::kEnv1) == 1;
+  const auto& cities = catalogue::cities();
+  bool firstCity = store.getInt(cities[0].flag) == 1;
   if (firstCity) moveOn();
-  if (store.getInt(keys::kEnv2) == 0) {
+  if (store.getInt(cities[1].flag) == 0) {
     // Moving on with no city recorded takes the first one, so that the level grid has a city to load.
-    if (!firstCity) {
-      store.setInt(keys::kEnv1, 1);
-      store.setInt(keys::kEnv2, 0);
-    }
+    if (!firstCity) catalogue::chooseCity(store, cities[0]);
     moveOn();
   }
 }
