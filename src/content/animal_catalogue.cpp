@@ -2,6 +2,8 @@
 
 #include "content/meshes.h"
 #include "platform/core/assets.h"
+#include "platform/core/class_info.h"
+#include "platform/core/log.h"
 
 namespace content {
 
@@ -11,7 +13,12 @@ constexpr int kModels[] = {kDinosaurCount, kGorillaCount, kSnakeCount};
 }  // namespace
 
 std::optional<std::string> checkModels(const catalogue::Catalogue& c, const std::string& name) {
+  const engine::ClassInfo* controller = engine::ClassRegistry::get().byName("DinoController");
   for (const catalogue::Kind& kind : c.kinds) {
+    for (size_t i = 0; i < kind.attacks.size(); ++i)
+      if (controller && !controller->operation(kind.attacks[i].operation))
+        return name + ": /kinds/" + kind.key + "/attacks/" + std::to_string(i) +
+               "/operation: DinoController has no operation " + engine::printable(kind.attacks[i].operation);
     int models = kModels[static_cast<size_t>(kind.kind)];
     for (const AnimalEntry& animal : kind.animals)
       if (animal.model >= models)

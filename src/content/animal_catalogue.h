@@ -12,7 +12,8 @@ namespace content {
 
 using AnimalEntry = catalogue::Animal;
 
-/// Every animal of `c` wears a model the kind has; else one line naming the file and the entry.
+/// Every animal of `c` wears a model the kind has and every attack calls an operation of the
+/// animal's controller; else one line naming the file and the entry.
 std::optional<std::string> checkModels(const catalogue::Catalogue& c, const std::string& name);
 
 /// Why the game's catalogue cannot be played (its file's fault, or an animal without a model);

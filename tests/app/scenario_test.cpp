@@ -393,8 +393,10 @@ TEST(GameBinary, ExitCodesForFlagsAndScripts) {
 // A copy of the game's assets in which one file is missing or holds `text`; the game reads it
 // through STOMPTOWN_ASSETS.
 struct AlteredAssets {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "stomptown-altered-assets";
-  AlteredAssets(const std::string& file, const char* text) {
+  std::filesystem::path dir;
+  // Each test names its own folder: tests of this file run side by side.
+  AlteredAssets(const std::string& file, const char* text, const char* folder = "stomptown-altered-assets")
+      : dir(std::filesystem::path(::testing::TempDir()) / folder) {
     std::filesystem::remove_all(dir);
     std::filesystem::copy(STOMPTOWN_SOURCE_DIR "/assets", dir, std::filesystem::copy_options::recursive);
     std::filesystem::remove(dir / file);
@@ -482,7 +484,7 @@ TEST(GameBinary, AFaultyCatalogueStopsTheGameWithItsLineAndLeavesTheSaveAlone) {
             "DIR/catalogue.json: /kinds/dinosaur/animals/0/model: the kind has 10 models (0 to 9)"},
        }) {
     SCOPED_TRACE(c.name);
-    AlteredAssets assets("catalogue.json", c.text);
+    AlteredAssets assets("catalogue.json", c.text, "stomptown-altered-catalogue");
     std::string cmd = "STOMPTOWN_ASSETS='" + assets.dir.string() + "' " + STOMPTOWN_BINARY + " --headless --save " + save +
                       " --frames 60 >/dev/null 2>" + err;
     int status = std::system(cmd.c_str());

@@ -146,7 +146,7 @@ TEST(Catalogue, AFaultIsOneLineNamingTheFileTheEntryAndTheProblem) {
   EXPECT_TRUE(catalogue::parse(smallCatalogue().dump(), "c.json").ok());
 }
 
-TEST(Catalogue, AnAnimalWearsAModelTheKindHas) {
+TEST(Catalogue, AnAnimalWearsAModelTheKindHasAndAttacksWithItsControllersOperations) {
   json doc = smallCatalogue();
   doc["kinds"]["snake"]["animals"][0]["model"] = content::kSnakeCount - 1;
   catalogue::Load load = catalogue::parse(doc.dump(), "c.json");
@@ -157,6 +157,12 @@ TEST(Catalogue, AnAnimalWearsAModelTheKindHas) {
   load = catalogue::parse(doc.dump(), "c.json");
   ASSERT_TRUE(load.ok()) << *load.error;
   EXPECT_EQ(content::checkModels(load.catalogue, "c.json"), "c.json: /kinds/snake/animals/0/model: the kind has 5 models (0 to 4)");
+  doc = smallCatalogue();
+  doc["kinds"]["gorilla"]["attacks"][0]["operation"] = "Fly";
+  load = catalogue::parse(doc.dump(), "c.json");
+  ASSERT_TRUE(load.ok()) << *load.error;
+  EXPECT_EQ(content::checkModels(load.catalogue, "c.json"),
+            "c.json: /kinds/gorilla/attacks/0/operation: DinoController has no operation Fly");
 }
 
 TEST(Catalogue, TheChosenCityIsTheFirstFlaggedOneAndChoosingOneClearsTheOthers) {
