@@ -1,6 +1,7 @@
 // A third city and a further dinosaur from data alone: a scratch assets folder with a copy of a
 // city under a new name and a renamed copy of a dinosaur, each one entry in the catalogue. The
-// level is built from them and the autopilot wins level 1 there with the copied animal.
+// level is built from them, the autopilot wins level 1 there with the copied animal, and the
+// next level is played in the same city.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "content/animal_catalogue.h"
+#include "level/Game_Dailogue.h"
 #include "level/level_kinds.h"
 #include "platform/core/assets.h"
 #include "state/catalogue.h"
@@ -113,6 +115,15 @@ TEST(DataOnlyAdditions, ACopiedDinosaurWinsInAThirdCity_level1) {
   }
   EXPECT_EQ(outcome, app::Autopilot::Outcome::Completed) << pilot.describe();
   EXPECT_EQ(world->store().getInt(keys::kLevelLock), 2) << "winning level 1 opens level 2";
+
+  // The next level is played in the same city.
+  engine::Ref<Game_Dailogue> won = Game_Dailogue::instance;
+  ASSERT_NE(won.get(), nullptr);
+  won->dinoNextButton();
+  for (int i = 0; i < 600 && won.get(); ++i) world->frame(options.dt);
+  EXPECT_EQ(won.get(), nullptr) << "the level was loaded again";
+  EXPECT_EQ(world->activeSceneName(), "HARBOUR");
+  EXPECT_EQ(world->store().getInt(keys::kCurrentLevel), 2);
 }
 
 }  // namespace
