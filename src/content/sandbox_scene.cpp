@@ -107,7 +107,8 @@ struct Hud {
 Hud buildCanvas(engine::World& world, DinoController& controller, const KindData& data, bool challenge) {
   using engine::Vec2;
   GameObject& canvas = makeCanvas(world);
-  const char* city = catalogue::chosenCity(world.store()).number == 1 ? "CITY ONE" : "CITY TWO";
+  const catalogue::City& chosen = catalogue::chosenCity(world.store());
+  const std::string city = chosen.number == 1 ? "CITY ONE" : chosen.number == 2 ? "CITY TWO" : chosen.label;
   engine::Text& title = makeText(canvas, "Title", std::string("SANDBOX  ") + data.label + "  " + city, 26);
   place(title, kTop, {0, -16}, {1100, 40});
 
