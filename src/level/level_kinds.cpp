@@ -1,5 +1,7 @@
 #include "level/level_kinds.h"
 
+#include <utility>
+
 #include "level/Game_Dailogue.h"
 #include "level/ScriptHolder.h"
 #include "level/ScriptHolder_Three.h"

@@ -52,7 +52,7 @@ void Env_Selection_ZR::nextButton() {
   if (firstCity) moveOn();
   if (store.getInt(cities[1].flag) == 0) {
     // Moving on with no city recorded takes the first one, so that the level grid has a city to load.
-    if (!firstCity) catalogue::chooseCity(store, cities[0]);
+    if (!firstCity && catalogue::flaggedCities(store).empty()) catalogue::chooseCity(store, cities[0]);
     moveOn();
   }
 }

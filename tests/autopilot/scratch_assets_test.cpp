@@ -17,6 +17,7 @@
 #include "content/animal_catalogue.h"
 #include "level/Game_Dailogue.h"
 #include "level/level_kinds.h"
+#include "menus/Env_Selection_ZR.h"
 #include "platform/core/assets.h"
 #include "state/catalogue.h"
 #include "state/saved_keys.h"
@@ -124,6 +125,25 @@ TEST(DataOnlyAdditions, ACopiedDinosaurWinsInAThirdCity_level1) {
   EXPECT_EQ(won.get(), nullptr) << "the level was loaded again";
   EXPECT_EQ(world->activeSceneName(), "HARBOUR");
   EXPECT_EQ(world->store().getInt(keys::kCurrentLevel), 2);
+}
+
+// Moving on from the city screen keeps a further city that its card's wait recorded.
+TEST(DataOnlyAdditions, TheCityScreenMovesOnWithAFurtherCityChosen) {
+  ScratchAssets assets;
+  ASSERT_NO_FATAL_FAILURE(assets.make());
+  ASSERT_EQ(catalogue::reloadGame(), "");
+  app::Options options = app::headlessOptions();
+  std::string notice;
+  auto world = app::makeWorld(options, notice);
+  ASSERT_TRUE(world);
+  world->loadScene("Player_Selection_ZR");
+  world->frame(options.dt);
+  auto* screen = world->findObjectOfType<Env_Selection_ZR>(true);
+  ASSERT_NE(screen, nullptr);
+  world->store().setInt("ENV3", 1);
+  screen->nextButton();
+  EXPECT_EQ(world->store().getInt("ENV3"), 1);
+  EXPECT_EQ(world->store().getInt(keys::kEnv1), 0);
 }
 
 }  // namespace
