@@ -16,7 +16,7 @@ endif()
 
 set(desktop "${PREFIX}/${DATADIR}/applications/stomptown.desktop")
 set(icon "${PREFIX}/${DATADIR}/icons/hicolor/256x256/apps/stomptown.png")
-foreach(file "${PREFIX}/${BINDIR}/stomptown" "${PREFIX}/${DATADIR}/stomptown/animals.json"
+foreach(file "${PREFIX}/${BINDIR}/stomptown" "${PREFIX}/${DATADIR}/stomptown/catalogue.json"
              "${PREFIX}/${DATADIR}/stomptown/scenes/Sandbox.json" "${desktop}" "${icon}")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "install check: ${file} is not installed")

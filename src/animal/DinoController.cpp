@@ -7,18 +7,14 @@
 #include "animal/DinoInput.h"
 #include "audio/AudioHandler.h"
 #include "level/Game_Dailogue.h"
-#include "level/ScriptHolder.h"
-#include "level/ScriptHolder_Three.h"
-#include "level/ScriptHolder_Two.h"
-#include "menus/Dino_Selection_ZR.h"
-#include "menus/Gorilla_Selection_ZR.h"
-#include "menus/Snake_Selection_ZR.h"
+#include "level/level_kinds.h"
 #include "platform/graphics/animator.h"
 #include "platform/canvas/canvas_controls.h"
 #include "platform/core/class_info.h"
 #include "platform/physics/physics.h"
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -35,6 +31,13 @@ constexpr float kPutBackLift = 1;       // metres above that ground the animal i
 constexpr float kSunkProbe = 3;         // metres above the body's middle the sunk-in-the-ground probe starts
 
 bool flagSet(engine::World& world, std::string_view key) { return world.store().getInt(key) == 1; }
+
+/// Calls `f` with the movement of each city whose flag reads 1, in catalogue order.
+template <class F>
+void forChosenCities(engine::World& world, F f) {
+  for (const catalogue::City& city : catalogue::cities())
+    if (world.store().getInt(city.flag) == 1) f(city.movement);
+}
 
 /// A vector with its part along `normal` taken off; unchanged for a zero normal.
 engine::Vec3 projectOnPlane(engine::Vec3 v, engine::Vec3 normal) {
@@ -69,24 +72,7 @@ void playRoar() {
 
 /// The attack control of the selected animal of a kind: its entry in the kind's set-up holder.
 engine::Button* attackButton(keys::Kind kind) {
-  const std::vector<engine::Ref<engine::GameObject>>* list = nullptr;
-  int index = 0;
-  switch (kind) {
-    case keys::Kind::Dino:
-      if (ScriptHolder* h = ScriptHolder::instance.get()) list = &h->Attack;
-      index = Dino_Selection_ZR::playerSelectionIndex;
-      break;
-    case keys::Kind::Gorilla:
-      if (ScriptHolder_Two* h = ScriptHolder_Two::instance.get()) list = &h->Attack;
-      index = Gorilla_Selection_ZR::playerSelectionIndex;
-      break;
-    case keys::Kind::Snake:
-      if (ScriptHolder_Three* h = ScriptHolder_Three::instance.get()) list = &h->Attack;
-      index = Snake_Selection_ZR::playerSelectionIndex;
-      break;
-  }
-  if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
-  engine::GameObject* control = (*list)[index].get();
+  engine::GameObject* control = level::activeAttack(kind);
   return control ? control->getComponentInChildren<engine::Button>(true) : nullptr;
 }
 
@@ -104,11 +90,12 @@ void DinoController::start() {
   m_Animator = getComponent<engine::Animator>();
   m_Rigidbody = getComponent<engine::Rigidbody>();
   // Rotation is always done by turning the transform, never by physics.
-  if (engine::Rigidbody* body = m_Rigidbody.get()) {
-    if (flagSet(world(), keys::kEnv1))
-      body->constraints = engine::Rigidbody::kFreezePositionY | engine::Rigidbody::kFreezeRotation;
-    if (flagSet(world(), keys::kEnv2)) body->constraints = engine::Rigidbody::kFreezeRotation;
-  }
+  if (engine::Rigidbody* body = m_Rigidbody.get())
+    forChosenCities(world(), [body](catalogue::Movement m) {
+      body->constraints = m == catalogue::Movement::HoldHeight
+                              ? engine::Rigidbody::kFreezePositionY | engine::Rigidbody::kFreezeRotation
+                              : engine::Rigidbody::kFreezeRotation;
+    });
 }
 
 void DinoController::onDestroy() {
@@ -141,15 +128,9 @@ void DinoController::checkGroundStatus() {
   engine::RaycastHit hit;
   engine::Vec3 origin = transform().position() + engine::Vec3::up() * kProbeLift;
   bool grounded = physics && physics->raycast(origin, -engine::Vec3::up(), m_GroundCheckDistance, GroundLayer, hit);
-  engine::Animator* animator = m_Animator.get();
-  if (grounded) {
-    m_GroundNormal = hit.normal;
-    m_IsGrounded = true;
-  } else {
-    m_IsGrounded = false;
-    m_GroundNormal = engine::Vec3::up();
-  }
-  if (animator) animator->applyRootMotion = grounded;
+  m_IsGrounded = grounded;
+  m_GroundNormal = grounded ? hit.normal : engine::Vec3::up();
+  if (engine::Animator* animator = m_Animator.get()) animator->applyRootMotion = grounded;
 }
 
 void DinoController::keepInsideTheCity() {
@@ -205,16 +186,18 @@ void DinoController::applyEnvironmentVelocity() {
   engine::Vec3 before = body->velocity();
   engine::Vec3 ahead = transform().forward() * MaxSpeed * m_ForwardAmount;
   if (m_Jumping) ahead = ahead + jumpCarry_;
-  // The first city holds the animal's height; in the second it keeps falling under gravity. A
+  // A city that holds the animal's height glides it; in one with gravity it keeps falling. A
   // jump in flight keeps its own rise and fall in both.
-  if (flagSet(world(), keys::kEnv1)) body->setVelocity(m_Jumping ? engine::Vec3{ahead.x, before.y, ahead.z} : ahead);
-  if (flagSet(world(), keys::kEnv2)) body->setVelocity({ahead.x, before.y, ahead.z});
+  forChosenCities(world(), [&](catalogue::Movement m) {
+    bool glide = m == catalogue::Movement::HoldHeight && !m_Jumping;
+    body->setVelocity(glide ? ahead : engine::Vec3{ahead.x, before.y, ahead.z});
+  });
 }
 
 void DinoController::takeOff() {
   engine::Rigidbody* body = m_Rigidbody.get();
   if (!body || m_JumpUp <= 0) return;
-  // The first city freezes the height: a jump frees it until the animal is down again.
+  // A city that holds the height freezes it: a jump frees it until the animal is down again.
   body->constraints &= ~engine::Rigidbody::kFreezePositionY;
   engine::Vec3 v = body->velocity();
   jumpCarry_ = transform().forward() * m_JumpAhead;
@@ -228,10 +211,11 @@ void DinoController::land() {
   // Still rising means the take-off step itself, before the body has left the ground.
   if (body && body->velocity().y > 0.1f) return;
   m_Jumping = false;
-  if (body && flagSet(world(), keys::kEnv1)) {
+  if (body) forChosenCities(world(), [body](catalogue::Movement m) {
+    if (m != catalogue::Movement::HoldHeight) return;
     body->constraints |= engine::Rigidbody::kFreezePositionY;
     body->setVelocity({body->velocity().x, 0, body->velocity().z});
-  }
+  });
 }
 
 void DinoController::updateAnimator(engine::Vec3 move) {
@@ -265,7 +249,7 @@ void DinoController::setHitCollider(bool on) {
 
 void DinoController::lockAttackButtons(bool locked) {
   engine::World& w = world();
-  for (keys::Kind kind : {keys::Kind::Dino, keys::Kind::Gorilla, keys::Kind::Snake})
+  for (keys::Kind kind : level::kKinds)
     if (flagSet(w, keys::modeFlag(kind))) setAttackInteractable(kind, !locked);
 }
 
@@ -305,12 +289,11 @@ void DinoController::AttackSimple() {
     return;
   }
   invoke("DinoHitCollider", Delay);
-  if (flagSet(w, keys::kDinoMode)) setAttackInteractable(keys::Kind::Dino, false);
-  if (flagSet(w, keys::kGorillaMode)) {
-    invoke("Apply_Explosion_Force", kExplosionDelay);
-    setAttackInteractable(keys::Kind::Gorilla, false);
+  for (keys::Kind kind : level::kKinds) {
+    if (!flagSet(w, keys::modeFlag(kind))) continue;
+    if (kind == keys::Kind::Gorilla) invoke("Apply_Explosion_Force", kExplosionDelay);
+    setAttackInteractable(kind, false);
   }
-  if (flagSet(w, keys::kSnakeMode)) setAttackInteractable(keys::Kind::Snake, false);
 
   // Each special attack costs a fifth of the bar; without a bar there is nothing to charge.
   Game_Dailogue* hud = Game_Dailogue::instance.get();

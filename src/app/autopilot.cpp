@@ -32,6 +32,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/store/store.h"
 #include "state/Globalscript.h"
+#include "state/catalogue.h"
 
 namespace app {
 
@@ -211,7 +212,7 @@ const menus::AnimalScreen::Kind* animalScreenOf(keys::Kind kind) {
 DemoLevel demoLevelFromKeys(engine::KeyValueStore& store) {
   DemoLevel level;
   level.kind = kindFromKeys(store);
-  level.city = store.getInt(keys::kEnv2) == 1 && store.getInt(keys::kEnv1) != 1 ? 2 : 1;
+  level.city = catalogue::chosenCity(store).number;
   level.challenge = store.getInt(keys::kFreeMode) != 1 || store.getInt(keys::kChallengeMode) == 1;
   int current = store.getInt(keys::currentLevel(level.kind));
   level.level = current >= 1 && current <= 10 ? current : 1;
@@ -230,8 +231,9 @@ const char* demoKindName(keys::Kind kind) {
 void startDemoLevel(engine::World& world, const DemoLevel& level) {
   engine::KeyValueStore& store = world.store();
   for (keys::Kind kind : level::kKinds) store.setInt(keys::modeFlag(kind), kind == level.kind ? 1 : 0);
-  store.setInt(keys::kEnv1, level.city == 1 ? 1 : 0);
-  store.setInt(keys::kEnv2, level.city == 2 ? 1 : 0);
+  const catalogue::City* city = catalogue::game().city(level.city);
+  if (!city) city = &catalogue::cities().front();
+  catalogue::chooseCity(store, *city);
   // What the way through the menus leaves in the save before the level: the gorilla's or the
   // snake's screen saves its prices on its first opening, and the level grid opens level 1 on
   // the kind's first visit (without it a won level 1 would unlock nothing) and records the start.
@@ -250,7 +252,7 @@ void startDemoLevel(engine::World& world, const DemoLevel& level) {
   Dino_Selection_ZR::playerSelectionIndex = level.kind == keys::Kind::Dino ? level.animal : 0;
   Gorilla_Selection_ZR::playerSelectionIndex = level.kind == keys::Kind::Gorilla ? level.animal : 0;
   Snake_Selection_ZR::playerSelectionIndex = level.kind == keys::Kind::Snake ? level.animal : 0;
-  world.loadScene(level.city == 2 ? 5 : 4);
+  world.loadScene(city->scene);
 }
 
 Autopilot::Autopilot(engine::World& world, std::function<void(const std::string&)> report, int idleFrames)

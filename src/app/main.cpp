@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <string>
 #include <variant>
 
 #include "app/cli.h"
 #include "app/game.h"
 #include "app/runner.h"
 #include "app/scenario.h"
+#include "content/animal_catalogue.h"
 
 #ifdef STOMPTOWN_HAVE_RENDER
 #include "app/windowed.h"
@@ -25,6 +27,13 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::printf("stomptown %s\n", STOMPTOWN_VERSION);
     return 0;
+  }
+
+  // The kinds and cities come from the catalogue: a faulty one is said in one line, and the game
+  // does not start on half of it.
+  if (std::string bad = content::animalCatalogueError(); !bad.empty()) {
+    std::fprintf(stderr, "stomptown: %s\n", bad.c_str());
+    return 2;
   }
 
   std::string notice;

@@ -2,55 +2,23 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "state/saved_keys.h"
+#include "state/catalogue.h"
 
 // The animals the player can own, per kind, in the order of the selection screens' model lists,
-// with how each one moves and attacks. The figures live in assets/animals.json:
-//
-//   { "version": 1,
-//     "dinosaurs": [ ANIMAL, ... ], "gorillas": [ ANIMAL, ... ], "snakes": [ ANIMAL, ... ] }
-//   ANIMAL { "name": "Rex", "price": 0, "maxSpeed": 8, "delay": 1.0, "mass": 800,
-//            "jumpUp": 5, "jumpAhead": 4, "effect": "FireBreath" }
-//
-// Every name and value is checked when the file is read; the first fault is one line naming
-// the file and the entry.
+// as the game's catalogue (state/catalogue.h) lists them; here they meet the procedural models.
 namespace content {
 
-struct AnimalEntry {
-  int index = 0;           // position in the kind's model list
-  std::string name;        // shown on the selection screen; also the stand object's name
-  int price = 0;           // coins; 0 for the free animal of the kind
-  float maxSpeed = 6;      // m/s at full forward amount
-  float delay = 0.8f;      // seconds an attack window lasts
-  float mass = 500;        // kg of the rigid body
-  float jumpUp = 4;        // m/s upward at take-off
-  float jumpAhead = 4;     // m/s added along the animal's facing at take-off
-  std::string effect;      // template of the attack effect (scenes/AnimalEffects.json)
-};
+using AnimalEntry = catalogue::Animal;
 
-struct AnimalCatalogue {
-  std::vector<AnimalEntry> dinosaurs, gorillas, snakes;
-  const std::vector<AnimalEntry>& of(keys::Kind kind) const;
-};
+/// Every animal of `c` wears a model the kind has and every attack calls an operation of the
+/// animal's controller; else one line naming the file and the entry.
+std::optional<std::string> checkModels(const catalogue::Catalogue& c, const std::string& name);
 
-struct AnimalCatalogueLoad {
-  AnimalCatalogue catalogue;
-  std::optional<std::string> error;  // "file: entry: problem"
-  bool ok() const { return !error; }
-};
-
-/// Reads and checks a catalogue file; `name` stands for the file in errors.
-AnimalCatalogueLoad parseAnimalCatalogue(std::string_view text, const std::string& name);
-AnimalCatalogueLoad loadAnimalCatalogue(const std::string& path);
-
-/// The game's catalogue, read from assets/animals.json on first use. When that file is missing
-/// or faulty, each kind offers only its free animal with plain figures, and animalCatalogueError()
-/// says why.
-const AnimalCatalogue& animalCatalogue();
-const std::string& animalCatalogueError();
+/// Why the game's catalogue cannot be played (its file's fault, or an animal without a model);
+/// empty when it can.
+std::string animalCatalogueError();
 
 /// The animals of one kind, index 0 first (free), dearer ones later.
 const std::vector<AnimalEntry>& animalsOf(keys::Kind kind);

@@ -180,7 +180,7 @@ DressedAnimal dressAnimal(GameObject& animal, keys::Kind kind, int index) {
   if (!effect) return {nullptr, std::string(kAnimalEffectsFile) + ": no template " + entry->effect + " for " + entry->name};
 
   defineMeshes();
-  makeModel(animal, kind, entry->index);
+  makeModel(animal, kind, entry->model);
   fitColliders(animal, *capsule, *headBox, *tailBox, kind == keys::Kind::Dino);
   animal.find("FireFx")->transform().setLocalPosition(animal.find("Mouth")->transform().localPosition());
   animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/core/class_info.h"
 #include "platform/scene/scene_file.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 
 // A gameplay scene: the shared level file (the animal's frame, its effects, the sun and the
@@ -46,8 +48,6 @@ constexpr Vec3 kDinoCameraOffset{0, 20, -34};
 constexpr Vec3 kCameraOffset{0, 14, -24};
 constexpr int kTargetGroups = 5;
 
-std::string cityFile(int environment) { return environment == 2 ? "cities/ENV2.json" : "cities/ENV1.json"; }
-
 /// Sends the game back to the main menu at the start of the first frame.
 class ReturnToMenu : public engine::Component {
  public:
@@ -56,23 +56,6 @@ class ReturnToMenu : public engine::Component {
 const engine::Registration<ReturnToMenu> kReturnToMenu([] {
   return engine::ClassBuilder<ReturnToMenu>("ReturnToMenu").build();
 });
-
-/// A kind's animals as the level makes them: the names of their objects and how many the kind's
-/// selection screen offers.
-struct KindData {
-  const char* label;
-  keys::Kind kind;
-  int animals;
-};
-
-KindData kindData(keys::Kind kind) {
-  switch (kind) {
-    case keys::Kind::Gorilla: return {"GORILLA", kind, 10};
-    case keys::Kind::Snake: return {"SNAKE", kind, 10};
-    case keys::Kind::Dino: break;
-  }
-  return {"DINOSAUR", keys::Kind::Dino, 12};
-}
 
 /// What a kind takes from the files and where its animals go.
 struct KindPlaces {
@@ -85,16 +68,22 @@ struct Built {
   GameObject* chosen = nullptr;  // the animal that plays, when the selection is in range
 };
 
-/// One attack control group per animal: the attack, bite and swipe buttons bound to its controller.
-GameObject& attackControls(GameObject& attacks, const std::string& name, DinoController& controller) {
+/// One attack control group per animal: the kind's attack controls, bound to its controller.
+GameObject& attackControls(GameObject& attacks, const std::string& name, const catalogue::Kind& kind,
+                           DinoController& controller) {
   GameObject& group = makeGroup(attacks, name);
-  engine::Button& attack = makeButton(group, "Attack", "ATTACK", controller, "AttackSimple");
-  place(attack, kBottomRight, {-360, 40}, {220, 80});
-  engine::Button& bite = makeButton(group, "Atack", "BITE", controller, "Atack");
-  place(bite, kBottomRight, {-360, 130}, {220, 80});
-  engine::Button& swipe = makeButton(group, "Atack2", "SWIPE", controller, "Atack2");
-  place(swipe, kBottomRight, {-360, 220}, {220, 80});
-  group.addComponent<ButtonKeys>().keys = {{"Attack", &bite}, {"Attack1", &attack}, {"Attack2", &swipe}};
+  std::vector<ButtonKeys::Key> keys;
+  float y = 40;  // the first control lowest, the others stacked above it
+  for (const catalogue::Attack& a : kind.attacks) {
+    engine::Button& button = makeButton(group, a.object, a.label, controller, a.operation);
+    place(button, kBottomRight, {-360, y}, {220, 80});
+    y += 90;
+    keys.push_back({a.key, &button});
+  }
+  // In the order of the input buttons' names, so that presses in one frame land alike whatever
+  // the catalogue's order.
+  std::sort(keys.begin(), keys.end(), [](const ButtonKeys::Key& a, const ButtonKeys::Key& b) { return a.input < b.input; });
+  group.addComponent<ButtonKeys>().keys = std::move(keys);
   group.setActive(false);
   return group;
 }
@@ -102,7 +91,7 @@ GameObject& attackControls(GameObject& attacks, const std::string& name, DinoCon
 template <class Holder>
 Built buildKind(engine::World& world, keys::Kind kind, const char* rootName, const KindPlaces& places,
                 GameObject& animalFrame, const LevelHud& hud, int levelNumber) {
-  KindData data = kindData(kind);
+  const catalogue::Kind& data = catalogue::kind(kind);
   Built built;
   GameObject& root = world.createObject(rootName);
   root.setActive(false);
@@ -110,16 +99,16 @@ Built buildKind(engine::World& world, keys::Kind kind, const char* rootName, con
   auto& holder = root.addComponent<Holder>();
   for (GameObject* point : places.spawns->children()) holder.SpawnPoint.push_back(point);
   Vec3 stand = places.stand->transform().position();
-  for (int i = 0; i < data.animals; ++i) {
+  for (int i = 0; i < data.slots; ++i) {
     GameObject& animal = world.instantiate(animalFrame, &root);
-    animal.name = std::string(data.label) + std::to_string(i);
+    animal.name = data.label + std::to_string(i);
     DinoController* controller = dressAnimal(animal, kind, i).controller;
     if (!controller) continue;  // the frame was checked before: it has every part
     controller->Controls = hud.controls;
     animal.transform().setLocalPosition(stand + Vec3{kStandSpacing * i, 0, 0});
     animal.setActive(false);
     holder.Players.push_back(&animal);
-    holder.Attack.push_back(&attackControls(*hud.attacks, animal.name + "Attack", *controller));
+    holder.Attack.push_back(&attackControls(*hud.attacks, animal.name + "Attack", data, *controller));
     if (i == level::selectedIndex(kind)) built.chosen = &animal;
   }
   // The chosen animal starts where its holder will put it, so the camera can be placed by it.
@@ -150,7 +139,9 @@ void returnToMenu(engine::World& world, const std::string& problem) {
 
 }  // namespace
 
-void buildGameplay(engine::World& world, int environment) {
+void buildGameplay(engine::World& world, int cityNumber) {
+  const catalogue::City* playing = catalogue::game().city(cityNumber);
+  if (!playing) return returnToMenu(world, "the catalogue has no city " + std::to_string(cityNumber));
   defineMeshes();
   engine::KeyValueStore& store = world.store();
   if (auto problem = loadAnimalEffects(world)) return returnToMenu(world, *problem);
@@ -167,7 +158,7 @@ void buildGameplay(engine::World& world, int environment) {
     world.destroy(trial);
     if (!tried.controller) return returnToMenu(world, levelFile + ": " + tried.error);
   }
-  const std::string file = engine::assetPath(cityFile(environment));
+  const std::string file = engine::assetPath(playing->file);
   engine::SceneFileLoad city = engine::loadSceneFile(world, file);
   if (!city.ok()) return returnToMenu(world, city.error->line());
 
@@ -196,8 +187,8 @@ void buildGameplay(engine::World& world, int environment) {
   auto& dialogs = flow.addComponent<GameDialogs>();
   auto& manager = flow.addComponent<GameManager>();
   dialogs.lvlFail = sound("Failed");
-  // The minimap shows the city's streets from the map file beside the city file.
-  std::string mapFile = file.substr(0, file.size() - std::string(".json").size()) + ".map.json";
+  // The minimap shows the city's streets from its map file.
+  std::string mapFile = engine::assetPath(playing->map);
   LevelHud hud = buildLevelHud(world, dialogue, handler, statement, manager, dialogs, mapFile);
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) {
     d->Buttonsound = sound("buttonClick");

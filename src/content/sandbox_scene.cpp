@@ -16,14 +16,13 @@
 #include "level/ScriptHolder.h"
 #include "level/ScriptHolder_Three.h"
 #include "level/ScriptHolder_Two.h"
-#include "menus/Dino_Selection_ZR.h"
-#include "menus/Gorilla_Selection_ZR.h"
-#include "menus/Snake_Selection_ZR.h"
+#include "level/level_kinds.h"
 #include "platform/graphics/animator.h"
 #include "platform/core/assets.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene_file.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 
 // The sandbox: a flat yard with a ramp, a raised block and loose crates, where the chosen
@@ -55,15 +54,11 @@ struct KindData {
 };
 
 KindData kindData(AnimalKind kind) {
-  switch (kind) {
-    case AnimalKind::Gorilla:
-      return {"GORILLA", keys::Kind::Gorilla, 10, Gorilla_Selection_ZR::playerSelectionIndex};
-    case AnimalKind::Snake:
-      return {"SNAKE", keys::Kind::Snake, 10, Snake_Selection_ZR::playerSelectionIndex};
-    case AnimalKind::Dinosaur:
-      break;
-  }
-  return {"DINOSAUR", keys::Kind::Dino, 12, Dino_Selection_ZR::playerSelectionIndex};
+  keys::Kind k = kind == AnimalKind::Gorilla ? keys::Kind::Gorilla
+                 : kind == AnimalKind::Snake ? keys::Kind::Snake
+                                             : keys::Kind::Dino;
+  const catalogue::Kind& entry = catalogue::kind(k);
+  return {entry.label.c_str(), k, entry.slots, level::selectedIndex(k)};
 }
 
 /// The yard's own meshes, which the scene file names.
@@ -112,8 +107,8 @@ struct Hud {
 Hud buildCanvas(engine::World& world, DinoController& controller, const KindData& data, bool challenge) {
   using engine::Vec2;
   GameObject& canvas = makeCanvas(world);
-  const char* city = world.store().getInt(keys::kEnv1) == 1   ? "CITY ONE"
-                                                              : "CITY TWO";
+  const catalogue::City& chosen = catalogue::chosenCity(world.store());
+  const std::string city = chosen.number == 1 ? "CITY ONE" : chosen.number == 2 ? "CITY TWO" : chosen.label;
   engine::Text& title = makeText(canvas, "Title", std::string("SANDBOX  ") + data.label + "  " + city, 26);
   place(title, kTop, {0, -16}, {1100, 40});
 
@@ -181,10 +176,7 @@ void buildSandbox(engine::World& world) {
   // With no city recorded the animal could only turn on the spot: take the first city, as the
   // environment screen does when the player moves on without choosing.
   engine::KeyValueStore& store = world.store();
-  if (store.getInt(keys::kEnv1) != 1 && store.getInt(keys::kEnv2) != 1) {
-    store.setInt(keys::kEnv1, 1);
-    store.setInt(keys::kEnv2, 0);
-  }
+  if (catalogue::flaggedCities(store).empty()) catalogue::chooseCity(store, catalogue::cities().front());
   AnimalKind kind = chosenKind(world.store());
   KindData data = kindData(kind);
   bool challenge = world.store().getInt(keys::kChallengeMode) == 1;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "state/catalogue.h"
 
 namespace content {
 
@@ -57,9 +58,17 @@ engine::SceneCatalogue sceneCatalogue() {
   c.add({"MainMenu_ZR", nullptr, simple(buildMainMenu)});
   c.add({"Player_Selection_ZR", nullptr, simple(buildPlayerSelection)});
   c.add({"Level_Selection", nullptr, simple(buildLevelSelection)});
-  c.add({"ENV1", nullptr, [](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, 1); }});
-  c.add({"ENV2", nullptr, [](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, 2); }});
-  c.add({"Sandbox", nullptr, simple(buildSandbox)});
+  // The cities at their indices from the catalogue (4, 5, then 7 onwards), the Sandbox at 6.
+  for (int index = 4;; ++index) {
+    if (index == 6) {
+      c.add({"Sandbox", nullptr, simple(buildSandbox)});
+      continue;
+    }
+    const catalogue::City* city = catalogue::game().cityAtScene(index);
+    if (!city) break;
+    int number = city->number;
+    c.add({city->name, nullptr, [number](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, number); }});
+  }
   return c;
 }
 

@@ -10,14 +10,15 @@
 namespace content {
 
 /// The game's scenes in build order: 0 splash, 1 "MainMenu_ZR", 2 "Player_Selection_ZR",
-/// 3 "Level_Selection", 4 and 5 the gameplay scenes of the two cities, then "Sandbox".
+/// 3 "Level_Selection", 4 and 5 the gameplay scenes of the catalogue's first two cities, 6
+/// "Sandbox", then the further cities.
 engine::SceneCatalogue sceneCatalogue();
 
 void buildSplash(engine::World& world);
 void buildMainMenu(engine::World& world);
 void buildPlayerSelection(engine::World& world);
 void buildLevelSelection(engine::World& world);
-void buildGameplay(engine::World& world, int environment);  // 1 or 2
+void buildGameplay(engine::World& world, int city);  // the catalogue's city number, 1 first
 void buildSandbox(engine::World& world);
 
 /// The ad handler, made once a run before the first scene; it survives every scene load.

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "ads/LoadingAdscript.h"
@@ -14,6 +15,7 @@
 #include "menus/selectionPanels.h"
 #include "platform/core/assets.h"
 #include "platform/audio/audio.h"
+#include "state/catalogue.h"
 
 // The selection scene: the environment screen, the animal-kind screen and one animal screen per
 // kind, each with its 3D stage. The environment screen is the one shown when the scene opens;
@@ -35,9 +37,8 @@ using namespace selection;
 
 /// The city's overhead map on its card, over the sky; a map file that cannot be read leaves the
 /// card as plain colour and says why in the log.
-void addCityMap(GameObject& card, const std::string& city) {
-  std::string path = engine::assetPath("cities/" + city + ".map.json");
-  CityMap map = defineCityMap(engine::SpriteLibrary::global(), city, path);
+void addCityMap(GameObject& card, const catalogue::City& city) {
+  CityMap map = defineCityMap(engine::SpriteLibrary::global(), city.name, engine::assetPath(city.map));
   if (map.error) {
     card.world().log().write("content", "no map on the city card: " + *map.error);
     return;
@@ -79,21 +80,18 @@ void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
   makeBackButton(panel).bind(screen, "backButton");
   screen.coinsText = &makeCoinCounter(panel);
 
-  struct City {
+  // The cards of the catalogue's first two cities: what the screen's operations pick.
+  struct Card {
     const char* name;
-    const char* label;
-    Color sky, ground;
     float x;
     const char* pick;
     const char* next;
-    const char* file;  // the city's name in assets/cities
   };
-  const City cities[] = {
-      {"City1", "TOON CITY", {0.45f, 0.78f, 0.95f, 1}, {0.98f, 0.62f, 0.25f, 1}, -290, "ENV1Selection", "next11", "ENV1"},
-      {"City2", "URBAN CITY", {0.5f, 0.58f, 0.72f, 1}, {0.32f, 0.34f, 0.4f, 1}, 290, "ENV2Selection", "next22", "ENV2"},
-  };
+  const Card cards[] = {{"City1", -290, "ENV1Selection", "next11"}, {"City2", 290, "ENV2Selection", "next22"}};
   for (int c = 0; c < 2; ++c) {
-    const City& city = cities[c];
+    const Card& city = cards[c];
+    const catalogue::City& shown = catalogue::cities()[static_cast<size_t>(c)];
+    auto colour = [](const std::array<float, 4>& v) { return Color{v[0], v[1], v[2], v[3]}; };
     // The highlight is a frame behind the card, drawn before it.
     engine::Image& glow = makeImage(panel, std::string(city.name) + "Glow", kSpriteRoundedRect, kGlow);
     glow.raycastTarget = false;
@@ -102,12 +100,12 @@ void buildEnvironmentScreen(Screens& s, LoadingPanel loading) {
 
     engine::Button& card = makeButton(panel, city.name, "", screen, city.pick);
     place(card, kCenter, {city.x, 20}, {470, 310});
-    card.getComponent<engine::Image>()->color = city.sky;
-    engine::Image& ground = makeImage(card.gameObject(), "Picture", kSpriteRoundedRect, city.ground);
+    card.getComponent<engine::Image>()->color = colour(shown.sky);
+    engine::Image& ground = makeImage(card.gameObject(), "Picture", kSpriteRoundedRect, colour(shown.ground));
     ground.raycastTarget = false;
     place(ground, kBottom, {0, 0}, {470, 120});
-    bold(makeLabel(card.gameObject(), "Name", city.label, 40, kBottom, {0, 30}, {440, 60}));
-    addCityMap(card.gameObject(), city.file);
+    bold(makeLabel(card.gameObject(), "Name", shown.label, 40, kBottom, {0, 30}, {440, 60}));
+    addCityMap(card.gameObject(), shown);
 
     // Each city's own next control stands under its card.
     engine::Button& next = makeButton(panel, c == 0 ? "Next1" : "Next2", "NEXT", screen, city.next);

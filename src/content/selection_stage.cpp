@@ -57,7 +57,7 @@ Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 or
     GameObject& model = world.createObject(std::string(animal.name), &stand);
     model.transform().setLocalRotation(engine::Quat::euler(0, 200, 0));
     stage.models.emplace_back(&model);
-    dressStand(stand, model, kind, animal.index);
+    dressStand(stand, model, kind, animal.model);
 
     Vec3 lo, hi;
     float size = modelBounds(model, lo, hi) ? (hi - lo).length() : 1;

@@ -9,6 +9,7 @@
 #include "platform/core/device.h"
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
+#include "state/catalogue.h"
 
 engine::Ref<Game_Dailogue> Game_Dailogue::instance;
 bool Game_Dailogue::checkTarget = false;
@@ -112,8 +113,8 @@ void Game_Dailogue::Btn_Main() {
   for (keys::Kind kind : level::kKinds) w.store().setInt(keys::modeFlag(kind), 0);
 }
 
-void Game_Dailogue::LoadScene() { startRoutine(loadCity(4)); }
-void Game_Dailogue::LoadScene2() { startRoutine(loadCity(5)); }
+void Game_Dailogue::LoadScene() { startRoutine(loadCity(catalogue::cities()[0].scene)); }
+void Game_Dailogue::LoadScene2() { startRoutine(loadCity(catalogue::cities()[1].scene)); }
 void Game_Dailogue::LoadScene1() { startRoutine(loadSelection()); }
 
 engine::Routine Game_Dailogue::loadCity(int sceneIndex) {

@@ -13,31 +13,17 @@
 #include "platform/services/analytics.h"
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
+#include "state/catalogue.h"
 
 using level::show;
 
 namespace {
 
-/// The success and failure labels of a kind.
-struct KindResult {
-  const char* success;
-  const char* fail;
-};
-
-KindResult resultOf(keys::Kind kind) {
-  switch (kind) {
-    case keys::Kind::Dino: return {"SuccessDino", "FailDino"};
-    case keys::Kind::Gorilla: return {"SuccessGorilla", "FailGorilla"};
-    case keys::Kind::Snake: return {"SuccessSnake", "FailSnake"};
-  }
-  return {"", ""};
-}
-
 /// Logs the result with the level being played (the kind's current-level key): the level picked
 /// on the grid is another one after Next, and none at all in a demo.
-void logResult(engine::World& world, const char* label, keys::Kind kind) {
+void logResult(engine::World& world, const std::string& label, keys::Kind kind) {
   if (auto* analytics = world.system<engine::AnalyticsLogger>())
-    analytics->logEvent(std::string(label) + "_Success_Level" + std::to_string(level::currentLevel(world, kind)));
+    analytics->logEvent(label + "_Success_Level" + std::to_string(level::currentLevel(world, kind)));
 }
 
 bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -69,8 +55,7 @@ void Game_Dailogue::Complete() {
   std::vector<engine::IntWrite> writes;
   for (keys::Kind kind : level::kKinds) {
     if (!level::kindOn(w, kind)) continue;
-    KindResult r = resultOf(kind);
-    logResult(w, r.success, kind);
+    logResult(w, catalogue::kind(kind).successEvent, kind);
     int lock = w.store().getInt(keys::levelLock(kind));
     if (level::currentLevel(w, kind) == lock && lock <= 9) writes.emplace_back(keys::levelLock(kind), lock + 1);
   }
@@ -85,7 +70,7 @@ void Game_Dailogue::Failed() {
   w.time().setTimeScale(0);
   show(FailedPanel.get(), true);
   for (keys::Kind kind : level::kKinds)
-    if (level::kindOn(w, kind)) logResult(w, resultOf(kind).fail, kind);
+    if (level::kindOn(w, kind)) logResult(w, catalogue::kind(kind).failEvent, kind);
 }
 
 void Game_Dailogue::Btn_Next() {
@@ -148,10 +133,8 @@ void Game_Dailogue::nextLevel(keys::Kind kind) {
 }
 
 void Game_Dailogue::loadChosenCity() {
-  engine::KeyValueStore& store = world().store();
-  bool first = store.getInt(keys::kEnv1) == 1;
-  bool second = store.getInt(keys::kEnv2) == 1;
+  std::vector<const catalogue::City*> chosen = catalogue::flaggedCities(world().store());
   // With no city recorded the first one is played, rather than leaving a dead panel.
-  if (first || !second) LoadScene();
-  if (second) LoadScene2();
+  if (chosen.empty()) chosen.push_back(&catalogue::cities().front());
+  for (const catalogue::City* city : chosen) startRoutine(loadCity(city->scene));
 }

@@ -2,30 +2,18 @@
 
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
-#include "state/Globalscript.h"
 
 engine::Ref<ScriptHolder> ScriptHolder::instance;
 
 namespace {
-constexpr int kAnimals = 12;  // indices the dinosaur screen offers
-constexpr std::array<float, 4> kScales{3, 3.5f, 4, 5};  // levels 1, 2, 3, 4 and above
 constexpr keys::Kind kKind = keys::Kind::Dino;
 }  // namespace
 
 void ScriptHolder::awake() { instance = this; }
 
-void ScriptHolder::onEnable() {
-  int levelNumber = level::currentLevel(world(), kKind);
-  spawnPoint = levelNumber - 1;
-  level::scaleAnimals(Players, levelNumber, kScales);
-}
+void ScriptHolder::onEnable() { level::enableHolder(world(), kKind, Players, spawnPoint); }
 
-void ScriptHolder::start() {
-  int k = level::selectedIndex(kKind);
-  if (k < 0 || k >= kAnimals) return;
-  point = Globalscript::spawnPonits;
-  level::placeAnimal(world(), Players, Attack, SpawnPoint, spawnPoint, k, kAnimals);
-}
+void ScriptHolder::start() { level::startHolder(world(), kKind, Players, Attack, SpawnPoint, spawnPoint, point); }
 
 namespace {
 const engine::Registration<ScriptHolder> kRegistration([] {

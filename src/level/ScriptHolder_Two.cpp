@@ -2,30 +2,18 @@
 
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
-#include "state/Globalscript.h"
 
 engine::Ref<ScriptHolder_Two> ScriptHolder_Two::instance;
 
 namespace {
-constexpr int kAnimals = 10;  // indices the gorilla screen offers
-constexpr std::array<float, 4> kScales{1.3f, 1.6f, 1.8f, 2};  // levels 1, 2, 3, 4 and above
 constexpr keys::Kind kKind = keys::Kind::Gorilla;
 }  // namespace
 
 void ScriptHolder_Two::awake() { instance = this; }
 
-void ScriptHolder_Two::onEnable() {
-  int levelNumber = level::currentLevel(world(), kKind);
-  spawnPoint = levelNumber - 1;
-  level::scaleAnimals(Players, levelNumber, kScales);
-}
+void ScriptHolder_Two::onEnable() { level::enableHolder(world(), kKind, Players, spawnPoint); }
 
-void ScriptHolder_Two::start() {
-  int k = level::selectedIndex(kKind);
-  if (k < 0 || k >= kAnimals) return;
-  point = Globalscript::spawnPonits;
-  level::placeAnimal(world(), Players, Attack, SpawnPoint, spawnPoint, k, kAnimals);
-}
+void ScriptHolder_Two::start() { level::startHolder(world(), kKind, Players, Attack, SpawnPoint, spawnPoint, point); }
 
 namespace {
 const engine::Registration<ScriptHolder_Two> kRegistration([] {

@@ -29,6 +29,8 @@ int selectedIndex(keys::Kind kind);
 /// The kind's active animal: Players[playerSelectionIndex] of its set-up holder; null when the
 /// holder or the entry is missing.
 engine::GameObject* activeAnimal(keys::Kind kind);
+/// The attack control of the kind's active animal: Attack[playerSelectionIndex] of its holder.
+engine::GameObject* activeAttack(keys::Kind kind);
 /// Activates the second child of the kind's active animal (its celebration), when it has one.
 void celebrate(keys::Kind kind);
 
@@ -49,13 +51,16 @@ inline engine::GameObject* entry(const std::vector<engine::Ref<engine::GameObjec
   return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
 }
 
-/// The animal set-up shared by the three holders: the uniform scale of every animal of the kind
-/// by level (`scales` for levels 1, 2, 3 and 4 or above; below 1 nothing changes), and the
-/// placement of animal `k` (of `count` the kind offers) at the level's spawn point.
-void scaleAnimals(const std::vector<engine::Ref<engine::GameObject>>& players, int level,
-                  const std::array<float, 4>& scales);
-void placeAnimal(engine::World& world, const std::vector<engine::Ref<engine::GameObject>>& players,
+/// The animal set-up shared by the three holders, with the kind's figures from the catalogue.
+/// On enable: the spawn point of the kind's current level, and every animal of the kind scaled
+/// by the level's entry of the kind's scales (levels 1, 2, 3 and 4 or above; below 1 nothing
+/// changes).
+void enableHolder(engine::World& world, keys::Kind kind, const std::vector<engine::Ref<engine::GameObject>>& players,
+                  int& spawnPoint);
+/// On start: when the selection is one of the kind's slots, takes the spawn-point counter into
+/// `point` and places the chosen animal at the spawn point.
+void startHolder(engine::World& world, keys::Kind kind, const std::vector<engine::Ref<engine::GameObject>>& players,
                  const std::vector<engine::Ref<engine::GameObject>>& attack,
-                 const std::vector<engine::Ref<engine::GameObject>>& spawnPoints, int spawnPoint, int k, int count);
+                 const std::vector<engine::Ref<engine::GameObject>>& spawnPoints, int spawnPoint, int& point);
 
 }  // namespace level

@@ -6,6 +6,7 @@
 #include "menus/shown.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 
 void Env_Selection_ZR::start() {
@@ -13,8 +14,7 @@ void Env_Selection_ZR::start() {
   MainScript_ZR::score = store.getInt(keys::kScore);
   if (auto* label = coinsText.get()) label->text = std::to_string(MainScript_ZR::score);
   // Nothing is recorded until a city's wait is over.
-  store.setInt(keys::kEnv1, 0);
-  store.setInt(keys::kEnv2, 0);
+  for (const catalogue::City& city : catalogue::cities()) store.setInt(city.flag, 0);
 }
 
 void Env_Selection_ZR::ENV1Selection() {
@@ -47,32 +47,28 @@ void Env_Selection_ZR::backButton() {
 void Env_Selection_ZR::nextButton() {
   playClick();
   auto& store = world().store();
-  bool firstCity = store.getInt(keys::kEnv1) == 1;
+  const auto& cities = catalogue::cities();
+  bool firstCity = store.getInt(cities[0].flag) == 1;
   if (firstCity) moveOn();
-  if (store.getInt(keys::kEnv2) == 0) {
+  if (store.getInt(cities[1].flag) == 0) {
     // Moving on with no city recorded takes the first one, so that the level grid has a city to load.
-    if (!firstCity) {
-      store.setInt(keys::kEnv1, 1);
-      store.setInt(keys::kEnv2, 0);
-    }
+    if (!firstCity && catalogue::flaggedCities(store).empty()) catalogue::chooseCity(store, cities[0]);
     moveOn();
   }
 }
 
-void Env_Selection_ZR::loadingadpanal() { endWait(1, 0); }
+void Env_Selection_ZR::loadingadpanal() { endWait(0); }
 
-void Env_Selection_ZR::loadingadpanal1() { endWait(0, 1); }
+void Env_Selection_ZR::loadingadpanal1() { endWait(1); }
 
-void Env_Selection_ZR::endWait(int env1, int env2) {
+void Env_Selection_ZR::endWait(int city) {
   setShown(loading_panal, false);
   moveOn();
   // The first city's highlight is on for the next visit, whichever was chosen; each city's next
   // control stays as the last pick left it.
   if (GLOW.size() > 0) setShown(GLOW[0], true);
   if (GLOW.size() > 1) setShown(GLOW[1], false);
-  auto& store = world().store();
-  store.setInt(keys::kEnv1, env1);
-  store.setInt(keys::kEnv2, env2);
+  catalogue::chooseCity(world().store(), catalogue::cities()[static_cast<size_t>(city)]);
 }
 
 void Env_Selection_ZR::highlight(int city) {

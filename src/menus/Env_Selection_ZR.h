@@ -38,7 +38,7 @@ class Env_Selection_ZR : public engine::Component {
 
  private:
   void highlight(int city);
-  void endWait(int env1, int env2);
+  void endWait(int city);  // the catalogue's city, 0 first
   void moveOn();
   void playClick();
 };

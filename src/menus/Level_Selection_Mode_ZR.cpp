@@ -2,6 +2,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -17,9 +18,9 @@ void showGrid(const std::vector<engine::Ref<engine::GameObject>>& objects) {
 void Level_Selection_Mode_ZR::awake() {
   auto& store = world().store();
   world().time().setTimeScale(1);
-  if (store.getInt(keys::kEnv1) == 1)
+  if (store.getInt(catalogue::cities()[0].flag) == 1)
     if (engine::GameObject* city = toonCity.get()) city->setActive(true);
-  if (store.getInt(keys::kEnv2) == 1)
+  if (store.getInt(catalogue::cities()[1].flag) == 1)
     if (engine::GameObject* city = UrbanCity.get()) city->setActive(true);
   if (store.getInt(keys::kDinoMode) != 1 && store.getInt(keys::kGorillaMode) != 1 &&
       store.getInt(keys::kSnakeMode) != 1) {

@@ -7,6 +7,7 @@
 #include "platform/canvas/canvas_controls.h"
 #include "platform/core/tween.h"
 #include "platform/core/world.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -139,24 +140,21 @@ void LevelGrid::cameraMove() {
   if (i < rot.size()) tweens->rotateLocal(*camera, {rot[i].x, rot[i].y, rot[i].z}, kCameraFlight, engine::Ease::Linear);
 }
 
-void LevelGrid::LoadScene() { startRoutine(loading(kFirstCityScene)); }
+void LevelGrid::LoadScene() { startRoutine(loading(catalogue::cities()[0].scene)); }
 
-void LevelGrid::LoadScene1() { startRoutine(loading(kSecondCityScene)); }
+void LevelGrid::LoadScene1() { startRoutine(loading(catalogue::cities()[1].scene)); }
 
 void LevelGrid::startCityLoads() {
   auto& store = world().store();
-  bool first = store.getInt(keys::kEnv1) == 1;
-  bool second = store.getInt(keys::kEnv2) == 1;
-  if (!first && !second) {
+  std::vector<const catalogue::City*> chosen = catalogue::flaggedCities(store);
+  if (chosen.empty()) {
     // No city was recorded on the way here: play in the first city rather than wait under the
     // loading panel for ever, and record it so that the level's own loaders agree.
     world().log().write("level", "no city chosen; starting the first city");
-    store.setInt(keys::kEnv1, 1);
-    store.setInt(keys::kEnv2, 0);
-    first = true;
+    catalogue::chooseCity(store, catalogue::cities().front());
+    chosen.push_back(&catalogue::cities().front());
   }
-  if (first) LoadScene();
-  if (second) LoadScene1();
+  for (const catalogue::City* city : chosen) startRoutine(loading(city->scene));
 }
 
 engine::Routine LevelGrid::loading(int buildIndex) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/tween.h"
 #include "platform/core/world.h"
+#include "state/catalogue.h"
 #include "state/saved_keys.h"
 
 namespace menus {
@@ -16,12 +17,13 @@ void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 void showChosenCity(engine::World& world, const engine::Ref<engine::GameObject>& toonCity,
                     const engine::Ref<engine::GameObject>& urbanCity) {
+  // The backdrops stand for the first two cities of the catalogue.
   auto& store = world.store();
-  if (store.getInt(keys::kEnv1) == 1) {
+  if (store.getInt(catalogue::cities()[0].flag) == 1) {
     setShown(toonCity, true);
     setShown(urbanCity, false);
   }
-  if (store.getInt(keys::kEnv2) == 1) {
+  if (store.getInt(catalogue::cities()[1].flag) == 1) {
     setShown(urbanCity, true);
     setShown(toonCity, false);
   }

@@ -393,8 +393,10 @@ TEST(GameBinary, ExitCodesForFlagsAndScripts) {
 // A copy of the game's assets in which one file is missing or holds `text`; the game reads it
 // through STOMPTOWN_ASSETS.
 struct AlteredAssets {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "stomptown-altered-assets";
-  AlteredAssets(const std::string& file, const char* text) {
+  std::filesystem::path dir;
+  // Each test names its own folder: tests of this file run side by side.
+  AlteredAssets(const std::string& file, const char* text, const char* folder = "stomptown-altered-assets")
+      : dir(std::filesystem::path(::testing::TempDir()) / folder) {
     std::filesystem::remove_all(dir);
     std::filesystem::copy(STOMPTOWN_SOURCE_DIR "/assets", dir, std::filesystem::copy_options::recursive);
     std::filesystem::remove(dir / file);
@@ -447,6 +449,53 @@ TEST(GameBinary, AHeadlessRunWhoseSceneCannotBeBuiltSaysSoInOneLineAndExitsTwo) 
       EXPECT_EQ(readAll(out), script + ":3: " + problem + "\n");  // the line that loaded the city
     }
   }
+}
+
+TEST(GameBinary, AFaultyCatalogueStopsTheGameWithItsLineAndLeavesTheSaveAlone) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "stomptown-catalogue-save";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string save = (dir / "progress.db").string(), err = (dir / "game.err").string();
+  // A save with progress in it, made by the game itself.
+  const std::string script = (dir / "coins.scn").string();
+  std::ofstream(script) << "set Score 1234\nexpect key Score == 1234\n";
+  ASSERT_EQ(std::system((std::string(STOMPTOWN_BINARY) + " --headless --save " + save + " --script " + script +
+                         " >/dev/null 2>&1").c_str()), 0);
+  auto listing = [&] {
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename() != "game.err") all += entry.path().filename().string() + ":" + readAll(entry.path().string()) + "\n";
+    return all;
+  };
+  const std::string before = listing();
+  const std::string rex = R"({"name": "Rex",       "price": 0,     "maxSpeed": 8,)";
+  struct Case {
+    const char* name;
+    const char* text;  // the catalogue; null: missing
+    std::string problem;
+  };
+  std::string noModel = readAll(STOMPTOWN_SOURCE_DIR "/assets/catalogue.json");
+  noModel.replace(noModel.find(rex), rex.size(), R"({"name": "Rex", "price": 0, "model": 40, "maxSpeed": 8,)");
+  for (const Case& c : std::vector<Case>{
+           {"missing", nullptr, "DIR/catalogue.json: cannot be read"},
+           {"no kinds", "{\"version\": 1}", "DIR/catalogue.json: /kinds: an object of the three kinds is needed"},
+           {"a model the kind lacks", noModel.c_str(),
+            "DIR/catalogue.json: /kinds/dinosaur/animals/0/model: the kind has 10 models (0 to 9)"},
+       }) {
+    SCOPED_TRACE(c.name);
+    AlteredAssets assets("catalogue.json", c.text, "stomptown-altered-catalogue");
+    std::string cmd = "STOMPTOWN_ASSETS='" + assets.dir.string() + "' " + STOMPTOWN_BINARY + " --headless --save " + save +
+                      " --frames 60 >/dev/null 2>" + err;
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::string problem = c.problem;
+    problem.replace(problem.find("DIR"), 3, assets.dir.string());
+    EXPECT_EQ(readAll(err), "stomptown: " + problem + "\n");
+    EXPECT_EQ(listing(), before) << "the save is neither written nor moved aside";
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

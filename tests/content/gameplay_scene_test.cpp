@@ -129,7 +129,7 @@ struct BrokenAssets {
     std::filesystem::create_directories(dir / "cities");
     std::filesystem::create_directories(dir / "scenes");
     const std::string source = std::string(STOMPTOWN_SOURCE_DIR) + "/assets/";
-    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "animals.json"})
+    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "catalogue.json"})
       std::filesystem::copy_file(source + shared, dir / shared);
     if (city) std::ofstream(dir / "cities/ENV1.json") << city;
     setenv("STOMPTOWN_ASSETS", dir.c_str(), 1);
