@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <variant>
 
+#include "app/cli.h"
 #include "app/game.h"
 #include "app/scenario.h"
 #include "platform/physics/physics_world.h"
 #include "state/Globalscript.h"
+#include "support/wasm_skip.h"
 
 namespace {
 
@@ -71,7 +75,27 @@ std::string replayPoseHash() {
   return output.substr(from, output.find('\n', from) - from);
 }
 
+// The replay played in this process, with the binary's flags, ends with the pinned poses too: the
+// wasm build, which cannot start the binary, is held to the native build's physics by this.
+TEST(Determinism, TheReplayInThisProcessPlacesEveryObjectAsThePinnedRunDid) {
+  Globalscript::resetForNewRun();
+  const char* const args[] = {"--headless", "--seed", "7", "--date", "2026-03-10", "--save", ":memory:"};
+  auto parsed = app::parseCommandLine(static_cast<int>(std::size(args)), args);
+  ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+  const app::Options& options = std::get<app::Options>(parsed);
+  std::string notice;
+  auto world = app::makeWorld(options, notice);
+  ASSERT_NE(world, nullptr) << notice;
+  std::ostringstream out;
+  app::ScenarioDriver driver(*world, options.dt, out);
+  EXPECT_EQ(driver.runFile(STOMPTOWN_SOURCE_DIR "/tests/scenarios/sandbox_replay.scn"), app::ScenarioResult::Passed)
+      << out.str();
+  EXPECT_NE(out.str().find(std::string("posehash ") + kPinnedPoseHash + "\n"), std::string::npos) << out.str();
+  Globalscript::resetForNewRun();
+}
+
 TEST(Determinism, TwoProcessesPlaceEveryObjectAsThePinnedRunDid) {
+  SKIP_IN_WASM("it runs the game binary as a process");
   std::string first = replayPoseHash();
   std::string second = replayPoseHash();
   ASSERT_FALSE(first.empty());

@@ -24,6 +24,7 @@
 
 #include "platform/store/store.h"
 #include "support/temp_dir.h"
+#include "support/wasm_skip.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ void removeSave(const fs::path& save) {
 
 class SaveKill : public ::testing::Test {
  protected:
+  void SetUp() override { SKIP_IN_WASM("it kills the game's processes"); }
+
   std::string freshSave(int n) const { return temp_.file("save" + std::to_string(n) + ".db"); }
 
   testing_support::TempDir temp_{"kill"};

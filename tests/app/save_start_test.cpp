@@ -21,6 +21,7 @@
 #include "platform/services/analytics.h"
 #include "platform/store/store.h"
 #include "support/temp_dir.h"
+#include "support/wasm_skip.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ class SaveStart : public ::testing::Test {
 // The first game keeps its save until it ends; a second one on the same save says so in one line
 // and exits 2 without reading or writing it, so neither can write totals from a stale copy.
 TEST_F(SaveStart, ASecondGameOnTheSameSaveSaysSoAndExits2) {
+  SKIP_IN_WASM("it starts the game as processes and kills one");
   const std::string save = temp_.file("progress.db");
   std::string holdText = "offline true\nset Probe 1\n";
   for (int i = 0; i < 1000; ++i) holdText += "frames 1000000\n";  // far longer than the test: it is killed
@@ -163,6 +165,7 @@ TEST_F(SaveStart, ASecondGameOnTheSameSaveSaysSoAndExits2) {
 // Writes that reach only memory are not acknowledged as committed; a full disk at start-up still
 // shows the progress on the file, read-only.
 TEST_F(SaveStart, WritesThatReachOnlyMemoryAreNeverAcknowledged) {
+  SKIP_IN_WASM("it starts the game as processes, one with a file size limit");
   const std::string ours = temp_.file("ours.db");
   writeSave(ours, {{"Score", 1234}, {"SelectedHorse1", 1}});
   const std::string foreign = temp_.file("contacts.db");

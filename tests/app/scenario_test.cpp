@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/store/store.h"
 #include "state/Globalscript.h"
+#include "support/wasm_skip.h"
 
 namespace {
 
@@ -359,6 +360,7 @@ int runGame(const std::string& args) {
 }
 
 TEST(GameBinary, ExitCodesForFlagsAndScripts) {
+  SKIP_IN_WASM("it runs the game binary as a process (the scenario tests check its exit codes there)");
   std::string dir = ::testing::TempDir();
   std::string bad = dir + "/bad.scn", failing = dir + "/failing.scn", good = dir + "/good.scn";
   std::string endless = dir + "/endless.scn";
@@ -413,6 +415,7 @@ std::string readAll(const std::string& path) {
 }
 
 TEST(GameBinary, AHeadlessRunWhoseSceneCannotBeBuiltSaysSoInOneLineAndExitsTwo) {
+  SKIP_IN_WASM("it runs the game binary as a process");
   const std::string dir = ::testing::TempDir();
   const std::string script = dir + "/city.scn", out = dir + "/game.out", err = dir + "/game.err";
   std::ofstream(script) << "set ENV1 1\nset dino_Mode 1\nload 4\nexpect scene 4\n";

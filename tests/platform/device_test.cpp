@@ -9,6 +9,7 @@
 
 #include "platform/core/device.h"
 #include "support/test_world.h"
+#include "support/wasm_skip.h"
 
 using engine::Device;
 using engine::DeviceSettings;
@@ -88,6 +89,7 @@ TEST(Device, RefusesABadLinkSettingAtStartUp) {
 
 // The opener receives the address as its one argument, untouched by any shell.
 TEST(Device, HandsTheLinkToTheOpenerAsOneArgument) {
+  SKIP_IN_WASM("it starts the opener as a process");
   std::string dir = ::testing::TempDir() + "device_test_" + std::to_string(getpid());
   ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
   std::string fifo = dir + "/out", script = dir + "/opener";

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/wasm_skip.h"
 
 namespace engine {
 namespace {
@@ -379,6 +380,7 @@ TEST_F(SqliteStoreTest, AnotherProgramsDatabaseIsNeitherWrittenNorMovedAside) {
 }
 
 TEST_F(SqliteStoreTest, APathThatIsNoRegularFileIsRefused) {
+  SKIP_IN_WASM("it makes a FIFO");
   const std::string pipe = dir_.file("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   for (const std::string& target : {std::string("/dev/null"), pipe}) {
@@ -548,6 +550,7 @@ int runUnprivileged(const fs::path& tempDir, const fs::path& folder, mode_t fold
 }
 
 TEST_F(SqliteStoreTest, UnwritableFolderFallsBackToMemoryAndSaysSo) {
+  SKIP_IN_WASM("it checks folder permissions in a child process");
   const fs::path folder = dir_.path() / "locked";
   fs::create_directory(folder);
   const std::string target = (folder / "progress.db").string();
@@ -564,6 +567,7 @@ TEST_F(SqliteStoreTest, UnwritableFolderFallsBackToMemoryAndSaysSo) {
 }
 
 TEST_F(SqliteStoreTest, CorruptFileThatCannotBeMovedStaysAndTheGameGoesOn) {
+  SKIP_IN_WASM("it checks folder permissions in a child process");
   const fs::path folder = dir_.path() / "locked";
   fs::create_directory(folder);
   const std::string target = (folder / "progress.db").string();
@@ -584,6 +588,7 @@ TEST_F(SqliteStoreTest, CorruptFileThatCannotBeMovedStaysAndTheGameGoesOn) {
 }
 
 TEST_F(SqliteStoreTest, ReadOnlyFileStillShowsProgressAndSaysNewProgressIsNotKept) {
+  SKIP_IN_WASM("it checks file permissions in a child process");
   struct Case {
     const char* madeBy;
     std::function<void(const std::string&)> write;
@@ -661,6 +666,7 @@ TEST_F(SqliteStoreTest, ForeignKvTableIsLeftInPlace) {
 }
 
 TEST_F(SqliteStoreTest, ASaveIsOpenedByOneStoreAtATime) {
+  SKIP_IN_WASM("the save lock needs flock, which the wasm libc lacks (a page runs one game)");
   {
     auto first = openClean();
     first->setInt("coins", 500);
@@ -692,6 +698,7 @@ bool readIndex(int fd, int& index) {
 }
 
 TEST_F(SqliteStoreTest, AcknowledgedWritesSurviveSigkill) {
+  SKIP_IN_WASM("it kills child processes");
   constexpr int kRounds = 4;
   int next = 0;  // the first key the next child writes; each round carries on the same file
   for (int round = 0; round < kRounds; ++round) {
@@ -748,6 +755,7 @@ TEST_F(SqliteStoreTest, AcknowledgedWritesSurviveSigkill) {
 }
 
 TEST_F(SqliteStoreTest, FullDiskIsReportedOnceAndDoesNotCrash) {
+  SKIP_IN_WASM("it fills the disk with a file size limit in a child process");
   int errPipe[2];
   ASSERT_EQ(pipe(errPipe), 0);
   pid_t child = fork();
@@ -804,6 +812,7 @@ TEST_F(SqliteStoreTest, FullDiskIsReportedOnceAndDoesNotCrash) {
 // save in write-ahead mode): the save is still read, read-only, including what a killed game left
 // in its write-ahead log, and nothing of it changes.
 TEST_F(SqliteStoreTest, FullDiskAtStartUpStillShowsTheProgressReadOnly) {
+  SKIP_IN_WASM("it fills the disk with a file size limit in a child process");
   struct Case {
     const char* name;
     bool killed;  // the last game was killed, so its last write is still in the -wal
