@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "content/scenes.h"
 #include "level/Game_Dailogue.h"
@@ -129,7 +130,7 @@ struct BrokenAssets {
     std::filesystem::create_directories(dir / "cities");
     std::filesystem::create_directories(dir / "scenes");
     const std::string source = std::string(STOMPTOWN_SOURCE_DIR) + "/assets/";
-    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "animals.json"})
+    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "scenes/CityTemplates.json", "animals.json"})
       std::filesystem::copy_file(source + shared, dir / shared);
     if (city) std::ofstream(dir / "cities/ENV1.json") << city;
     setenv("STOMPTOWN_ASSETS", dir.c_str(), 1);
@@ -145,15 +146,23 @@ TEST(GameplayScene, AMissingOrBrokenCityFileSendsThePlayerBackToTheMenuWithItsLi
     const char* city;  // null: no file
     const char* problem;
   };
+  // A real city with one target group renamed.
+  std::ifstream real(std::string(STOMPTOWN_SOURCE_DIR) + "/assets/cities/ENV1.json");
+  std::string renamed((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+  const std::string group3 = "{\"name\":\"Group3\"";
+  size_t group = renamed.find(group3);
+  ASSERT_NE(group, std::string::npos);
+  renamed.replace(group, group3.size(), "{\"name\":\"Group9\"");
   for (Case c : {Case{nullptr, "cannot open"}, Case{"{\"version\": 1, \"objects\": [", ""},
-                 Case{R"({"version": 1, "objects": [{"name": "Stands"}]})", "the city has no object Stands/Dino"}}) {
+                 Case{R"({"version": 1, "objects": [{"name": "Stands"}]})", "no object 'Stands/Dino', which the game looks up"},
+                 Case{renamed.c_str(), "ENV1.json: no object 'Targets/Group3', which the game looks up"}}) {
     BrokenAssets assets(c.city);
     auto world = gameWorld();
     world->store().setInt(keys::kEnv1, 1);
     world->store().setInt(keys::kDinoMode, 1);
     world->loadScene(4);
     testing_support::run(*world, 2);
-    EXPECT_EQ(world->activeSceneName(), "MainMenu_ZR") << (c.city ? c.city : "no file");
+    EXPECT_EQ(world->activeSceneName(), "MainMenu_ZR") << c.problem;
     EXPECT_TRUE(world->log().contains("content: cannot play this city: " + (assets.dir / "cities/ENV1.json").string()));
     EXPECT_TRUE(world->log().contains(c.problem));
     engine::GameObject* notice = world->find("Canvas/Notice");

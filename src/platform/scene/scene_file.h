@@ -19,6 +19,10 @@
 //     "templates": [ OBJECT, ... ],     copied by name at run time, kept under a hidden "Templates"
 //     "objects":   [ OBJECT, ... ] }    the scene's top-level objects, in hierarchy order
 //
+//   A placement { "scene": "Shared.json" } in place of an OBJECT of either list stands for the
+//   entries of that list in the named file (a path from this file's folder); a file placed among
+//   the objects brings its templates too. Placed files may place others, kMaxScenePlacementDepth deep.
+//
 //   OBJECT     { "name": "Crate", "tag": "Untagged", "layer": 0, "active": true,
 //                "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //                "components": [ COMPONENT, ... ], "children": [ OBJECT, ... ] }
@@ -44,6 +48,8 @@ inline constexpr int kSceneFileVersion = 1;
 inline constexpr int kMaxSceneFileDepth = 32;
 inline constexpr int kMaxSceneFileObjects = 100000;
 inline constexpr int kMaxJsonDepth = 128;
+/// How deep scene files may place scene files (a city places its templates: 1).
+inline constexpr int kMaxScenePlacementDepth = 8;
 
 /// Why a scene file did not load.
 struct SceneFileError {
@@ -62,12 +68,14 @@ struct SceneFileLoad {
   bool ok() const { return !error; }
 };
 
-/// Reads, checks and builds the scene file at `path` into `world`. A failure is logged under
-/// "scene:" and leaves the world untouched. Call it while building a scene or between frames;
-/// what it makes wakes with the rest of the scene.
-SceneFileLoad loadSceneFile(World& world, const std::string& path);
-/// As loadSceneFile, from text; `name` stands for the file in errors.
-SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name);
+/// Reads, checks and builds the scene file at `path` into `world`. `lookedUp` names the objects
+/// that the caller will find by path ("Stands/Dino", "Templates/Animal/Head"): a file without one
+/// of them does not load. A failure is logged under "scene:" and leaves the world untouched. Call
+/// it while building a scene or between frames; what it makes wakes with the rest of the scene.
+SceneFileLoad loadSceneFile(World& world, const std::string& path, const std::vector<std::string>& lookedUp = {});
+/// As loadSceneFile, from text; `name` stands for the file in errors and places files from its folder.
+SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name,
+                            const std::vector<std::string>& lookedUp = {});
 
 /// The templates defined by the scene files loaded so far, by name. A template goes when its
 /// scene is unloaded.
