@@ -146,8 +146,14 @@ class Checker {
     if (!field) fail(at, "unknown field " + inQuotes(name) + " of class " + inQuotes(info.name));
     if (field->kind == ValueKind::List) {
       if (!field->append) fail(at, "field " + inQuotes(name) + " cannot be set from a scene file");
-      expect(j.is_array(), j, at, "a list of references");
-      for (size_t i = 0; i < j.size(); ++i) readReference(*field, field->element, c, j[i], at + "/" + std::to_string(i), inTemplate, true);
+      bool references = field->element == ValueKind::Object || field->element == ValueKind::ComponentRef;
+      expect(j.is_array(), j, at, references ? "a list of references" : "a list");
+      for (size_t i = 0; i < j.size(); ++i) {
+        std::string entry = at + "/" + std::to_string(i);
+        if (references) readReference(*field, field->element, c, j[i], entry, inTemplate, true);
+        else if (!field->append(*c.made, readPlain(field->element, j[i], entry)))
+          fail(entry, "the value does not fit field " + inQuotes(name));
+      }
       return;
     }
     bool reference = field->kind == ValueKind::Object || field->kind == ValueKind::ComponentRef;

@@ -17,7 +17,10 @@ const char* kindName(ValueKind kind) {
     case ValueKind::Vector: return "a vector [x, y, z]";
     case ValueKind::Object: return "an object reference";
     case ValueKind::ComponentRef: return "a component reference";
-    case ValueKind::List: return "a list of references";
+    case ValueKind::List: return "a list";
+    case ValueKind::Vector2: return "a 2-vector [x, y]";
+    case ValueKind::Color: return "a colour [r, g, b, a]";
+    case ValueKind::Rect: return "a rectangle [x, y, width, height]";
     case ValueKind::None: break;
   }
   return "nothing";
@@ -66,6 +69,14 @@ Vec3 readVector(const Json& j, const std::string& at) {
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
+/// `n` numbers in a list, into `out`; fails as `what` otherwise.
+void readNumbers(const Json& j, const std::string& at, size_t n, float* out, const char* what) {
+  bool ok = j.is_array() && j.size() == n;
+  for (size_t i = 0; ok && i < n; ++i) ok = j[i].is_number();
+  expect(ok, j, at, what);
+  for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+}
+
 int readInt(const Json& j, const std::string& at) {
   bool ok = j.is_number_integer();
   if (ok && j.is_number_unsigned()) ok = j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
@@ -85,6 +96,22 @@ Value readPlain(ValueKind kind, const Json& j, const std::string& at) {
       return j.get<float>();
     case ValueKind::String: return readString(j, at);
     case ValueKind::Vector: return readVector(j, at);
+    case ValueKind::Vector2: {
+      float v[2];
+      readNumbers(j, at, 2, v, kindName(kind));
+      return Vec2{v[0], v[1]};
+    }
+    case ValueKind::Color: {
+      // An opaque colour may leave out its alpha.
+      float c[4] = {0, 0, 0, 1};
+      readNumbers(j, at, j.is_array() && j.size() == 3 ? 3 : 4, c, kindName(kind));
+      return Color{c[0], c[1], c[2], c[3]};
+    }
+    case ValueKind::Rect: {
+      float r[4];
+      readNumbers(j, at, 4, r, kindName(kind));
+      return Rect{r[0], r[1], r[2], r[3]};
+    }
     default: break;
   }
   fail(at, "this field cannot be set from a scene file");
