@@ -184,22 +184,14 @@ void buildGameplay(engine::World& world, int environment) {
     groups.push_back(group);
   }
 
-  // The level's controllers and its HUD.
-  GameObject& dialogueObject = world.createObject("GameDialogue");
-  dialogueObject.addComponent<engine::AudioSource>();
-  auto& dialogue = dialogueObject.addComponent<Game_Dailogue>();
-  GameObject& handlerObject = world.createObject("GameHandler");
-  handlerObject.addComponent<engine::AudioSource>();
-  auto& handler = handlerObject.addComponent<GameHandler>();
-  auto& statement = world.createObject("StatementHandler").addComponent<StatementHandler>();
-  GameObject& flow = world.createObject("GameFlow");
-  flow.addComponent<engine::AudioSource>();
-  auto& dialogs = flow.addComponent<GameDialogs>();
-  auto& manager = flow.addComponent<GameManager>();
-  dialogs.lvlFail = sound("Failed");
-  // The minimap shows the city's streets from the map file beside the city file.
+  // The level's controllers and its HUD. The minimap shows the city's streets from the map
+  // file beside the city file.
   std::string mapFile = file.substr(0, file.size() - std::string(".json").size()) + ".map.json";
-  LevelHud hud = buildLevelHud(world, dialogue, handler, statement, manager, dialogs, mapFile);
+  LevelHud hud;
+  if (auto hudProblem = loadLevelHud(world, mapFile, hud)) return returnToMenu(world, *hudProblem);
+  Game_Dailogue& dialogue = *hud.dialogue;
+  GameHandler& handler = *hud.handler;
+  hud.dialogs->lvlFail = sound("Failed");
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) {
     d->Buttonsound = sound("buttonClick");
     d->leveling = groups;

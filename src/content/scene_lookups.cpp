@@ -29,4 +29,31 @@ std::vector<std::string> city() {
 std::vector<std::string> level() { return withParts("Templates/Animal"); }
 std::vector<std::string> sandbox() { return withParts("Player"); }
 
+std::vector<std::string> levelHud() {
+  return {"GameDialogue",
+          "GameHandler",
+          "StatementHandler",
+          "GameFlow",
+          "Canvas",
+          "Canvas/Controls",
+          "Canvas/Controls/Attacks",
+          "Canvas/MiniMap",
+          "Canvas/PauseButton",
+          "Panels",
+          "Panels/StatementPanel",
+          "Panels/StatementPanel/Box/Start",
+          "Panels/PlayButton",
+          "Panels/PausePanel",
+          "Panels/PausePanel/Box/Resume",
+          "Panels/CompletePanel",
+          "Panels/CompletePanel/Box/Next",
+          "Panels/FailedPanel",
+          "Panels/FailedPanel/Box/Restart",
+          "Panels/Rate",
+          "Panels/Rate/Box/RateNow",
+          "Panels/CAdd",
+          "Panels/CAdd/Box/Close",
+          "Panels/Loading"};
+}
+
 }  // namespace content::lookups

@@ -28,5 +28,8 @@ std::vector<std::string> city();
 std::vector<std::string> level();
 /// What the Sandbox file (scenes/Sandbox.json) must hold: the player and its parts.
 std::vector<std::string> sandbox();
+/// What the level's HUD file (scenes/LevelHud.json) must hold: the controllers, the canvases,
+/// the panels and the controls that code wires or players press.
+std::vector<std::string> levelHud();
 
 }  // namespace content::lookups
