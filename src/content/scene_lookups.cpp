@@ -23,6 +23,8 @@ std::vector<std::string> city() {
     paths.push_back(spawnPoints(kind));
   }
   for (int i = 0; i < kTargetGroups; ++i) paths.push_back(targetGroup(i));
+  paths.push_back(kHerd);
+  paths.push_back(kPedestrians);
   return paths;
 }
 

@@ -12,6 +12,9 @@ namespace content::lookups {
 inline constexpr const char* kKindPlaces[] = {"Dino", "Gorilla", "Snake"};
 /// How many target groups ("Targets/Group0" ...) a city has, one a mission.
 inline constexpr int kTargetGroups = 5;
+/// The groups of what can be eaten in a city, one meal notice per name found under them.
+inline constexpr const char* kHerd = "Herd";
+inline constexpr const char* kPedestrians = "Pedestrians";
 /// The parts that dressing an animal finds on its frame.
 inline constexpr const char* kAnimalParts[] = {"Head", "Tail", "Mouth", "Fists", "FireFx"};
 

@@ -30,9 +30,11 @@
 //   COMPONENT  { "class": "BoxCollider", "enabled": true, "fields": { "size": [1, 2, 1], ... },
 //                "onClick": [ { "target": "Player", "class": "DinoController", "operation": "Die",
 //                               "argument": 1 } ] }          (onClick: Buttons only)
-//   values     bool, int, float, string (a mesh name where the field names one), [x, y, z],
+//   values     bool, int, float, string (a mesh name where the field names one; a name of the
+//              enumeration where it is one, "TopLeft"), [x, y, z], [x, y] (a 2-vector),
+//              [r, g, b] or [r, g, b, a] (a colour), [x, y, width, height] (a rectangle),
 //              null, { "object": "Root/Child" }, { "template": "Name" },
-//              { "object": "Root/Child", "component": "Camera" }
+//              { "object": "Root/Child", "component": "Camera" }, and lists of any one of them
 //
 // Paths name the file's own objects from a top-level one ("Templates/Name/Child" inside a
 // template; a copy of the template then refers to its own part). Everything is checked before anything

@@ -15,8 +15,6 @@ namespace engine::scene_file {
 
 namespace {
 
-using Json = nlohmann::json;
-
 class Checker {
  public:
   explicit Checker(Document& doc) : doc_(doc) {}

@@ -1,7 +1,9 @@
 #include "platform/scene/scene_file_place.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
