@@ -71,7 +71,7 @@ void wireMeals(engine::World& world, GameObject& canvas) {
   for (const char* group : {lookups::kHerd, lookups::kPedestrians}) {
     GameObject* root = world.find(group, true);
     if (!root) continue;
-    bool herd = group == lookups::kHerd;
+    bool herd = std::string_view(group) == lookups::kHerd;
     for (GameObject* victim : root->children())
       notice(*victim, herd ? "AN ANIMAL EATEN" : "A PERSON EATEN", herd ? animals : people);
   }
