@@ -26,7 +26,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-#include "city_gen_templates.inc"
+// The effects and wrecks that props and buildings spawn: one file, shared with the Sandbox.
+constexpr const char* kSharedTemplates = "../scenes/CityTemplates.json";
 
 constexpr std::uint64_t kDefaultSeed = 20261224;
 constexpr float kTile = 10;                                  // ground tiles are kTile metres square
@@ -630,8 +631,7 @@ void writeGroup(std::ostringstream& out, const Json& head, const std::vector<Jso
 std::string City::cityText() const {
   std::ostringstream out;
   out << "{\n  \"version\": 1,\n  \"templates\": [\n";
-  for (std::size_t i = 0; i < std::size(kTemplates); ++i)
-    out << "    " << Json::parse(kTemplates[i]).dump() << (i + 1 < std::size(kTemplates) ? ",\n" : "\n");
+  out << "    " << Json{{"scene", kSharedTemplates}}.dump() << "\n";
   out << "  ],\n  \"objects\": [\n";
   Json ground = {{"name", "Ground"}, {"tag", "Ground"}, {"layer", 8}, {"position", vec(0, -0.5f, 0)}};
   ground["components"] = Json::array({component("BoxCollider", {{"size", vec(2 * kExtent, 1, 2 * kExtent)}}), component("NavSurface")});

@@ -10,6 +10,7 @@
 #include "city/FloatingText.h"
 #include "city/NavMeshMovement.h"
 #include "content/meshes.h"
+#include "content/scene_lookups.h"
 #include "content/ui.h"
 #include "platform/graphics/animal_pose.h"
 #include "platform/graphics/animator.h"
@@ -67,10 +68,10 @@ void wireMeals(engine::World& world, GameObject& canvas) {
     label.gameObject().setActive(false);
     list.emplace_back(&label.gameObject());
   };
-  for (const char* group : {"Herd", "Pedestrians"}) {
+  for (const char* group : {lookups::kHerd, lookups::kPedestrians}) {
     GameObject* root = world.find(group, true);
     if (!root) continue;
-    bool herd = std::string_view(group) == "Herd";
+    bool herd = std::string_view(group) == lookups::kHerd;
     for (GameObject* victim : root->children())
       notice(*victim, herd ? "AN ANIMAL EATEN" : "A PERSON EATEN", herd ? animals : people);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,21 @@ class StatementHandler;
 // The parts of a gameplay scene that content builds around a city file: the HUD and the panels.
 namespace content {
 
-/// The canvases of a level and what the components need of them.
+/// The level's controllers and canvases, and what the components need of them.
 struct LevelHud {
+  Game_Dailogue* dialogue = nullptr;
+  GameHandler* handler = nullptr;
+  StatementHandler* statement = nullptr;
+  GameManager* manager = nullptr;
+  GameDialogs* dialogs = nullptr;
   engine::GameObject* canvas = nullptr;    // the HUD, hidden behind the completion panel
   engine::GameObject* controls = nullptr;  // stick, buttons and the animals' attack controls
   engine::GameObject* attacks = nullptr;   // parent of one attack control group per animal
 };
 
-/// Builds the HUD and the panels and wires them into the level's components; the minimap shows
-/// the streets of the city's map file at `mapFile`.
-LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandler& handler, StatementHandler& statement,
-                       GameManager& manager, GameDialogs& dialogs, const std::string& mapFile);
+/// Loads the level's controllers, HUD and panels from their scene file (scenes/LevelHud.json)
+/// into `hud`, with the streets of the city's map file at `mapFile` on the minimap. Returns the
+/// one-line problem when the file does not load or lacks a part.
+std::optional<std::string> loadLevelHud(engine::World& world, const std::string& mapFile, LevelHud& hud);
 
 }  // namespace content

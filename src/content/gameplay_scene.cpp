@@ -8,6 +8,7 @@
 #include "content/city_figures.h"
 #include "content/gameplay_parts.h"
 #include "content/meshes.h"
+#include "content/scene_lookups.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
@@ -46,7 +47,6 @@ constexpr float kStandSpacing = 9;              // metres between the animals of
 // taller than the gorillas and snakes.
 constexpr Vec3 kDinoCameraOffset{0, 20, -34};
 constexpr Vec3 kCameraOffset{0, 14, -24};
-constexpr int kTargetGroups = 5;
 
 /// Sends the game back to the main menu at the start of the first frame.
 class ReturnToMenu : public engine::Component {
@@ -120,8 +120,8 @@ Built buildKind(engine::World& world, keys::Kind kind, const char* rootName, con
 /// The city's own places: a missing one is a fault of the file.
 bool findPlaces(engine::World& world, const std::string& file, const char* kindName, KindPlaces& out,
                 std::string& problem) {
-  std::string standPath = std::string("Stands/") + kindName;
-  std::string spawnPath = std::string("SpawnPoints/") + kindName;
+  std::string standPath = lookups::stand(kindName);
+  std::string spawnPath = lookups::spawnPoints(kindName);
   out.stand = world.find(standPath, true);
   out.spawns = world.find(spawnPath, true);
   if (!out.stand) problem = file + ": the city has no object " + standPath;
@@ -147,7 +147,7 @@ void buildGameplay(engine::World& world, int cityNumber) {
   if (auto problem = loadAnimalEffects(world)) return returnToMenu(world, *problem);
 
   const std::string levelFile = engine::assetPath(kLevelFile);
-  engine::SceneFileLoad shared = engine::loadSceneFile(world, levelFile);
+  engine::SceneFileLoad shared = engine::loadSceneFile(world, levelFile, lookups::level());
   if (!shared.ok()) return returnToMenu(world, shared.error->line());
   GameObject* animalFrame = engine::sceneTemplates(world).find("Animal");
   if (!animalFrame) return returnToMenu(world, levelFile + ": the level file has no template Animal");
@@ -159,37 +159,29 @@ void buildGameplay(engine::World& world, int cityNumber) {
     if (!tried.controller) return returnToMenu(world, levelFile + ": " + tried.error);
   }
   const std::string file = engine::assetPath(playing->file);
-  engine::SceneFileLoad city = engine::loadSceneFile(world, file);
+  engine::SceneFileLoad city = engine::loadSceneFile(world, file, lookups::city());
   if (!city.ok()) return returnToMenu(world, city.error->line());
 
   std::string problem;
   KindPlaces dinoPlaces, gorillaPlaces, snakePlaces;
-  if (!findPlaces(world, file, "Dino", dinoPlaces, problem) || !findPlaces(world, file, "Gorilla", gorillaPlaces, problem) ||
-      !findPlaces(world, file, "Snake", snakePlaces, problem))
+  const auto& kinds = lookups::kKindPlaces;
+  if (!findPlaces(world, file, kinds[0], dinoPlaces, problem) || !findPlaces(world, file, kinds[1], gorillaPlaces, problem) ||
+      !findPlaces(world, file, kinds[2], snakePlaces, problem))
     return returnToMenu(world, problem);
   std::vector<engine::Ref<GameObject>> groups;
-  for (int i = 0; i < kTargetGroups; ++i) {
-    GameObject* group = world.find("Targets/Group" + std::to_string(i), true);
-    if (!group) return returnToMenu(world, file + ": the city has no object Targets/Group" + std::to_string(i));
+  for (int i = 0; i < lookups::kTargetGroups; ++i) {
+    GameObject* group = world.find(lookups::targetGroup(i), true);
+    if (!group) return returnToMenu(world, file + ": the city has no object " + lookups::targetGroup(i));
     groups.push_back(group);
   }
 
-  // The level's controllers and its HUD.
-  GameObject& dialogueObject = world.createObject("GameDialogue");
-  dialogueObject.addComponent<engine::AudioSource>();
-  auto& dialogue = dialogueObject.addComponent<Game_Dailogue>();
-  GameObject& handlerObject = world.createObject("GameHandler");
-  handlerObject.addComponent<engine::AudioSource>();
-  auto& handler = handlerObject.addComponent<GameHandler>();
-  auto& statement = world.createObject("StatementHandler").addComponent<StatementHandler>();
-  GameObject& flow = world.createObject("GameFlow");
-  flow.addComponent<engine::AudioSource>();
-  auto& dialogs = flow.addComponent<GameDialogs>();
-  auto& manager = flow.addComponent<GameManager>();
-  dialogs.lvlFail = sound("Failed");
-  // The minimap shows the city's streets from its map file.
+  // The level's controllers and its HUD; the minimap shows the city's streets from its map file.
   std::string mapFile = engine::assetPath(playing->map);
-  LevelHud hud = buildLevelHud(world, dialogue, handler, statement, manager, dialogs, mapFile);
+  LevelHud hud;
+  if (auto hudProblem = loadLevelHud(world, mapFile, hud)) return returnToMenu(world, *hudProblem);
+  Game_Dailogue& dialogue = *hud.dialogue;
+  GameHandler& handler = *hud.handler;
+  hud.dialogs->lvlFail = sound("Failed");
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) {
     d->Buttonsound = sound("buttonClick");
     d->leveling = groups;

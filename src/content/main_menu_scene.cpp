@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/links.h"
+#include "content/main_menu_parts.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
@@ -31,14 +32,10 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color kSky{0.18f, 0.3f, 0.55f, 1};
-constexpr Color kSkyline{0.1f, 0.15f, 0.28f, 1};
-constexpr Color kGround{0.2f, 0.45f, 0.22f, 1};
 constexpr Color kTitle{1.0f, 0.84f, 0.2f, 1};
 constexpr Color kBox{0.12f, 0.18f, 0.34f, 0.97f};
 constexpr Color kCard{0.2f, 0.3f, 0.52f, 1};
 constexpr Color kCloseRed{0.85f, 0.25f, 0.2f, 1};
-constexpr Color kSilhouette{0.08f, 0.12f, 0.22f, 0.9f};
 constexpr Color kHint{0.85f, 0.9f, 1.0f, 1};
 
 // Centres the object on `anchor` of its parent, of `size`, resting at local (x, 0) and standing
@@ -90,27 +87,6 @@ void showOnClick(engine::Button& button, GameObject& target, bool show, MainScri
     click();
     if (GameObject* o = target.get()) o->setActive(show);
   });
-}
-
-void buildBackdrop(GameObject& canvas) {
-  GameObject& backdrop = makeGroup(canvas, "Backdrop");
-  makeImage(backdrop, "Sky", kSky).raycastTarget = false;
-  engine::Image& sun = makeImage(backdrop, "Sun", kSpriteCircle, {1.0f, 0.78f, 0.42f, 1});
-  sun.raycastTarget = false;
-  place(sun, {0.86f, 0.7f}, {0, 0}, {120, 120});
-  // A row of towers along the horizon, for the animals to stomp.
-  constexpr float kHeights[] = {210, 300, 170, 260, 340, 190, 280, 230, 320, 180};
-  for (int i = 0; i < 10; ++i) {
-    engine::Image& tower = makeImage(backdrop, "Tower" + std::to_string(i + 1), kSkyline);
-    tower.raycastTarget = false;
-    place(tower, kBottomLeft, {20.0f + i * 128.0f, 100}, {100, kHeights[i]});
-  }
-  engine::Image& ground = makeImage(backdrop, "Ground", kGround);
-  ground.raycastTarget = false;
-  place(ground, kBottomLeft, {0, 0}, {1280, 110});
-  makeIcon(backdrop, "Dino", kSpriteDino, kSilhouette, kBottomLeft, {40, 96}, {360, 280});
-  makeIcon(backdrop, "Gorilla", kSpriteGorilla, kSilhouette, kBottomLeft, {900, 96}, {300, 300});
-  makeIcon(backdrop, "Snake", kSpriteSnake, kSilhouette, kBottomLeft, {430, 96}, {220, 110});
 }
 
 // The controls of the menu that open its panels, wired once the panels exist.
@@ -383,7 +359,7 @@ void buildMainMenu(engine::World& world) {
   auto& loader = world.createObject("SceneLoader").addComponent<Load_Scene>();
 
   GameObject& canvas = makeCanvas(world);
-  buildBackdrop(canvas);
+  buildMenuBackdrop(canvas);
   bold(makeLabel(canvas, "Title", "STOMPTOWN", 110, kTop, {0, -40}, {1000, 130}, kTitle));
   PanelButtons opens = buildMainPanel(canvas, menu, loader, world.activeSceneIndex() + 1);
   GameObject& rewardPanel = buildDailyRewardPanel(canvas, menu);

@@ -8,6 +8,7 @@
 #include "content/animals_animation.h"
 #include "content/city_figures.h"
 #include "content/meshes.h"
+#include "content/scene_lookups.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "content/ui.h"
@@ -186,7 +187,7 @@ void buildSandbox(engine::World& world) {
   // The yard, the effect templates, the animal's frame and the camera come from the scene file;
   // the chosen kind's model and sizes, the HUD and the holder are made here.
   const std::string file = engine::assetPath(kSandboxFile);
-  engine::SceneFileLoad load = engine::loadSceneFile(world, file);
+  engine::SceneFileLoad load = engine::loadSceneFile(world, file, lookups::sandbox());
   std::string problem = load.ok() ? std::string() : load.error->line();
   // With a faulty catalogue the yard still opens with the kind's free animal; the log says why.
   if (problem.empty() && !animalCatalogueError().empty()) world.log().write("content", animalCatalogueError());

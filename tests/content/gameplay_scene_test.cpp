@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "content/scenes.h"
 #include "level/Game_Dailogue.h"
@@ -121,17 +122,33 @@ TEST(GameplayScene, EveryCityIsOneWalkableTownFromItsSpawnPointsAndKeepsItsStart
   }
 }
 
-/// An assets folder with the real shared files and the given city file.
+/// The text of an assets file.
+std::string assetText(const char* path) {
+  std::ifstream in(std::string(STOMPTOWN_SOURCE_DIR) + "/assets/" + path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// `text` with the first `from` replaced by `to`.
+std::string renamed(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+/// An assets folder with the real shared files, the given city file and the given HUD file (the
+/// real one when null).
 struct BrokenAssets {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "stomptown-city-test";
-  explicit BrokenAssets(const char* city) {
+  explicit BrokenAssets(const char* city, const char* hud = nullptr) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "cities");
     std::filesystem::create_directories(dir / "scenes");
     const std::string source = std::string(STOMPTOWN_SOURCE_DIR) + "/assets/";
-    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "catalogue.json"})
+    for (const char* shared : {"cities/Level.json", "scenes/AnimalEffects.json", "scenes/CityTemplates.json", "catalogue.json"})
       std::filesystem::copy_file(source + shared, dir / shared);
     if (city) std::ofstream(dir / "cities/ENV1.json") << city;
+    if (hud) std::ofstream(dir / "scenes/LevelHud.json") << hud;
+    else std::filesystem::copy_file(source + "scenes/LevelHud.json", dir / "scenes/LevelHud.json");
     setenv("STOMPTOWN_ASSETS", dir.c_str(), 1);
   }
   ~BrokenAssets() {
@@ -145,21 +162,49 @@ TEST(GameplayScene, AMissingOrBrokenCityFileSendsThePlayerBackToTheMenuWithItsLi
     const char* city;  // null: no file
     const char* problem;
   };
+  // A real city with one target group renamed.
+  const std::string city = renamed(assetText("cities/ENV1.json"), "{\"name\":\"Group3\"", "{\"name\":\"Group9\"");
   for (Case c : {Case{nullptr, "cannot open"}, Case{"{\"version\": 1, \"objects\": [", ""},
-                 Case{R"({"version": 1, "objects": [{"name": "Stands"}]})", "the city has no object Stands/Dino"}}) {
+                 Case{R"({"version": 1, "objects": [{"name": "Stands"}]})", "no object 'Stands/Dino', which the game looks up"},
+                 Case{city.c_str(), "ENV1.json: no object 'Targets/Group3', which the game looks up"}}) {
     BrokenAssets assets(c.city);
     auto world = gameWorld();
     world->store().setInt(keys::kEnv1, 1);
     world->store().setInt(keys::kDinoMode, 1);
     world->loadScene(4);
     testing_support::run(*world, 2);
-    EXPECT_EQ(world->activeSceneName(), "MainMenu_ZR") << (c.city ? c.city : "no file");
+    EXPECT_EQ(world->activeSceneName(), "MainMenu_ZR") << c.problem;
     EXPECT_TRUE(world->log().contains("content: cannot play this city: " + (assets.dir / "cities/ENV1.json").string()));
     EXPECT_TRUE(world->log().contains(c.problem));
     engine::GameObject* notice = world->find("Canvas/Notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->getComponent<engine::Text>()->text.find("ENV1.json"), std::string::npos);
     EXPECT_EQ(world->store().getInt(keys::kDinoMode), 1);  // nothing lost
+  }
+}
+
+TEST(GameplayScene, AHudFileThatLacksAPartTheGameNeedsSendsThePlayerBackToTheMenuWithItsLine) {
+  struct Case {
+    std::string hud;
+    std::string problem;
+  };
+  const std::string hud = assetText("scenes/LevelHud.json");
+  const Case cases[] = {
+      {renamed(hud, "{\"name\": \"Resume\"", "{\"name\": \"Continue\""),
+       "LevelHud.json: no object 'Panels/PausePanel/Box/Resume', which the game looks up"},
+      {renamed(hud, "{\"class\": \"MinimapController\", \"fields\": {\"range\": 90}}", "{\"class\": \"MinimapMarker\"}"),
+       "LevelHud.json: the object Canvas/MiniMap has no MinimapController"},
+  };
+  for (const Case& c : cases) {
+    BrokenAssets assets(assetText("cities/ENV1.json").c_str(), c.hud.c_str());
+    auto world = gameWorld();
+    world->store().setInt(keys::kEnv1, 1);
+    world->store().setInt(keys::kDinoMode, 1);
+    world->loadScene(4);
+    testing_support::run(*world, 2);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu_ZR") << c.problem;
+    EXPECT_TRUE(world->log().contains("content: cannot play this city: " + (assets.dir / "scenes").string())) << c.problem;
+    EXPECT_TRUE(world->log().contains(c.problem)) << c.problem;
   }
 }
 

@@ -1,5 +1,5 @@
-// Scene files: any text either loads whole or is refused with one error naming the file, and
-// what loaded runs a few frames without a crash.
+// Scene files: any text either loads whole or is refused with one error naming the file (or a
+// file it places), and what loaded runs a few frames without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world->frame(options.dt);
   size_t before = 0;
   world->forEachObject([&](engine::GameObject&) { ++before; });
-  engine::SceneFileLoad load =
-      engine::loadSceneText(*world, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  engine::SceneFileLoad load = engine::loadSceneText(*world, text, "fuzz.json");
   if (load.error) {
-    if (load.error->file != "fuzz.json" || !load.roots.empty()) std::abort();
+    // A fault inside a file that the text places is told against that file.
+    bool places = text.find("\"scene\"") != std::string_view::npos;
+    if ((load.error->file != "fuzz.json" && !places) || !load.roots.empty()) std::abort();
     if (load.error->line().find('\n') != std::string::npos) std::abort();
     size_t after = 0;
     world->forEachObject([&](engine::GameObject&) { ++after; });

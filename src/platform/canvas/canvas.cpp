@@ -10,8 +10,6 @@
 
 namespace engine {
 
-float Vec2::length() const { return std::sqrt(x * x + y * y); }
-
 float Canvas::scaleFactor(float screenWidth, float screenHeight) const {
   if (screenWidth <= 0 || screenHeight <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   // Blend in log space, so a screen twice as wide and half as tall keeps scale 1 at 0.5.
@@ -129,28 +127,45 @@ namespace {
 
 const Registration<Canvas> kCanvas([] {
   return ClassBuilder<Canvas>("Canvas")
+      .field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortOrder", &Canvas::sortOrder)
       .build();
 });
-const Registration<RectTransform> kRectTransform([] { return ClassBuilder<RectTransform>("RectTransform").build(); });
+const Registration<RectTransform> kRectTransform([] {
+  return ClassBuilder<RectTransform>("RectTransform")
+      .field("anchorMin", &RectTransform::anchorMin)
+      .field("anchorMax", &RectTransform::anchorMax)
+      .field("pivot", &RectTransform::pivot)
+      .field("sizeDelta", &RectTransform::sizeDelta)
+      .build();
+});
 const Registration<Image> kImage([] {
   ClassInfo info = ClassBuilder<Image>("Image")
+                       .field("color", &Image::color)
                        .field("sprite", &Image::sprite)
                        .field("raycastTarget", &Image::raycastTarget)
                        .field("preserveAspect", &Image::preserveAspect)
                        .build();
+  addEnumField(info, "fillMethod", &Image::fillMethod,
+               {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial", FillMethod::Radial}});
   addAccessorField<Image, float>(info, "fillAmount", &Image::fillAmount, &Image::setFillAmount);
   return info;
 });
 const Registration<Text> kText([] {
-  return ClassBuilder<Text>("Text")
-      .field("text", &Text::text)
-      .field("fontSize", &Text::fontSize)
-      .field("bold", &Text::bold)
-      .field("wrap", &Text::wrap)
-      .field("raycastTarget", &Text::raycastTarget)
-      .build();
+  ClassInfo info = ClassBuilder<Text>("Text")
+                       .field("text", &Text::text)
+                       .field("fontSize", &Text::fontSize)
+                       .field("color", &Text::color)
+                       .field("bold", &Text::bold)
+                       .field("wrap", &Text::wrap)
+                       .field("raycastTarget", &Text::raycastTarget)
+                       .build();
+  addEnumField(info, "alignment", &Text::alignment,
+               {{"TopLeft", TextAlign::TopLeft}, {"Top", TextAlign::Top}, {"TopRight", TextAlign::TopRight},
+                {"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right},
+                {"BottomLeft", TextAlign::BottomLeft}, {"Bottom", TextAlign::Bottom}, {"BottomRight", TextAlign::BottomRight}});
+  return info;
 });
 
 }  // namespace

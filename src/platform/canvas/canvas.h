@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/flat.h"
 
 // The canvas model: screen-space interface drawn by the front end over the 3D view.
 //
@@ -15,31 +16,6 @@
 // parents first and later siblings on top. Panels are plain objects shown and hidden with
 // setActive; a hidden object and everything under it is neither drawn nor hit.
 namespace engine {
-
-/// An RGBA colour, each channel in 0..1.
-struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
-  constexpr bool operator==(const Color&) const = default;
-  /// Channel-wise product (a tint applied to a colour).
-  constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-
-  static constexpr Color white() { return {1, 1, 1, 1}; }
-  static constexpr Color black() { return {0, 0, 0, 1}; }
-  static constexpr Color clear() { return {0, 0, 0, 0}; }
-  static constexpr Color green() { return {0, 1, 0, 1}; }
-};
-
-/// A 2D point or size on the canvas.
-struct Vec2 {
-  float x = 0, y = 0;
-  constexpr Vec2() = default;
-  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
-  constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
-  constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
-  constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-  constexpr bool operator==(const Vec2&) const = default;
-  float length() const;
-};
 
 /// The root of one screen-space canvas. Its rectangle is the whole screen.
 class Canvas : public Component {

@@ -148,7 +148,12 @@ void Slider::updateParts() {
 namespace {
 
 const Registration<Button> kButton([] {
-  ClassInfo info = ClassBuilder<Button>("Button").field("interactable", &Button::interactable).build();
+  ClassInfo info = ClassBuilder<Button>("Button")
+                       .field("interactable", &Button::interactable)
+                       .field("normalColor", &Button::normalColor)
+                       .field("pressedColor", &Button::pressedColor)
+                       .field("disabledColor", &Button::disabledColor)
+                       .build();
   addBindingsField(info, "onClick", &Button::onClick);
   return info;
 });

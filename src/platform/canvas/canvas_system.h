@@ -22,17 +22,6 @@ struct Affine2 {
   float determinant() const { return a * d - b * c; }
 };
 
-/// An axis-aligned rectangle: corner at (x, y), extending by width and height.
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;
-
-  Vec2 min() const { return {x, y}; }
-  Vec2 max() const { return {x + width, y + height}; }
-  Vec2 size() const { return {width, height}; }
-  Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-};
-
 /// One object of a canvas, laid out for a screen: what to draw and where.
 struct CanvasElement {
   GameObject* object = nullptr;

@@ -169,7 +169,7 @@ void MinimapController::lateUpdate() {
 
 namespace {
 const Registration<MinimapMarker> kMarker([] {
-  return ClassBuilder<MinimapMarker>("MinimapMarker").field("size", &MinimapMarker::size).build();
+  return ClassBuilder<MinimapMarker>("MinimapMarker").field("color", &MinimapMarker::color).field("size", &MinimapMarker::size).build();
 });
 const Registration<MinimapController> kController([] {
   return ClassBuilder<MinimapController>("MinimapController")

@@ -30,7 +30,7 @@ struct FieldInfo {
   std::function<bool(Component&, const Value&)> set;     // false when the value does not fit
   std::function<void(Component&, const RefRemap&)> remap;  // reference fields only
   std::function<bool(Component&, const Value&)> append = {};  // lists of references: adds one entry
-  ValueKind element = ValueKind::None;                      // lists: Object or ComponentRef
+  ValueKind element = ValueKind::None;                      // lists: the kind of an entry
   NameKind names = NameKind::None;  // String fields: a name in a catalogue
 };
 
@@ -143,6 +143,47 @@ struct FieldTraits<Vec3> {
   static bool set(Vec3& out, const Value& v) {
     if (auto p = std::get_if<Vec3>(&v)) return out = *p, true;
     return false;
+  }
+};
+/// Flat values held as they are: a 2-vector, a colour, a rectangle.
+template <class M, ValueKind K>
+struct PlainTraits {
+  static constexpr bool supported = true;
+  static constexpr ValueKind kind = K;
+  static Value get(const M& v) { return v; }
+  static bool set(M& out, const Value& v) {
+    if (auto p = std::get_if<M>(&v)) return out = *p, true;
+    return false;
+  }
+};
+template <>
+struct FieldTraits<Vec2> : PlainTraits<Vec2, ValueKind::Vector2> {};
+template <>
+struct FieldTraits<Color> : PlainTraits<Color, ValueKind::Color> {};
+template <>
+struct FieldTraits<Rect> : PlainTraits<Rect, ValueKind::Rect> {};
+/// A list of plain values (numbers, names, rectangles, ...): shown as one line, filled from a
+/// scene file one entry at a time.
+template <class M>
+  requires FieldTraits<M>::supported
+struct FieldTraits<std::vector<M>> {
+  static constexpr bool supported = true;
+  static constexpr ValueKind kind = ValueKind::List;
+  static Value get(const std::vector<M>& list) {
+    std::string out = "[";
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i) out += ", ";
+      out += formatValue(FieldTraits<M>::get(list[i]));
+    }
+    return out + "]";
+  }
+  static bool set(std::vector<M>&, const Value&) { return false; }
+  static constexpr ValueKind element = FieldTraits<M>::kind;
+  static bool append(std::vector<M>& list, const Value& v) {
+    M entry{};
+    if (!FieldTraits<M>::set(entry, v)) return false;
+    list.push_back(entry);
+    return true;
   }
 };
 template <class U>

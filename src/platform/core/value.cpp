@@ -55,6 +55,21 @@ std::optional<Value> parseValue(ValueKind kind, std::string_view text) {
       if (std::sscanf(std::string(text).c_str(), "%f %f %f", &v.x, &v.y, &v.z) == 3) return Value{v};
       return std::nullopt;
     }
+    case ValueKind::Vector2: {
+      Vec2 v;
+      if (std::sscanf(std::string(text).c_str(), "%f %f", &v.x, &v.y) == 2) return Value{v};
+      return std::nullopt;
+    }
+    case ValueKind::Color: {
+      Color c;
+      if (std::sscanf(std::string(text).c_str(), "%f %f %f %f", &c.r, &c.g, &c.b, &c.a) == 4) return Value{c};
+      return std::nullopt;
+    }
+    case ValueKind::Rect: {
+      Rect r;
+      if (std::sscanf(std::string(text).c_str(), "%f %f %f %f", &r.x, &r.y, &r.width, &r.height) == 4) return Value{r};
+      return std::nullopt;
+    }
     default:
       return std::nullopt;
   }
@@ -69,6 +84,13 @@ std::string formatValue(const Value& value) {
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(Vec3 v) const {
       return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ", " + formatFloat(v.z) + ")";
+    }
+    std::string operator()(Vec2 v) const { return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ")"; }
+    std::string operator()(Color c) const {
+      return "(" + formatFloat(c.r) + ", " + formatFloat(c.g) + ", " + formatFloat(c.b) + ", " + formatFloat(c.a) + ")";
+    }
+    std::string operator()(Rect r) const {
+      return "(" + formatFloat(r.x) + ", " + formatFloat(r.y) + ", " + formatFloat(r.width) + ", " + formatFloat(r.height) + ")";
     }
     std::string operator()(GameObject* o) const { return o ? o->name : "none"; }
     std::string operator()(Component* c) const { return c ? c->gameObject().name : "none"; }

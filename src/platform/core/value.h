@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/core/flat.h"
 #include "platform/core/math.h"
 
 namespace engine {
@@ -13,10 +14,11 @@ class GameObject;
 class Component;
 
 /// A field's or an argument's value as the scenario driver, the dump and bindings see it.
-using Value = std::variant<std::monostate, bool, int, float, std::string, Vec3, GameObject*, Component*>;
+using Value = std::variant<std::monostate, bool, int, float, std::string, Vec3, GameObject*, Component*, Vec2, Color, Rect>;
 
 /// The kinds of value a field or an operation's argument can have.
-enum class ValueKind { None, Bool, Int, Float, String, Vector, Object, ComponentRef, List };
+/// A List holds references (its element Object or ComponentRef) or plain values of one kind.
+enum class ValueKind { None, Bool, Int, Float, String, Vector, Object, ComponentRef, List, Vector2, Color, Rect };
 
 /// Parses `text` as a value of `kind`; nothing when it does not read as one.
 std::optional<Value> parseValue(ValueKind kind, std::string_view text);

@@ -74,9 +74,10 @@ SceneFileLoad fail(World& world, SceneFileError error) {
 
 }  // namespace
 
-SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name) {
+SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name,
+                            const std::vector<std::string>& lookedUp) {
   Document doc;
-  if (auto error = scene_file::check(text, name, doc)) return fail(world, std::move(*error));
+  if (auto error = scene_file::check(text, name, doc, lookedUp)) return fail(world, std::move(*error));
 
   SceneFileLoad load;
   world.beginBuild();
@@ -97,13 +98,13 @@ SceneFileLoad loadSceneText(World& world, std::string_view text, const std::stri
   return load;
 }
 
-SceneFileLoad loadSceneFile(World& world, const std::string& path) {
+SceneFileLoad loadSceneFile(World& world, const std::string& path, const std::vector<std::string>& lookedUp) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail(world, {path, {}, "cannot open the file"});
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return fail(world, {path, {}, "cannot read the file"});
-  return loadSceneText(world, text.str(), path);
+  return loadSceneText(world, text.str(), path, lookedUp);
 }
 
 GameObject* SceneTemplates::find(std::string_view name) const {

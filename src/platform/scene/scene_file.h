@@ -19,6 +19,10 @@
 //     "templates": [ OBJECT, ... ],     copied by name at run time, kept under a hidden "Templates"
 //     "objects":   [ OBJECT, ... ] }    the scene's top-level objects, in hierarchy order
 //
+//   A placement { "scene": "Shared.json" } in place of an OBJECT of either list stands for the
+//   entries of that list in the named file (a path from this file's folder); a file placed among
+//   the objects brings its templates too. Placed files may place others, kMaxScenePlacementDepth deep.
+//
 //   OBJECT     { "name": "Crate", "tag": "Untagged", "layer": 0, "active": true,
 //                "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //                "components": [ COMPONENT, ... ], "children": [ OBJECT, ... ] }
@@ -26,9 +30,11 @@
 //   COMPONENT  { "class": "BoxCollider", "enabled": true, "fields": { "size": [1, 2, 1], ... },
 //                "onClick": [ { "target": "Player", "class": "DinoController", "operation": "Die",
 //                               "argument": 1 } ] }          (onClick: Buttons only)
-//   values     bool, int, float, string (a mesh name where the field names one), [x, y, z],
+//   values     bool, int, float, string (a mesh name where the field names one; a name of the
+//              enumeration where it is one, "TopLeft"), [x, y, z], [x, y] (a 2-vector),
+//              [r, g, b] or [r, g, b, a] (a colour), [x, y, width, height] (a rectangle),
 //              null, { "object": "Root/Child" }, { "template": "Name" },
-//              { "object": "Root/Child", "component": "Camera" }
+//              { "object": "Root/Child", "component": "Camera" }, and lists of any one of them
 //
 // Paths name the file's own objects from a top-level one ("Templates/Name/Child" inside a
 // template; a copy of the template then refers to its own part). Everything is checked before anything
@@ -44,6 +50,8 @@ inline constexpr int kSceneFileVersion = 1;
 inline constexpr int kMaxSceneFileDepth = 32;
 inline constexpr int kMaxSceneFileObjects = 100000;
 inline constexpr int kMaxJsonDepth = 128;
+/// How deep scene files may place scene files (a city places its templates: 1).
+inline constexpr int kMaxScenePlacementDepth = 8;
 
 /// Why a scene file did not load.
 struct SceneFileError {
@@ -62,12 +70,14 @@ struct SceneFileLoad {
   bool ok() const { return !error; }
 };
 
-/// Reads, checks and builds the scene file at `path` into `world`. A failure is logged under
-/// "scene:" and leaves the world untouched. Call it while building a scene or between frames;
-/// what it makes wakes with the rest of the scene.
-SceneFileLoad loadSceneFile(World& world, const std::string& path);
-/// As loadSceneFile, from text; `name` stands for the file in errors.
-SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name);
+/// Reads, checks and builds the scene file at `path` into `world`. `lookedUp` names the objects
+/// that the caller will find by path ("Stands/Dino", "Templates/Animal/Head"): a file without one
+/// of them does not load. A failure is logged under "scene:" and leaves the world untouched. Call
+/// it while building a scene or between frames; what it makes wakes with the rest of the scene.
+SceneFileLoad loadSceneFile(World& world, const std::string& path, const std::vector<std::string>& lookedUp = {});
+/// As loadSceneFile, from text; `name` stands for the file in errors and places files from its folder.
+SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name,
+                            const std::vector<std::string>& lookedUp = {});
 
 /// The templates defined by the scene files loaded so far, by name. A template goes when its
 /// scene is unloaded.

@@ -1,4 +1,3 @@
-#include <climits>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,103 +6,14 @@
 #include "platform/canvas/canvas_controls.h"
 #include "platform/graphics/mesh.h"
 #include "platform/scene/scene_file_parts.h"
+#include "platform/scene/scene_file_place.h"
+#include "platform/scene/scene_file_values.h"
 
 // Reading a scene file into a Document: every name, value and reference is checked here, so that
 // building it afterwards cannot fail.
 namespace engine::scene_file {
 
 namespace {
-
-using Json = nlohmann::json;
-
-/// Thrown inside the checker only; check() turns it into the returned error.
-struct Fault {
-  std::string entry;
-  std::string problem;
-};
-
-[[noreturn]] void fail(std::string entry, std::string problem) { throw Fault{std::move(entry), std::move(problem)}; }
-
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
-
-const char* kindName(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::Bool: return "a bool";
-    case ValueKind::Int: return "an int";
-    case ValueKind::Float: return "a number";
-    case ValueKind::String: return "a string";
-    case ValueKind::Vector: return "a vector [x, y, z]";
-    case ValueKind::Object: return "an object reference";
-    case ValueKind::ComponentRef: return "a component reference";
-    case ValueKind::List: return "a list of references";
-    case ValueKind::None: break;
-  }
-  return "nothing";
-}
-
-void onlyKeys(const Json& j, const std::string& at, std::initializer_list<std::string_view> allowed) {
-  for (const auto& [key, value] : j.items()) {
-    bool known = false;
-    for (std::string_view a : allowed) known = known || key == a;
-    if (!known) fail(at + "/" + key, "unknown key " + inQuotes(key));
-  }
-}
-
-const Json& need(const Json& j, const std::string& at, const char* key) {
-  auto it = j.find(key);
-  if (it == j.end()) fail(at, std::string("missing \"") + key + "\"");
-  return *it;
-}
-
-const char* described(const Json& j) {
-  if (j.is_number()) return "a number";
-  if (j.is_string()) return "a string";
-  if (j.is_boolean()) return "a bool";
-  if (j.is_array()) return "a list";
-  if (j.is_object()) return "an object";
-  return "null";
-}
-
-void expect(bool ok, const Json& j, const std::string& at, const char* what) {
-  if (!ok) fail(at, std::string("expected ") + what + ", got " + described(j));
-}
-
-std::string readString(const Json& j, const std::string& at) {
-  expect(j.is_string(), j, at, "a string");
-  return j.get<std::string>();
-}
-
-Vec3 readVector(const Json& j, const std::string& at) {
-  bool ok = j.is_array() && j.size() == 3;
-  for (size_t i = 0; ok && i < 3; ++i) ok = j[i].is_number();
-  expect(ok, j, at, "a vector [x, y, z]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
-int readInt(const Json& j, const std::string& at) {
-  bool ok = j.is_number_integer();
-  if (ok && j.is_number_unsigned()) ok = j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
-  if (ok && !j.is_number_unsigned()) ok = j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
-  expect(ok, j, at, "an int");
-  return static_cast<int>(j.get<int64_t>());
-}
-
-/// A plain value of `kind` (not a reference); the caller has ruled out references.
-Value readPlain(ValueKind kind, const Json& j, const std::string& at) {
-  switch (kind) {
-    case ValueKind::Bool:
-      expect(j.is_boolean(), j, at, "a bool");
-      return j.get<bool>();
-    case ValueKind::Int: return readInt(j, at);
-    case ValueKind::Float:
-      expect(j.is_number(), j, at, "a number");
-      return j.get<float>();
-    case ValueKind::String: return readString(j, at);
-    case ValueKind::Vector: return readVector(j, at);
-    default: break;
-  }
-  fail(at, "this field cannot be set from a scene file");
-}
 
 class Checker {
  public:
@@ -124,6 +34,9 @@ class Checker {
     if (auto it = root.find("objects"); it != root.end()) readList(*it, "/objects", doc_.objects, false, 1);
     resolve();
   }
+
+  /// The object at `path` of the file, or null.
+  const ObjectEntry* lookUp(std::string_view path) { return findObject(path); }
 
  private:
   struct PendingRef {
@@ -231,8 +144,14 @@ class Checker {
     if (!field) fail(at, "unknown field " + inQuotes(name) + " of class " + inQuotes(info.name));
     if (field->kind == ValueKind::List) {
       if (!field->append) fail(at, "field " + inQuotes(name) + " cannot be set from a scene file");
-      expect(j.is_array(), j, at, "a list of references");
-      for (size_t i = 0; i < j.size(); ++i) readReference(*field, field->element, c, j[i], at + "/" + std::to_string(i), inTemplate, true);
+      bool references = field->element == ValueKind::Object || field->element == ValueKind::ComponentRef;
+      expect(j.is_array(), j, at, references ? "a list of references" : "a list");
+      for (size_t i = 0; i < j.size(); ++i) {
+        std::string entry = at + "/" + std::to_string(i);
+        if (references) readReference(*field, field->element, c, j[i], entry, inTemplate, true);
+        else if (!field->append(*c.made, readPlain(field->element, j[i], entry)))
+          fail(entry, "the value does not fit field " + inQuotes(name));
+      }
       return;
     }
     bool reference = field->kind == ValueKind::Object || field->kind == ValueKind::ComponentRef;
@@ -381,52 +300,22 @@ class Checker {
   long long objects_ = 0;  // made by what was read so far: templates, children and copies included
 };
 
-/// Where the text opens its (kMaxJsonDepth + 1)th nested list or object, as "line L, column C";
-/// nothing when it stays shallower. Looked at before parsing, so that no deep tree is ever made.
-std::optional<std::string> tooDeep(std::string_view text) {
-  int depth = 0, line = 1, column = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    ++column;
-    if (c == '\n') {
-      ++line;
-      column = 0;
-    }
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return "line " + std::to_string(line) + ", column " + std::to_string(column);
-    } else if (c == ']' || c == '}') {
-      --depth;  // unbalanced text is the parser's to report
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out) {
-  if (auto at = tooDeep(text))
-    return SceneFileError{file, {}, "lists and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep at " + *at};
+std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out,
+                                    const std::vector<std::string>& lookedUp) {
   Json root;
+  if (auto error = parseJson(text, file, root)) return error;
+  Placed placed;
+  if (auto error = placeScenes(root, file, placed)) return error;
   try {
-    root = Json::parse(text);
-  } catch (const Json::exception& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the prefix;
-    // a number too large for a double is an out_of_range error of the parser, not a parse_error.
-    std::string what = e.what();
-    size_t close = what.find("] ");
-    return SceneFileError{file, {}, "malformed JSON: " + (close == std::string::npos ? what : what.substr(close + 2))};
-  }
-  try {
-    Checker(out).run(root);
+    Checker checker(out);
+    checker.run(root);
+    for (const std::string& path : lookedUp)
+      if (!checker.lookUp(path)) fail("", "no object " + inQuotes(path) + ", which the game looks up");
   } catch (const Fault& f) {
     out = {};
-    return SceneFileError{file, f.entry, f.problem};
+    return placed.where(file, f.entry, f.problem);
   }
   return std::nullopt;
 }

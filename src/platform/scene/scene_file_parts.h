@@ -53,7 +53,9 @@ struct Document {
   std::vector<ObjectEntry> objects;
 };
 
-/// Reads and checks a whole file; the error names the first fault found.
-std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out);
+/// Reads and checks a whole file with the files it places, and that it holds every path of
+/// `lookedUp`; the error names the first fault found.
+std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out,
+                                    const std::vector<std::string>& lookedUp);
 
 }  // namespace engine::scene_file
