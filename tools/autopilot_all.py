@@ -7,8 +7,8 @@ time, and prints the count won and every loss with the autopilot's report of it.
 
     tools/autopilot_all.py [--build DIR] [--jobs N] [--animals 0,3] [--out DIR]
 
-DIR is a configured build with the stomptown_autopilot_tests target built (a Release build plays
-about three times faster than the test build). Each level's result is kept in OUT (default
+DIR is a configured build with the stomptown_autopilot_tests target built (the test build at
+build/test will do; a Release build is a little faster). Each level's result is kept in OUT (default
 DIR/autopilot_all/) as the test's XML report, and OUT/results.tsv lists kind, animal, city, level,
 outcome and game seconds, one level a line.
 """
