@@ -145,10 +145,10 @@ std::string Reporter::describe(const Pursuit& pursuit, const Approach& approach)
   return text;
 }
 
-void Reporter::traceStrike(const Pursuit& pursuit, const Approach& approach) const {
+void Reporter::traceStrike(const engine::GameObject& struck, const Pursuit& pursuit, const Approach& approach) const {
   if (trace_)
-    std::fprintf(stderr, "trace %.2f s: strike, energy %.2f, %s\n", world_.time().time(), energyLeft(),
-                 describe(pursuit, approach).c_str());
+    std::fprintf(stderr, "trace %.2f s: strike at %s, energy %.2f, %s\n", world_.time().time(), struck.path().c_str(),
+                 energyLeft(), describe(pursuit, approach).c_str());
 }
 
 }  // namespace app::pilot

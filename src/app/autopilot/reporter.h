@@ -28,8 +28,8 @@ class Reporter {
   void traceStep(engine::GameObject& animal, Need need, const Pursuit& pursuit, const Approach& approach) const;
   /// What the whole body touches, along its length, when it is wedged.
   void traceWedge(engine::GameObject& animal, int wedges) const;
-  /// A blow struck.
-  void traceStrike(const Pursuit& pursuit, const Approach& approach) const;
+  /// A blow struck at `struck` (the target, or a building in the way).
+  void traceStrike(const engine::GameObject& struck, const Pursuit& pursuit, const Approach& approach) const;
 
  private:
   engine::World& world_;

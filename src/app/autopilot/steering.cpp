@@ -86,7 +86,7 @@ void Steering::steer(engine::GameObject& animal, engine::GameObject& target, boo
     pursuit.stuckFrames = 0;
     engine::Vec3 away = avoidGuards(animal, flat(there - here), changed);
     if (!changed) {
-      strikeAt(animal, there, pursuit);
+      strikeAt(animal, target, pursuit);
       return;
     }
     pursuit.frames = std::max(0, pursuit.frames - 1);
@@ -150,7 +150,7 @@ bool Steering::batter(engine::GameObject& animal, Pursuit& pursuit) {
     bool changed = false;
     engine::Vec3 away = avoidGuards(animal, {}, changed);
     if (changed) setStick(away, false);
-    else strikeAt(animal, wall->transform().position(), pursuit);
+    else strikeAt(animal, *wall, pursuit);
     return true;
   }
   batter_ = nullptr;
@@ -314,8 +314,8 @@ void Steering::release() {
   world_.input().releaseSource(kSource);
 }
 
-void Steering::strikeAt(engine::GameObject& animal, engine::Vec3 at, const Pursuit& pursuit) {
-  engine::Vec3 to = flat(at - animal.transform().position());
+void Steering::strikeAt(engine::GameObject& animal, const engine::GameObject& struck, const Pursuit& pursuit) {
+  engine::Vec3 to = flat(struck.transform().position() - animal.transform().position());
   // The animal leans in to strike, but not up onto what it strikes (a bus's roof lies in a
   // defender's reach).
   auto* nav = world_.system<engine::Navigation>();
@@ -328,7 +328,7 @@ void Steering::strikeAt(engine::GameObject& animal, engine::Vec3 at, const Pursu
   keys::Kind kind = kindFromKeys(world_.store());
   if (engine::GameObject* chosen = level::activeAnimal(kind))
     if (engine::GameObject* group = world_.find("Canvas/Controls/Attacks/" + chosen->name + "Attack"))
-      if (pressButton(world_, findNamed(*group, "Attack"))) reporter_.traceStrike(pursuit, approach_);
+      if (pressButton(world_, findNamed(*group, "Attack"))) reporter_.traceStrike(struck, pursuit, approach_);
 }
 
 }  // namespace app::pilot

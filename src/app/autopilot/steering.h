@@ -42,8 +42,8 @@ class Steering {
   /// (a zero `want`: when none can reach it standing still); else the way that keeps it out of
   /// reach and gives up the least of `want`, a zero vector for standing still. `changed` tells.
   engine::Vec3 avoidGuards(engine::GameObject& animal, engine::Vec3 want, bool& changed) const;
-  /// Faces `at` and presses the attack button when it takes a press.
-  void strikeAt(engine::GameObject& animal, engine::Vec3 at, const Pursuit& pursuit);
+  /// Faces `struck` and presses the attack button when it takes a press.
+  void strikeAt(engine::GameObject& animal, const engine::GameObject& struck, const Pursuit& pursuit);
   void setStick(engine::Vec3 direction, bool sprint);
 
   engine::World& world_;
