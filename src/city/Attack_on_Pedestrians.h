@@ -11,7 +11,7 @@ enum class ForceDirection { Forward = 0, Up_Farward = 1, Up = 2 };
 
 /// What an eating level counts towards its mission: level 1 the herd's animals (up to
 /// `totalTarget`), level 2 the walkers (up to `totalTarget1`), level 3 both. From the level after
-/// `kLastEatingLevel` on, the mission is buses and buildings and each meal refills energy instead.
+/// `kLastEatingLevel` on, the mission is buses and buildings.
 struct EatingMission {
   bool animals = false;
   bool people = false;
