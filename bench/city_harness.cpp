@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "app/cli.h"
 #include "app/game.h"
 #include "app/scenario.h"

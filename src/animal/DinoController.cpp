@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kAttackCost = 0.2f;     // energy one challenge-mode attack costs
 constexpr float kProbeLift = 0.1f;      // metres above the pivot the ground probe starts
 constexpr float kTurnPerStep = 0.3f;    // scales turn rate x turn amount into degrees per physics step
 constexpr float kAnimDamping = 0.1f;    // seconds, for "Forward" and "Turn"

@@ -15,6 +15,8 @@ class Rigidbody;
 class DinoController : public engine::Component {
  public:
   static engine::Ref<DinoController> instance;  // the controller of the current level, set on wake
+  /// Energy one challenge-mode attack costs; an attack needs more than this left in the bar.
+  static constexpr float kAttackCost = 0.2f;
 
   // Locomotion.
   engine::Ref<engine::Rigidbody> m_Rigidbody;  // on the same object, found at start

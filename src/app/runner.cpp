@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "app/scenario.h"
 #include "content/scenes.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "render/window.h"

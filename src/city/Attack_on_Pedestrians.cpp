@@ -50,7 +50,7 @@ void Attack_on_Pedestrians::onCollisionEnter(const engine::Collision& collision)
 
 void Attack_on_Pedestrians::refillEnergy() {
   for (keys::Kind kind : kKinds) {
-    bool later = world().store().getInt(keys::currentLevel(kind)) >= 4;
+    bool later = world().store().getInt(keys::currentLevel(kind)) > kLastEatingLevel;
     if (later && world().store().getInt(keys::modeFlag(kind)) == 1 && city::dialogue::exists())
       city::dialogue::raiseBar(0.2f);
   }
@@ -73,29 +73,27 @@ void Attack_on_Pedestrians::countVictim(const std::string& name) {
 }
 
 void Attack_on_Pedestrians::checkTargets() {
-  for (int level = 1; level <= 3; ++level) {
+  for (int level = 1; level <= kLastEatingLevel; ++level) {
     for (keys::Kind kind : kKinds) {
       if (!playing(world(), kind, level)) continue;
       transform().setLocalScale(transform().localScale() + engine::Vec3{0.001f, 0.001f, 0.001f});
       city::dialogue::raiseBar(level == 3 ? 0.1f : 0.2f);
       int& animalsCount = Globalscript::animalsCount;
       int& pedestriansCount = Globalscript::pedestriansCount;
-      if (level == 1 && animalsCount >= Globalscript::totalTarget) {
-        animalsCount = Globalscript::totalTarget;
-        refreshCount(&Game_Dailogue::animalsText, animalsCount);
-        Game_Dailogue::checkTarget = true;
-      } else if (level == 2 && pedestriansCount >= Globalscript::totalTarget1) {
+      EatingMission mission = eatingMission(level);
+      bool met = (!mission.animals || animalsCount >= Globalscript::totalTarget) &&
+                 (!mission.people || pedestriansCount >= Globalscript::totalTarget1);
+      if (!met) continue;
+      // The counts are held at the targets, so that the HUD never shows more than was asked.
+      if (mission.people) {
         pedestriansCount = Globalscript::totalTarget1;
         refreshCount(&Game_Dailogue::pedestriansText, pedestriansCount);
-        Game_Dailogue::checkTarget = true;
-      } else if (level == 3 && animalsCount >= Globalscript::totalTarget &&
-                 pedestriansCount >= Globalscript::totalTarget1) {
-        animalsCount = Globalscript::totalTarget;
-        pedestriansCount = Globalscript::totalTarget1;
-        refreshCount(&Game_Dailogue::pedestriansText, pedestriansCount);
-        refreshCount(&Game_Dailogue::animalsText, animalsCount);
-        Game_Dailogue::checkTarget = true;
       }
+      if (mission.animals) {
+        animalsCount = Globalscript::totalTarget;
+        refreshCount(&Game_Dailogue::animalsText, animalsCount);
+      }
+      Game_Dailogue::checkTarget = true;
     }
   }
 }

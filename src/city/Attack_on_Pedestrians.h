@@ -9,6 +9,18 @@
 
 enum class ForceDirection { Forward = 0, Up_Farward = 1, Up = 2 };
 
+/// What an eating level counts towards its mission: level 1 the herd's animals (up to
+/// `totalTarget`), level 2 the walkers (up to `totalTarget1`), level 3 both. From the level after
+/// `kLastEatingLevel` on, the mission is buses and buildings.
+struct EatingMission {
+  bool animals = false;
+  bool people = false;
+};
+inline constexpr int kLastEatingLevel = 3;
+constexpr EatingMission eatingMission(int level) {
+  return {level == 1 || level == 3, level == 2 || level == 3};
+}
+
 // On the player's animal: eating the pedestrians and animals it touches. Each meal pays 5, is
 // counted by the victim's name, refills the energy bar in later levels and checks the eating
 // targets of levels 1 to 3.

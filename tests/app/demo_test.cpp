@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "content/scenes.h"
 #include "level/level_rig.h"
 #include "menus/Dino_Selection_ZR.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "app/game.h"
 #include "content/animal_catalogue.h"
 #include "state/saved_keys.h"

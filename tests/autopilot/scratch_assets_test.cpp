@@ -12,7 +12,7 @@
 #include <string>
 
 #include "animal/DinoController.h"
-#include "app/autopilot.h"
+#include "app/autopilot/autopilot.h"
 #include "app/game.h"
 #include "content/animal_catalogue.h"
 #include "level/Game_Dailogue.h"
