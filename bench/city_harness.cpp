@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -156,12 +157,31 @@ bool shown(engine::World& world, std::string_view path) {
   return o && o->activeInHierarchy();
 }
 
+/// Where the navmesh of the town copied `scale` times is kept between runs:
+/// $XDG_CACHE_HOME/stomptown, else ~/.cache/stomptown, else the system's temporary folder.
+std::string bakeCachePath(const Args& a) {
+  std::filesystem::path dir;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) dir = std::filesystem::path(xdg) / "stomptown";
+  else if (const char* home = std::getenv("HOME"); home && *home) dir = std::filesystem::path(home) / ".cache" / "stomptown";
+  else dir = std::filesystem::temp_directory_path() / "stomptown";
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) fail(dir.string() + ": " + error.message());
+  return (dir / (a.city + "-x" + std::to_string(a.scale) + ".nav")).string();
+}
+
 /// Copies the town onto the larger grid when scaled, then runs the scene's first frame.
 void buildTown(engine::World& world, const Args& a, float dt) {
   if (a.scale > 1) {
     replicate(world, a.city, a.scale);
     world.frame(dt);  // the copies join the world
-    if (auto* nav = world.system<engine::Navigation>()) nav->bake(world);
+    if (auto* nav = world.system<engine::Navigation>()) {
+      // The larger town is baked once into a cache outside the source tree, then loaded.
+      nav->useBakedFile(bakeCachePath(a));
+      nav->setRewriteStale(true);
+      nav->bake(world);
+      nav->setRewriteStale(false);
+    }
   }
   world.frame(dt);
 }
@@ -255,31 +275,95 @@ double peakRssMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-/// Spawns `count` crates in a square around the player, lets them settle, throws them all at
-/// once and returns the frame costs (ms) of the three seconds after.
-std::vector<double> knockProps(engine::World& world, int count, float dt) {
-  engine::Vec3 centre{};
-  if (engine::GameObject* player = world.findWithTag("Player")) centre = player->transform().position();
-  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-  std::vector<engine::Rigidbody*> bodies;
-  for (int i = 0; i < count; ++i) {
-    engine::GameObject& o = world.createObject("KnockedProp");
-    o.transform().setPosition(centre + engine::Vec3{(i % side - side / 2) * 1.2f + 6, 0.35f, (i / side - side / 2) * 1.2f + 6});
-    o.addComponent<engine::BoxCollider>().setSize({0.6f, 0.6f, 0.6f});
-    auto& rb = o.addComponent<engine::Rigidbody>();
-    rb.mass = 20;
-    bodies.push_back(&rb);
+/// The town's props, as the city file groups them: the children of every "Props" group, at the
+/// top or in a copy of the town, still standing (no rigid body yet).
+std::vector<engine::GameObject*> standingProps(engine::World& world) {
+  std::vector<engine::GameObject*> props;
+  auto take = [&](const engine::GameObject& group) {
+    if (group.name != "Props") return;
+    for (engine::GameObject* p : group.children())
+      if (p->activeInHierarchy() && !p->getComponent<engine::Rigidbody>() && p->getComponent<engine::Collider>())
+        props.push_back(p);
+  };
+  for (engine::GameObject* root : world.roots()) {
+    take(*root);
+    if (root->name == "Town")
+      for (engine::GameObject* group : root->children()) take(*group);
   }
-  for (int i = 0; i < 60; ++i) world.frame(dt);
+  return props;
+}
+
+/// Knocks `count` of the town's props at once the way the animal does (a contact from the
+/// player's collider: each prop turns into a rigid body, is pushed, pays and sounds, and ends
+/// its knock 3 seconds after it lands), and returns the frame costs (ms) from the knock until
+/// every prop has settled or been hidden. The props nearest the player are taken; when the
+/// town has fewer, copies of its props stand in a square beside the player. Each is then thrown
+/// as a swipe would (a few metres a second), so that they fly and land on each other.
+std::vector<double> knockProps(engine::World& world, int count, float dt, int& knocked) {
+  engine::GameObject* player = world.findWithTag("Player");
+  engine::Collider* blow = nullptr;
+  engine::Vec3 centre{};
+  if (player) {
+    centre = player->transform().position();
+    std::vector<engine::GameObject*> open{player};
+    while (!open.empty() && !blow) {
+      engine::GameObject* o = open.back();
+      open.pop_back();
+      if (o->tag == "Player")
+        if (auto* c = o->getComponent<engine::Collider>()) blow = c;
+      for (engine::GameObject* child : o->children()) open.push_back(child);
+    }
+  }
+  if (!blow) fail("--knock: the scene has no collider tagged Player to knock props with");
+  std::vector<engine::GameObject*> props = standingProps(world);
+  if (props.empty()) fail("--knock: the town has no props");
+  auto flat = [&](engine::GameObject* o) {
+    engine::Vec3 d = o->transform().position() - centre;
+    return d.x * d.x + d.z * d.z;
+  };
+  std::stable_sort(props.begin(), props.end(), [&](auto* a, auto* b) { return flat(a) < flat(b); });
+  if (static_cast<int>(props.size()) > count) props.resize(static_cast<size_t>(count));
+  const int missing = count - static_cast<int>(props.size());
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(missing, 0)))));
+  for (int i = 0; i < missing; ++i) {
+    const engine::GameObject& original = *props[static_cast<size_t>(i) % props.size()];
+    engine::Vec3 at = centre + engine::Vec3{(i % side - side / 2) * 1.5f + 8, 0, (i / side - side / 2) * 1.5f + 8};
+    props.push_back(&world.instantiate(original, at, original.transform().rotation()));
+  }
+  world.frame(dt);  // the copies join the world
+
+  std::vector<double> costs;
+  engine::Collision contact;
+  contact.collider = blow;
+  contact.rigidbody = blow->attachedRigidbody();
+  for (engine::GameObject* p : props) {
+    contact.thisCollider = p->getComponent<engine::Collider>();
+    for (const auto& c : p->components()) c->onCollisionEnter(contact);
+  }
+  world.frame(dt);
+  costs.push_back(world.frameCosts().frame.last * 1000);
+  std::vector<engine::Rigidbody*> bodies;
+  for (engine::GameObject* p : props)
+    if (auto* rb = p->getComponent<engine::Rigidbody>()) bodies.push_back(rb);
+  knocked = static_cast<int>(bodies.size());
   for (size_t i = 0; i < bodies.size(); ++i) {
     float a = static_cast<float>(i) * 2.399f;  // spread the throws round the compass
     bodies[i]->setVelocity({6 * std::cos(a), 5, 6 * std::sin(a)});
     bodies[i]->setAngularVelocity({3, 1, 2});
   }
-  std::vector<double> costs;
-  for (int i = 0; i < 180; ++i) {
+  // Until every knocked prop has settled (no body) or been hidden, and a second more; at most
+  // ten seconds of game time.
+  auto pending = [&] {
+    int n = 0;
+    for (engine::GameObject* p : props) n += p->activeInHierarchy() && p->getComponent<engine::Rigidbody>() != nullptr;
+    return n;
+  };
+  int after = -1;
+  for (int i = 0; i < 600 && after != 0; ++i) {
     world.frame(dt);
     costs.push_back(world.frameCosts().frame.last * 1000);
+    if (after > 0) --after;
+    else if (after < 0 && pending() == 0) after = 60;
   }
   return costs;
 }
@@ -296,14 +380,18 @@ void reportTargets(const nlohmann::ordered_json& r) {
   std::fprintf(stderr, "  town: %d props, %d walkers, %d grazers, %d buildings\n", int(r["props"]), int(r["walkers"]),
                int(r["grazers"]), int(r["buildings"]));
   line("frame, median", r["frame_ms_median"], scale == 1 ? 1.0 : 5.0, "ms");
-  if (scale == 1) line("frame, 99th percentile", r["frame_ms_p99"], 2.5, "ms");
+  if (scale == 1) {
+    line("frame, 99th percentile", r["frame_ms_p99"], 2.5, "ms");
+    line("frame, 99.9th percentile", r["frame_ms_p999"], 1.5, "ms");
+    line("frame, worst", r["frame_ms_max"], 1.5, "ms");
+  }
   double floorMs = double(r["bare_physics_ms_median"]) + double(r["bare_nav_ms_median"]);
   std::fprintf(stderr, "  %-34s %10.4f ms (bare physics %.4f + bare navigation %.4f)\n", "floor, median", floorMs,
                double(r["bare_physics_ms_median"]), double(r["bare_nav_ms_median"]));
   line("frame over floor", r["frame_over_floor"], 1.25, "x");
-  if (r.contains("knock_frame_ms_max")) line("2,000 props knocked, worst frame", r["knock_frame_ms_max"], 16.7, "ms");
+  if (r.contains("knock_frame_ms_max")) line("2,000 props knocked, worst frame", r["knock_frame_ms_max"], 8, "ms");
   line("start-up to the main menu", r["startup_ms"], 500, "ms", double(r["startup_ms"]) >= 0);
-  line("scene build, navmesh included", r["scene_build_ms"], 1000, "ms");
+  line("scene build, navmesh included", r["scene_build_ms"], scale == 1 ? 100 : 1000, "ms");
   line("draw calls, medium quality", r["draw_calls"], 200, "", int(r["draw_calls"]) >= 0);
   line("peak memory", r["peak_rss_mb"], 300, "MB");
 }
@@ -400,6 +488,8 @@ int measure(const Args& a) {
   if (pilot) out["autopilot_at_end"] = pilot->describe();
   out["frame_ms_median"] = percentile(s.frame, 0.5);
   out["frame_ms_p99"] = percentile(s.frame, 0.99);
+  out["frame_ms_p999"] = percentile(s.frame, 0.999);
+  out["frame_ms_max"] = percentile(s.frame, 1.0);
   out["logic_ms_median"] = percentile(s.logic, 0.5);
   out["logic_ms_p99"] = percentile(s.logic, 0.99);
   out["physics_ms_median"] = percentile(s.physics, 0.5);
@@ -431,8 +521,11 @@ int measure(const Args& a) {
   out["update_components"] = world->updateCount();
   out["fixed_update_components"] = world->fixedUpdateCount();
   if (a.knock > 0) {
-    std::vector<double> knocked = knockProps(*world, a.knock, dt);
+    int bodies = 0;
+    std::vector<double> knocked = knockProps(*world, a.knock, dt, bodies);
     out["knock_props"] = a.knock;
+    out["knock_bodies"] = bodies;
+    out["knock_frames"] = knocked.size();
     out["knock_frame_ms_median"] = percentile(knocked, 0.5);
     out["knock_frame_ms_max"] = percentile(knocked, 1.0);
   }

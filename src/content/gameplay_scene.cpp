@@ -23,6 +23,7 @@
 #include "level/rotateCamera.h"
 #include "platform/core/assets.h"
 #include "platform/graphics/camera.h"
+#include "platform/navigation/navigation.h"
 #include "platform/core/class_info.h"
 #include "platform/scene/scene_file.h"
 #include "state/saved_keys.h"
@@ -150,6 +151,8 @@ void returnToMenu(engine::World& world, const std::string& problem) {
 
 }  // namespace
 
+std::string navmeshFile(int environment) { return environment == 2 ? "cities/ENV2.nav" : "cities/ENV1.nav"; }
+
 void buildGameplay(engine::World& world, int environment) {
   defineMeshes();
   engine::KeyValueStore& store = world.store();
@@ -170,6 +173,8 @@ void buildGameplay(engine::World& world, int environment) {
   const std::string file = engine::assetPath(cityFile(environment));
   engine::SceneFileLoad city = engine::loadSceneFile(world, file);
   if (!city.ok()) return returnToMenu(world, city.error->line());
+  // The city's navmesh is baked ahead into a file beside it (tools/nav_bake.cpp).
+  if (auto* nav = world.system<engine::Navigation>()) nav->useBakedFile(engine::assetPath(navmeshFile(environment)));
 
   std::string problem;
   KindPlaces dinoPlaces, gorillaPlaces, snakePlaces;

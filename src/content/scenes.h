@@ -18,6 +18,8 @@ void buildMainMenu(engine::World& world);
 void buildPlayerSelection(engine::World& world);
 void buildLevelSelection(engine::World& world);
 void buildGameplay(engine::World& world, int environment);  // 1 or 2
+/// The asset path of a city's baked navmesh, beside its scene file.
+std::string navmeshFile(int environment);  // 1 or 2
 void buildSandbox(engine::World& world);
 
 /// The ad handler, made once a run before the first scene; it survives every scene load.
