@@ -3,6 +3,7 @@
 // bodies and agents). Should the autopilot end the level before the measured frames are done, the
 // rest are played in free play with scripted input, and the report says from which frame. With
 // --draw-calls it opens a window instead and prints the renderer's draw calls for one frame.
+// --trace-over MS describes each frame that costs more than MS milliseconds, phase by phase.
 // bench/run drives it; see there for the figures it is held to.
 
 #include <sys/resource.h>
@@ -35,6 +36,7 @@
 #include "platform/core/time.h"
 
 #ifdef STOMPTOWN_HAVE_RENDER
+#include "render/gl_clock.h"
 #include "render/window.h"
 #endif
 
@@ -54,8 +56,12 @@ struct Args {
   int knock = 0;          // props knocked at once after the run; 0 for none
   double startupMs = -1;  // measured by bench/run, echoed into the report
   int drawCalls = -1;     // likewise
+  std::vector<double> drawCpuMs, drawGlMs;  // likewise, a median per quality from the lowest
   bool drawMode = false;
+  double traceOverMs = -1;  // frames that cost more are described on stderr; below 0 for none
 };
+
+double gTraceOverMs = -1;
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "harness: %s\n", message.c_str());
@@ -90,6 +96,14 @@ Args parse(int argc, char** argv) {
     else if (f == "--startup-ms") a.startupMs = number(i, "--startup-ms");
     else if (f == "--draw-calls-value") a.drawCalls = static_cast<int>(number(i, "--draw-calls-value"));
     else if (f == "--draw-calls") a.drawMode = true;
+    else if (f == "--draw-cpu-values" || f == "--draw-gl-values") {
+      if (i + 1 >= argc) fail(f + " needs a value");
+      std::vector<double>& to = f == "--draw-cpu-values" ? a.drawCpuMs : a.drawGlMs;
+      std::istringstream in(argv[++i]);
+      for (double v; in >> v;) to.push_back(v);
+      if (!in.eof()) fail(f + ": not numbers: '" + argv[i] + "'");
+    }
+    else if (f == "--trace-over") a.traceOverMs = number(i, "--trace-over");
     else fail("unknown flag or missing value: '" + f + "'");
   }
   if (a.scale < 1 || a.scale > 100) fail("--scale: 1 to 100");
@@ -221,6 +235,27 @@ double enterLevel(engine::World& world, const Args& a, float dt, app::Autopilot&
   return built;
 }
 
+/// Describes a frame that cost more than --trace-over asked: each phase and each reporting
+/// facility, in milliseconds.
+void trace(engine::World& world, const char* what, int frame) {
+  const engine::FrameCosts& c = world.frameCosts();
+  if (gTraceOverMs < 0 || c.frame.last * 1000 <= gTraceOverMs) return;
+  std::string line = std::string(what) + " " + std::to_string(frame) + ":";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, " %.3f ms;", c.frame.last * 1000);
+  line += buffer;
+  for (int k = 0; k < engine::FrameCosts::kPhases; ++k) {
+    std::snprintf(buffer, sizeof buffer, " %s %.3f", std::string(engine::FrameCosts::name(static_cast<engine::FrameCosts::Phase>(k))).c_str(),
+                  c.phases[k].last * 1000);
+    line += buffer;
+  }
+  for (const auto& sys : c.systems) {
+    std::snprintf(buffer, sizeof buffer, "; %s %.3f", sys.name.c_str(), sys.cost.last * 1000);
+    line += buffer;
+  }
+  std::fprintf(stderr, "harness: %s\n", line.c_str());
+}
+
 /// Walks the streets: forward always, a turn of a second every four, sprinting half the time,
 /// and each attack in turn about three times a second.
 void steer(engine::Input& input, int frame) {
@@ -299,7 +334,7 @@ std::vector<engine::GameObject*> standingProps(engine::World& world) {
 /// every prop has settled or been hidden. The props nearest the player are taken; when the
 /// town has fewer, copies of its props stand in a square beside the player. Each is then thrown
 /// as a swipe would (a few metres a second), so that they fly and land on each other.
-std::vector<double> knockProps(engine::World& world, int count, float dt, int& knocked) {
+std::vector<double> knockProps(engine::World& world, int count, float dt, int& knocked, std::vector<double>& bare) {
   engine::GameObject* player = world.findWithTag("Player");
   engine::Collider* blow = nullptr;
   engine::Vec3 centre{};
@@ -358,10 +393,16 @@ std::vector<double> knockProps(engine::World& world, int count, float dt, int& k
     for (engine::GameObject* p : props) n += p->activeInHierarchy() && p->getComponent<engine::Rigidbody>() != nullptr;
     return n;
   };
+  auto* physics = world.system<engine::PhysicsWorld>();
+  long long stepsBefore = 0;
+  auto steps = [&] { return static_cast<int>(world.time().fixedStepCount() - stepsBefore); };
   int after = -1;
   for (int i = 0; i < 600 && after != 0; ++i) {
+    stepsBefore = world.time().fixedStepCount();
     world.frame(dt);
     costs.push_back(world.frameCosts().frame.last * 1000);
+    trace(world, "knock frame", i);
+    if (i % 2 == 0) bare.push_back(engine::bare::physicsSteps(*physics, steps(), engine::Time::kFixedStep) * 1000);
     if (after > 0) --after;
     else if (after < 0 && pending() == 0) after = 60;
   }
@@ -389,10 +430,26 @@ void reportTargets(const nlohmann::ordered_json& r) {
   std::fprintf(stderr, "  %-34s %10.4f ms (bare physics %.4f + bare navigation %.4f)\n", "floor, median", floorMs,
                double(r["bare_physics_ms_median"]), double(r["bare_nav_ms_median"]));
   line("frame over floor", r["frame_over_floor"], 1.25, "x");
-  if (r.contains("knock_frame_ms_max")) line("2,000 props knocked, worst frame", r["knock_frame_ms_max"], 8, "ms");
+  if (r.contains("knock_frame_ms_max")) {
+    line("2,000 props knocked, worst frame", r["knock_frame_ms_max"], 8, "ms");
+    std::fprintf(stderr, "  %-34s %10.4f ms (median %.4f; bare physics of the same bodies: worst %.4f, median %.4f)\n",
+                 "", double(r["knock_frame_ms_max"]), double(r["knock_frame_ms_median"]),
+                 double(r["knock_bare_physics_ms_max"]), double(r["knock_bare_physics_ms_median"]));
+  }
   line("start-up to the main menu", r["startup_ms"], 500, "ms", double(r["startup_ms"]) >= 0);
   line("scene build, navmesh included", r["scene_build_ms"], scale == 1 ? 100 : 1000, "ms");
   line("draw calls, medium quality", r["draw_calls"], 200, "", int(r["draw_calls"]) >= 0);
+  line("our drawing, worst quality's median", r["draw_cpu_ms_median"], 1, "ms", double(r["draw_cpu_ms_median"]) >= 0);
+  if (!r["draw_cpu_ms_median_by_quality"].empty()) {
+    std::string each;
+    for (size_t q = 0; q < r["draw_cpu_ms_median_by_quality"].size(); ++q) {
+      char v[64];
+      std::snprintf(v, sizeof v, "%s%.3f / %.3f", q ? ", " : "", double(r["draw_cpu_ms_median_by_quality"][q]),
+                    q < r["draw_gl_ms_median_by_quality"].size() ? double(r["draw_gl_ms_median_by_quality"][q]) : -1.0);
+      each += v;
+    }
+    std::fprintf(stderr, "  %-34s %s ms (ours / GL calls, lowest quality first)\n", "", each.c_str());
+  }
   line("peak memory", r["peak_rss_mb"], 300, "MB");
 }
 
@@ -445,6 +502,7 @@ int measure(const Args& a) {
   for (int f = 0; f < a.frames; ++f) {
     long long stepsBefore = world->time().fixedStepCount();
     playFrame(*world, dt);
+    trace(*world, "frame", f);
     int steps = static_cast<int>(world->time().fixedStepCount() - stepsBefore);
     if (player) {
       engine::Vec3 at = player->transform().position();
@@ -506,6 +564,9 @@ int measure(const Args& a) {
   out["startup_ms"] = a.startupMs;
   out["scene_build_ms"] = buildMs;
   out["draw_calls"] = a.drawCalls;
+  out["draw_cpu_ms_median"] = a.drawCpuMs.empty() ? -1.0 : *std::max_element(a.drawCpuMs.begin(), a.drawCpuMs.end());
+  out["draw_cpu_ms_median_by_quality"] = a.drawCpuMs;
+  out["draw_gl_ms_median_by_quality"] = a.drawGlMs;
   TownCounts town = countTown(*world);
   out["props"] = town.props;
   out["walkers"] = town.walkers;
@@ -522,12 +583,15 @@ int measure(const Args& a) {
   out["fixed_update_components"] = world->fixedUpdateCount();
   if (a.knock > 0) {
     int bodies = 0;
-    std::vector<double> knocked = knockProps(*world, a.knock, dt, bodies);
+    std::vector<double> bare;
+    std::vector<double> knocked = knockProps(*world, a.knock, dt, bodies, bare);
     out["knock_props"] = a.knock;
     out["knock_bodies"] = bodies;
     out["knock_frames"] = knocked.size();
     out["knock_frame_ms_median"] = percentile(knocked, 0.5);
     out["knock_frame_ms_max"] = percentile(knocked, 1.0);
+    out["knock_bare_physics_ms_median"] = percentile(bare, 0.5);
+    out["knock_bare_physics_ms_max"] = percentile(bare, 1.0);
   }
   reportTargets(out);
   std::printf("%s\n", out.dump().c_str());
@@ -535,11 +599,16 @@ int measure(const Args& a) {
 }
 
 #ifdef STOMPTOWN_HAVE_RENDER
-int countDrawCalls(const Args& a) {
+/// Opens a window and plays the level drawn: the draw calls of a frame at medium quality, and
+/// at each quality the median milliseconds a frame spends in our drawing code (culling,
+/// sorting, batching, the canvas: the draw's time less what it spent inside GL calls) and
+/// inside GL calls. Prints "draw_calls N", "draw_cpu_ms A B C" and "draw_gl_ms A B C", the
+/// qualities from the lowest.
+int measureDrawing(const Args& a) {
   app::Options options = app::headlessOptions();  // silent audio and a fixed clock; the window is opened here
   std::string notice;
   auto world = app::makeWorld(options, notice);
-  if (auto* device = world->system<engine::Device>()) device->setQualityLevel(1);  // medium
+  auto* device = world->system<engine::Device>();
   const float dt = options.dt;
   app::Autopilot pilot(*world, [](const std::string&) {});
   if (a.scripted) enterFreePlay(*world, a, dt);
@@ -547,19 +616,44 @@ int countDrawCalls(const Args& a) {
   render::Window window(*world, true);
   std::string error;
   if (!window.open(error)) fail(error);
-  for (int f = 0; f < 120; ++f) {
-    if (a.scripted) steer(world->input(), f);
+  int frame = 0;
+  auto play = [&](std::vector<double>* ours, std::vector<double>* driver) {
+    if (a.scripted) steer(world->input(), frame);
     else pilot.step();
+    ++frame;
     window.pumpEvents();
     world->frame(dt);
+    render::GlClock::seconds = 0;
+    render::GlClock::on = ours != nullptr;
+    double start = now();
     window.draw(dt);
+    double took = now() - start;
+    render::GlClock::on = false;
+    if (ours) ours->push_back((took - render::GlClock::seconds) * 1000);
+    if (driver) driver->push_back(render::GlClock::seconds * 1000);
     window.present();
+  };
+  const int levels = device ? static_cast<int>(device->qualityLevels().size()) : 1;
+  std::string cpuLine = "draw_cpu_ms", glLine = "draw_gl_ms";
+  int drawCalls = -1;
+  for (int q = 0; q < levels; ++q) {
+    if (device) device->setQualityLevel(q);
+    for (int f = 0; f < 30; ++f) play(nullptr, nullptr);
+    std::vector<double> ours, driver;
+    for (int f = 0; f < 90; ++f) play(&ours, &driver);
+    const render::FrameStats& st = window.stats();
+    std::string name = device ? device->qualityLevels()[static_cast<size_t>(q)].name : "default";
+    std::fprintf(stderr, "harness: %s x%d, %s quality: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %u culled; our drawing %.3f ms, GL calls %.3f ms (medians)\n",
+                 a.city.c_str(), a.scale, name.c_str(), st.drawCalls, st.sceneDrawCalls, st.shadowDrawCalls, st.skyDrawCalls,
+                 st.canvasDrawCalls, st.instances, st.culled, percentile(ours, 0.5), percentile(driver, 0.5));
+    if (q == 1 || levels == 1) drawCalls = st.drawCalls;  // medium
+    char value[32];
+    std::snprintf(value, sizeof value, " %.4f", percentile(ours, 0.5));
+    cpuLine += value;
+    std::snprintf(value, sizeof value, " %.4f", percentile(driver, 0.5));
+    glLine += value;
   }
-  const render::FrameStats& st = window.stats();
-  std::fprintf(stderr, "harness: %s x%d: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %u culled\n",
-               a.city.c_str(), a.scale, st.drawCalls, st.sceneDrawCalls, st.shadowDrawCalls, st.skyDrawCalls,
-               st.canvasDrawCalls, st.instances, st.culled);
-  std::printf("draw_calls %d\n", st.drawCalls);
+  std::printf("draw_calls %d\n%s\n%s\n", drawCalls, cpuLine.c_str(), glLine.c_str());
   return 0;
 }
 #endif
@@ -568,9 +662,10 @@ int countDrawCalls(const Args& a) {
 
 int main(int argc, char** argv) {
   Args a = parse(argc, argv);
+  gTraceOverMs = a.traceOverMs;
   if (a.drawMode) {
 #ifdef STOMPTOWN_HAVE_RENDER
-    return countDrawCalls(a);
+    return measureDrawing(a);
 #else
     fail("--draw-calls: this build has no window front end");
 #endif
