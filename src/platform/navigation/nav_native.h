@@ -102,7 +102,7 @@ struct NavState {
   /// and rebuilds up to `budget` of the tiles they touch (0: all of them).
   void carveObstacles(int budget);
   /// Runs the tile cache for up to `budget` tiles (0: until every pending obstacle change is in
-  /// the navmesh); true once none is pending. The version moves on when the last one is done.
+  /// the navmesh); true once none is pending.
   bool rebuildTouchedTiles(int budget);
   /// Whether `e` as carved is near enough the box now asked for to stand for it.
   bool carvedAlike(const ObstacleEntry& e, const Vec3& center, const Vec3& half, float yaw) const;

@@ -110,8 +110,9 @@ bool NavState::rebuildTouchedTiles(int budget) {
     ++tileRebuilds;
   }
   rebuilding = !upToDate;
-  // Queries and re-plans take the change as made once its last tile is in.
-  if (upToDate) ++version;
+  // Every rebuilt tile changes the navmesh: what was worked out from it (islands, path
+  // statuses) is out of date.
+  ++version;
   return upToDate;
 }
 

@@ -40,7 +40,7 @@ struct NavSettings {
   float wideAgentClimb = 0;         // metres a wide body steps up; 0: as high as a walker
   // Obstacle changes reach the navmesh a few tiles a frame, so that a building that falls
   // or rocks costs no long frame; the agents whose path may have changed re-plan a few a frame.
-  int tileRebuildsPerStep = 2;  // tiles rebuilt for obstacles in one step; 0: all pending at once
+  int tileRebuildsPerStep = 4;  // tiles rebuilt for obstacles in one step (a building touches up to 4); 0: all at once
   int replansPerStep = 8;       // agents whose path status is worked out again in one step
   float recarveDistance = 0.6f;  // metres an obstacle's box moves or grows before it is carved anew
   float recarveTurn = 5;         // degrees an obstacle turns before it is carved anew
