@@ -3,6 +3,7 @@
 // bodies and agents). Should the autopilot end the level before the measured frames are done, the
 // rest are played in free play with scripted input, and the report says from which frame. With
 // --draw-calls it opens a window instead and prints the renderer's draw calls for one frame.
+// --trace-over MS describes each frame that costs more than MS milliseconds, phase by phase.
 // bench/run drives it; see there for the figures it is held to.
 
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -34,6 +36,7 @@
 #include "platform/core/time.h"
 
 #ifdef STOMPTOWN_HAVE_RENDER
+#include "render/gl_clock.h"
 #include "render/window.h"
 #endif
 
@@ -53,8 +56,12 @@ struct Args {
   int knock = 0;          // props knocked at once after the run; 0 for none
   double startupMs = -1;  // measured by bench/run, echoed into the report
   int drawCalls = -1;     // likewise
+  std::vector<double> drawCpuMs, drawGlMs;  // likewise, a median per quality from the lowest
   bool drawMode = false;
+  double traceOverMs = -1;  // frames that cost more are described on stderr; below 0 for none
 };
+
+double gTraceOverMs = -1;
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "harness: %s\n", message.c_str());
@@ -89,6 +96,14 @@ Args parse(int argc, char** argv) {
     else if (f == "--startup-ms") a.startupMs = number(i, "--startup-ms");
     else if (f == "--draw-calls-value") a.drawCalls = static_cast<int>(number(i, "--draw-calls-value"));
     else if (f == "--draw-calls") a.drawMode = true;
+    else if (f == "--draw-cpu-values" || f == "--draw-gl-values") {
+      if (i + 1 >= argc) fail(f + " needs a value");
+      std::vector<double>& to = f == "--draw-cpu-values" ? a.drawCpuMs : a.drawGlMs;
+      std::istringstream in(argv[++i]);
+      for (double v; in >> v;) to.push_back(v);
+      if (!in.eof()) fail(f + ": not numbers: '" + argv[i] + "'");
+    }
+    else if (f == "--trace-over") a.traceOverMs = number(i, "--trace-over");
     else fail("unknown flag or missing value: '" + f + "'");
   }
   if (a.scale < 1 || a.scale > 100) fail("--scale: 1 to 100");
@@ -156,12 +171,31 @@ bool shown(engine::World& world, std::string_view path) {
   return o && o->activeInHierarchy();
 }
 
+/// Where the navmesh of the town copied `scale` times is kept between runs:
+/// $XDG_CACHE_HOME/stomptown, else ~/.cache/stomptown, else the system's temporary folder.
+std::string bakeCachePath(const Args& a) {
+  std::filesystem::path dir;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) dir = std::filesystem::path(xdg) / "stomptown";
+  else if (const char* home = std::getenv("HOME"); home && *home) dir = std::filesystem::path(home) / ".cache" / "stomptown";
+  else dir = std::filesystem::temp_directory_path() / "stomptown";
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) fail(dir.string() + ": " + error.message());
+  return (dir / (a.city + "-x" + std::to_string(a.scale) + ".nav")).string();
+}
+
 /// Copies the town onto the larger grid when scaled, then runs the scene's first frame.
 void buildTown(engine::World& world, const Args& a, float dt) {
   if (a.scale > 1) {
     replicate(world, a.city, a.scale);
     world.frame(dt);  // the copies join the world
-    if (auto* nav = world.system<engine::Navigation>()) nav->bake(world);
+    if (auto* nav = world.system<engine::Navigation>()) {
+      // The larger town is baked once into a cache outside the source tree, then loaded.
+      nav->useBakedFile(bakeCachePath(a));
+      nav->setRewriteStale(true);
+      nav->bake(world);
+      nav->setRewriteStale(false);
+    }
   }
   world.frame(dt);
 }
@@ -199,6 +233,27 @@ double enterLevel(engine::World& world, const Args& a, float dt, app::Autopilot&
     world.frame(dt);
   }
   return built;
+}
+
+/// Describes a frame that cost more than --trace-over asked: each phase and each reporting
+/// facility, in milliseconds.
+void trace(engine::World& world, const char* what, int frame) {
+  const engine::FrameCosts& c = world.frameCosts();
+  if (gTraceOverMs < 0 || c.frame.last * 1000 <= gTraceOverMs) return;
+  std::string line = std::string(what) + " " + std::to_string(frame) + ":";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, " %.3f ms;", c.frame.last * 1000);
+  line += buffer;
+  for (int k = 0; k < engine::FrameCosts::kPhases; ++k) {
+    std::snprintf(buffer, sizeof buffer, " %s %.3f", std::string(engine::FrameCosts::name(static_cast<engine::FrameCosts::Phase>(k))).c_str(),
+                  c.phases[k].last * 1000);
+    line += buffer;
+  }
+  for (const auto& sys : c.systems) {
+    std::snprintf(buffer, sizeof buffer, "; %s %.3f", sys.name.c_str(), sys.cost.last * 1000);
+    line += buffer;
+  }
+  std::fprintf(stderr, "harness: %s\n", line.c_str());
 }
 
 /// Walks the streets: forward always, a turn of a second every four, sprinting half the time,
@@ -255,31 +310,101 @@ double peakRssMb() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-/// Spawns `count` crates in a square around the player, lets them settle, throws them all at
-/// once and returns the frame costs (ms) of the three seconds after.
-std::vector<double> knockProps(engine::World& world, int count, float dt) {
-  engine::Vec3 centre{};
-  if (engine::GameObject* player = world.findWithTag("Player")) centre = player->transform().position();
-  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-  std::vector<engine::Rigidbody*> bodies;
-  for (int i = 0; i < count; ++i) {
-    engine::GameObject& o = world.createObject("KnockedProp");
-    o.transform().setPosition(centre + engine::Vec3{(i % side - side / 2) * 1.2f + 6, 0.35f, (i / side - side / 2) * 1.2f + 6});
-    o.addComponent<engine::BoxCollider>().setSize({0.6f, 0.6f, 0.6f});
-    auto& rb = o.addComponent<engine::Rigidbody>();
-    rb.mass = 20;
-    bodies.push_back(&rb);
+/// The town's props, as the city file groups them: the children of every "Props" group, at the
+/// top or in a copy of the town, still standing (no rigid body yet).
+std::vector<engine::GameObject*> standingProps(engine::World& world) {
+  std::vector<engine::GameObject*> props;
+  auto take = [&](const engine::GameObject& group) {
+    if (group.name != "Props") return;
+    for (engine::GameObject* p : group.children())
+      if (p->activeInHierarchy() && !p->getComponent<engine::Rigidbody>() && p->getComponent<engine::Collider>())
+        props.push_back(p);
+  };
+  for (engine::GameObject* root : world.roots()) {
+    take(*root);
+    if (root->name == "Town")
+      for (engine::GameObject* group : root->children()) take(*group);
   }
-  for (int i = 0; i < 60; ++i) world.frame(dt);
+  return props;
+}
+
+/// Knocks `count` of the town's props at once the way the animal does (a contact from the
+/// player's collider: each prop turns into a rigid body, is pushed, pays and sounds, and ends
+/// its knock 3 seconds after it lands), and returns the frame costs (ms) from the knock until
+/// every prop has settled or been hidden. The props nearest the player are taken; when the
+/// town has fewer, copies of its props stand in a square beside the player. Each is then thrown
+/// as a swipe would (a few metres a second), so that they fly and land on each other.
+std::vector<double> knockProps(engine::World& world, int count, float dt, int& knocked, std::vector<double>& bare) {
+  engine::GameObject* player = world.findWithTag("Player");
+  engine::Collider* blow = nullptr;
+  engine::Vec3 centre{};
+  if (player) {
+    centre = player->transform().position();
+    std::vector<engine::GameObject*> open{player};
+    while (!open.empty() && !blow) {
+      engine::GameObject* o = open.back();
+      open.pop_back();
+      if (o->tag == "Player")
+        if (auto* c = o->getComponent<engine::Collider>()) blow = c;
+      for (engine::GameObject* child : o->children()) open.push_back(child);
+    }
+  }
+  if (!blow) fail("--knock: the scene has no collider tagged Player to knock props with");
+  std::vector<engine::GameObject*> props = standingProps(world);
+  if (props.empty()) fail("--knock: the town has no props");
+  auto flat = [&](engine::GameObject* o) {
+    engine::Vec3 d = o->transform().position() - centre;
+    return d.x * d.x + d.z * d.z;
+  };
+  std::stable_sort(props.begin(), props.end(), [&](auto* a, auto* b) { return flat(a) < flat(b); });
+  if (static_cast<int>(props.size()) > count) props.resize(static_cast<size_t>(count));
+  const int missing = count - static_cast<int>(props.size());
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(missing, 0)))));
+  for (int i = 0; i < missing; ++i) {
+    const engine::GameObject& original = *props[static_cast<size_t>(i) % props.size()];
+    engine::Vec3 at = centre + engine::Vec3{(i % side - side / 2) * 1.5f + 8, 0, (i / side - side / 2) * 1.5f + 8};
+    props.push_back(&world.instantiate(original, at, original.transform().rotation()));
+  }
+  world.frame(dt);  // the copies join the world
+
+  std::vector<double> costs;
+  engine::Collision contact;
+  contact.collider = blow;
+  contact.rigidbody = blow->attachedRigidbody();
+  for (engine::GameObject* p : props) {
+    contact.thisCollider = p->getComponent<engine::Collider>();
+    for (const auto& c : p->components()) c->onCollisionEnter(contact);
+  }
+  world.frame(dt);
+  costs.push_back(world.frameCosts().frame.last * 1000);
+  std::vector<engine::Rigidbody*> bodies;
+  for (engine::GameObject* p : props)
+    if (auto* rb = p->getComponent<engine::Rigidbody>()) bodies.push_back(rb);
+  knocked = static_cast<int>(bodies.size());
   for (size_t i = 0; i < bodies.size(); ++i) {
     float a = static_cast<float>(i) * 2.399f;  // spread the throws round the compass
     bodies[i]->setVelocity({6 * std::cos(a), 5, 6 * std::sin(a)});
     bodies[i]->setAngularVelocity({3, 1, 2});
   }
-  std::vector<double> costs;
-  for (int i = 0; i < 180; ++i) {
+  // Until every knocked prop has settled (no body) or been hidden, and a second more; at most
+  // ten seconds of game time.
+  auto pending = [&] {
+    int n = 0;
+    for (engine::GameObject* p : props) n += p->activeInHierarchy() && p->getComponent<engine::Rigidbody>() != nullptr;
+    return n;
+  };
+  auto* physics = world.system<engine::PhysicsWorld>();
+  long long stepsBefore = 0;
+  auto steps = [&] { return static_cast<int>(world.time().fixedStepCount() - stepsBefore); };
+  int after = -1;
+  for (int i = 0; i < 600 && after != 0; ++i) {
+    stepsBefore = world.time().fixedStepCount();
     world.frame(dt);
     costs.push_back(world.frameCosts().frame.last * 1000);
+    trace(world, "knock frame", i);
+    if (i % 2 == 0) bare.push_back(engine::bare::physicsSteps(*physics, steps(), engine::Time::kFixedStep) * 1000);
+    if (after > 0) --after;
+    else if (after < 0 && pending() == 0) after = 60;
   }
   return costs;
 }
@@ -296,15 +421,35 @@ void reportTargets(const nlohmann::ordered_json& r) {
   std::fprintf(stderr, "  town: %d props, %d walkers, %d grazers, %d buildings\n", int(r["props"]), int(r["walkers"]),
                int(r["grazers"]), int(r["buildings"]));
   line("frame, median", r["frame_ms_median"], scale == 1 ? 1.0 : 5.0, "ms");
-  if (scale == 1) line("frame, 99th percentile", r["frame_ms_p99"], 2.5, "ms");
+  if (scale == 1) {
+    line("frame, 99th percentile", r["frame_ms_p99"], 2.5, "ms");
+    line("frame, 99.9th percentile", r["frame_ms_p999"], 1.5, "ms");
+    line("frame, worst", r["frame_ms_max"], 1.5, "ms");
+  }
   double floorMs = double(r["bare_physics_ms_median"]) + double(r["bare_nav_ms_median"]);
   std::fprintf(stderr, "  %-34s %10.4f ms (bare physics %.4f + bare navigation %.4f)\n", "floor, median", floorMs,
                double(r["bare_physics_ms_median"]), double(r["bare_nav_ms_median"]));
   line("frame over floor", r["frame_over_floor"], 1.25, "x");
-  if (r.contains("knock_frame_ms_max")) line("2,000 props knocked, worst frame", r["knock_frame_ms_max"], 16.7, "ms");
+  if (r.contains("knock_frame_ms_max")) {
+    line("2,000 props knocked, worst frame", r["knock_frame_ms_max"], 8, "ms");
+    std::fprintf(stderr, "  %-34s %10.4f ms (median %.4f; bare physics of the same bodies: worst %.4f, median %.4f)\n",
+                 "", double(r["knock_frame_ms_max"]), double(r["knock_frame_ms_median"]),
+                 double(r["knock_bare_physics_ms_max"]), double(r["knock_bare_physics_ms_median"]));
+  }
   line("start-up to the main menu", r["startup_ms"], 500, "ms", double(r["startup_ms"]) >= 0);
-  line("scene build, navmesh included", r["scene_build_ms"], 1000, "ms");
+  line("scene build, navmesh included", r["scene_build_ms"], scale == 1 ? 100 : 1000, "ms");
   line("draw calls, medium quality", r["draw_calls"], 200, "", int(r["draw_calls"]) >= 0);
+  line("our drawing, worst quality's median", r["draw_cpu_ms_median"], 1, "ms", double(r["draw_cpu_ms_median"]) >= 0);
+  if (!r["draw_cpu_ms_median_by_quality"].empty()) {
+    std::string each;
+    for (size_t q = 0; q < r["draw_cpu_ms_median_by_quality"].size(); ++q) {
+      char v[64];
+      std::snprintf(v, sizeof v, "%s%.3f / %.3f", q ? ", " : "", double(r["draw_cpu_ms_median_by_quality"][q]),
+                    q < r["draw_gl_ms_median_by_quality"].size() ? double(r["draw_gl_ms_median_by_quality"][q]) : -1.0);
+      each += v;
+    }
+    std::fprintf(stderr, "  %-34s %s ms (ours / GL calls, lowest quality first)\n", "", each.c_str());
+  }
   line("peak memory", r["peak_rss_mb"], 300, "MB");
 }
 
@@ -357,6 +502,7 @@ int measure(const Args& a) {
   for (int f = 0; f < a.frames; ++f) {
     long long stepsBefore = world->time().fixedStepCount();
     playFrame(*world, dt);
+    trace(*world, "frame", f);
     int steps = static_cast<int>(world->time().fixedStepCount() - stepsBefore);
     if (player) {
       engine::Vec3 at = player->transform().position();
@@ -400,6 +546,8 @@ int measure(const Args& a) {
   if (pilot) out["autopilot_at_end"] = pilot->describe();
   out["frame_ms_median"] = percentile(s.frame, 0.5);
   out["frame_ms_p99"] = percentile(s.frame, 0.99);
+  out["frame_ms_p999"] = percentile(s.frame, 0.999);
+  out["frame_ms_max"] = percentile(s.frame, 1.0);
   out["logic_ms_median"] = percentile(s.logic, 0.5);
   out["logic_ms_p99"] = percentile(s.logic, 0.99);
   out["physics_ms_median"] = percentile(s.physics, 0.5);
@@ -416,6 +564,9 @@ int measure(const Args& a) {
   out["startup_ms"] = a.startupMs;
   out["scene_build_ms"] = buildMs;
   out["draw_calls"] = a.drawCalls;
+  out["draw_cpu_ms_median"] = a.drawCpuMs.empty() ? -1.0 : *std::max_element(a.drawCpuMs.begin(), a.drawCpuMs.end());
+  out["draw_cpu_ms_median_by_quality"] = a.drawCpuMs;
+  out["draw_gl_ms_median_by_quality"] = a.drawGlMs;
   TownCounts town = countTown(*world);
   out["props"] = town.props;
   out["walkers"] = town.walkers;
@@ -431,10 +582,16 @@ int measure(const Args& a) {
   out["update_components"] = world->updateCount();
   out["fixed_update_components"] = world->fixedUpdateCount();
   if (a.knock > 0) {
-    std::vector<double> knocked = knockProps(*world, a.knock, dt);
+    int bodies = 0;
+    std::vector<double> bare;
+    std::vector<double> knocked = knockProps(*world, a.knock, dt, bodies, bare);
     out["knock_props"] = a.knock;
+    out["knock_bodies"] = bodies;
+    out["knock_frames"] = knocked.size();
     out["knock_frame_ms_median"] = percentile(knocked, 0.5);
     out["knock_frame_ms_max"] = percentile(knocked, 1.0);
+    out["knock_bare_physics_ms_median"] = percentile(bare, 0.5);
+    out["knock_bare_physics_ms_max"] = percentile(bare, 1.0);
   }
   reportTargets(out);
   std::printf("%s\n", out.dump().c_str());
@@ -442,11 +599,16 @@ int measure(const Args& a) {
 }
 
 #ifdef STOMPTOWN_HAVE_RENDER
-int countDrawCalls(const Args& a) {
+/// Opens a window and plays the level drawn: the draw calls of a frame at medium quality, and
+/// at each quality the median milliseconds a frame spends in our drawing code (culling,
+/// sorting, batching, the canvas: the draw's time less what it spent inside GL calls) and
+/// inside GL calls. Prints "draw_calls N", "draw_cpu_ms A B C" and "draw_gl_ms A B C", the
+/// qualities from the lowest.
+int measureDrawing(const Args& a) {
   app::Options options = app::headlessOptions();  // silent audio and a fixed clock; the window is opened here
   std::string notice;
   auto world = app::makeWorld(options, notice);
-  if (auto* device = world->system<engine::Device>()) device->setQualityLevel(1);  // medium
+  auto* device = world->system<engine::Device>();
   const float dt = options.dt;
   app::Autopilot pilot(*world, [](const std::string&) {});
   if (a.scripted) enterFreePlay(*world, a, dt);
@@ -454,19 +616,44 @@ int countDrawCalls(const Args& a) {
   render::Window window(*world, true);
   std::string error;
   if (!window.open(error)) fail(error);
-  for (int f = 0; f < 120; ++f) {
-    if (a.scripted) steer(world->input(), f);
+  int frame = 0;
+  auto play = [&](std::vector<double>* ours, std::vector<double>* driver) {
+    if (a.scripted) steer(world->input(), frame);
     else pilot.step();
+    ++frame;
     window.pumpEvents();
     world->frame(dt);
+    render::GlClock::seconds = 0;
+    render::GlClock::on = ours != nullptr;
+    double start = now();
     window.draw(dt);
+    double took = now() - start;
+    render::GlClock::on = false;
+    if (ours) ours->push_back((took - render::GlClock::seconds) * 1000);
+    if (driver) driver->push_back(render::GlClock::seconds * 1000);
     window.present();
+  };
+  const int levels = device ? static_cast<int>(device->qualityLevels().size()) : 1;
+  std::string cpuLine = "draw_cpu_ms", glLine = "draw_gl_ms";
+  int drawCalls = -1;
+  for (int q = 0; q < levels; ++q) {
+    if (device) device->setQualityLevel(q);
+    for (int f = 0; f < 30; ++f) play(nullptr, nullptr);
+    std::vector<double> ours, driver;
+    for (int f = 0; f < 90; ++f) play(&ours, &driver);
+    const render::FrameStats& st = window.stats();
+    std::string name = device ? device->qualityLevels()[static_cast<size_t>(q)].name : "default";
+    std::fprintf(stderr, "harness: %s x%d, %s quality: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %u culled; our drawing %.3f ms, GL calls %.3f ms (medians)\n",
+                 a.city.c_str(), a.scale, name.c_str(), st.drawCalls, st.sceneDrawCalls, st.shadowDrawCalls, st.skyDrawCalls,
+                 st.canvasDrawCalls, st.instances, st.culled, percentile(ours, 0.5), percentile(driver, 0.5));
+    if (q == 1 || levels == 1) drawCalls = st.drawCalls;  // medium
+    char value[32];
+    std::snprintf(value, sizeof value, " %.4f", percentile(ours, 0.5));
+    cpuLine += value;
+    std::snprintf(value, sizeof value, " %.4f", percentile(driver, 0.5));
+    glLine += value;
   }
-  const render::FrameStats& st = window.stats();
-  std::fprintf(stderr, "harness: %s x%d: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %u culled\n",
-               a.city.c_str(), a.scale, st.drawCalls, st.sceneDrawCalls, st.shadowDrawCalls, st.skyDrawCalls,
-               st.canvasDrawCalls, st.instances, st.culled);
-  std::printf("draw_calls %d\n", st.drawCalls);
+  std::printf("draw_calls %d\n%s\n%s\n", drawCalls, cpuLine.c_str(), glLine.c_str());
   return 0;
 }
 #endif
@@ -475,9 +662,10 @@ int countDrawCalls(const Args& a) {
 
 int main(int argc, char** argv) {
   Args a = parse(argc, argv);
+  gTraceOverMs = a.traceOverMs;
   if (a.drawMode) {
 #ifdef STOMPTOWN_HAVE_RENDER
-    return countDrawCalls(a);
+    return measureDrawing(a);
 #else
     fail("--draw-calls: this build has no window front end");
 #endif

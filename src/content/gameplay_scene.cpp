@@ -25,6 +25,7 @@
 #include "level/rotateCamera.h"
 #include "platform/core/assets.h"
 #include "platform/graphics/camera.h"
+#include "platform/navigation/navigation.h"
 #include "platform/core/class_info.h"
 #include "platform/scene/scene_file.h"
 #include "state/catalogue.h"
@@ -139,6 +140,14 @@ void returnToMenu(engine::World& world, const std::string& problem) {
 
 }  // namespace
 
+std::string navmeshFile(int cityNumber) {
+  const catalogue::City* city = catalogue::game().city(cityNumber);
+  if (!city) return {};
+  std::string file = city->file;
+  if (file.size() > 5 && file.ends_with(".json")) file.resize(file.size() - 5);
+  return file + ".nav";
+}
+
 void buildGameplay(engine::World& world, int cityNumber) {
   const catalogue::City* playing = catalogue::game().city(cityNumber);
   if (!playing) return returnToMenu(world, "the catalogue has no city " + std::to_string(cityNumber));
@@ -161,6 +170,8 @@ void buildGameplay(engine::World& world, int cityNumber) {
   const std::string file = engine::assetPath(playing->file);
   engine::SceneFileLoad city = engine::loadSceneFile(world, file, lookups::city());
   if (!city.ok()) return returnToMenu(world, city.error->line());
+  // The city's navmesh is baked ahead into a file beside it (tools/nav_bake.cpp).
+  if (auto* nav = world.system<engine::Navigation>()) nav->useBakedFile(engine::assetPath(navmeshFile(cityNumber)));
 
   std::string problem;
   KindPlaces dinoPlaces, gorillaPlaces, snakePlaces;

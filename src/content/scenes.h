@@ -19,6 +19,9 @@ void buildMainMenu(engine::World& world);
 void buildPlayerSelection(engine::World& world);
 void buildLevelSelection(engine::World& world);
 void buildGameplay(engine::World& world, int city);  // the catalogue's city number, 1 first
+/// The asset path of a city's baked navmesh, beside its scene file ("" for a city the catalogue
+/// lacks).
+std::string navmeshFile(int city);
 void buildSandbox(engine::World& world);
 
 /// The ad handler, made once a run before the first scene; it survives every scene load.

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/canvas/canvas.h"
+#include "render/gl_clock.h"
 
 namespace render {
 
@@ -94,7 +95,7 @@ int CanvasDrawer::draw(engine::World& world, int width, int height, float dt, co
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DisplayFramebufferScale = ImVec2(1, 1);
   io.DeltaTime = std::max(dt, 1e-4f);
-  ImGui_ImplOpenGL3_NewFrame();
+  glTimed(ImGui_ImplOpenGL3_NewFrame);  // the backend's GL work counts as the driver's
   ImGui::NewFrame();
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
 
@@ -124,7 +125,7 @@ int CanvasDrawer::draw(engine::World& world, int width, int height, float dt, co
   for (int i = 0; i < data->CmdListsCount; ++i)
     for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
       if (cmd.ElemCount > 0 && !cmd.UserCallback) ++calls;
-  ImGui_ImplOpenGL3_RenderDrawData(data);
+  glTimed(ImGui_ImplOpenGL3_RenderDrawData, data);
   return calls;
 }
 

@@ -67,14 +67,20 @@ void BatchGatherer::add(GroupMap& groups, uint64_t& order, const std::shared_ptr
 
 void BatchGatherer::visit(engine::GameObject& object, const Frustum& view, const Frustum* shadow, GatherStats& stats) {
   if (!object.activeInHierarchy() || object.isDestroyed()) return;
-  // The transform's cached world matrix: recomputed only where something moved.
-  Mat4 world = object.transform().localToWorld();
+  // The transform's cached world matrix, taken once the object turns out to draw something: most
+  // objects (groups, bones, markers) draw nothing.
+  Mat4 world;
+  bool haveWorld = false;
   for (const auto& c : object.components()) {
     auto* r = dynamic_cast<engine::MeshRenderer*>(c.get());
     if (!r || !r->enabled()) continue;
     const std::shared_ptr<const engine::Mesh>& mesh = r->shared();
     if (!mesh || mesh->indices.empty()) continue;
     ++stats.renderers;
+    if (!haveWorld) {
+      world = object.transform().localToWorld();
+      haveWorld = true;
+    }
     // The bounding sphere in world space: the mesh's, moved and grown by the largest axis scale.
     Vec3 center = world.transformPoint(mesh->boundsCenter());
     float sx = Vec3{world.m[0], world.m[1], world.m[2]}.length();

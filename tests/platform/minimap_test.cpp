@@ -101,6 +101,16 @@ TEST(Minimap, ShowsItsGroundAroundThePlayerCutToTheRoundMapAndUnderTheDots) {
   east = 1;
   for (const auto& t : groundOf(map, 1)) east = std::min({east, t.a.x, t.b.x, t.c.x});
   EXPECT_NEAR(east, 0.5f - 30 * 0.005f, 1e-5f);
+  // Redrawn once the move would show: not for a fraction of a pixel, for a whole one.
+  auto eastAfter = [&](float x) {
+    player.transform().setPosition({x, 0, 10});
+    testing_support::run(*world, 1);
+    float edge = 1;
+    for (const auto& t : groundOf(map, 1)) edge = std::min({edge, t.a.x, t.b.x, t.c.x});
+    return edge;
+  };
+  EXPECT_NEAR(eastAfter(60.3f), 0.5f - 30 * 0.005f, 1e-5f) << "a third of a pixel: the ground stays";
+  EXPECT_NEAR(eastAfter(61), 0.5f - 31 * 0.005f, 1e-5f) << "a pixel: the ground follows";
 
   // Drawn in child order: the ground before the markers' dots.
   const auto& children = mapObject.children();

@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 
 constexpr int kRimSides = 48;            // the round map's edge, as a polygon
-constexpr float kRedrawDistance = 0.1f;  // metres the centre moves before the ground is drawn again
+// Reference pixels the centre moves on the map before the ground is drawn again: a smaller move
+// would not show, and the ground costs a clip of every street and block to the rim.
+constexpr float kRedrawPixels = 0.5f;
 
 using Outline = std::vector<Vec2>;
 
@@ -92,13 +94,13 @@ Image* MinimapController::groundImage(size_t index) const {
 
 void MinimapController::drawGround(Vec3 centre, Vec2 size) {
   if (ground_.empty() || size.x <= 0 || size.y <= 0) return;
-  if (groundDrawn_ && distance(centre, groundCentre_) < kRedrawDistance && size.x == groundSize_.x &&
+  float scale = range > 0 ? std::min(size.x, size.y) / 2 / range : 0;  // reference pixels per metre
+  if (groundDrawn_ && distance(centre, groundCentre_) * scale < kRedrawPixels && size.x == groundSize_.x &&
       size.y == groundSize_.y)
     return;
   groundDrawn_ = true;
   groundCentre_ = centre;
   groundSize_ = size;
-  float scale = range > 0 ? std::min(size.x, size.y) / 2 / range : 0;
   for (const Ground& g : ground_) {
     std::vector<SpriteTriangle> triangles;
     if (scale > 0)

@@ -20,6 +20,7 @@ class Log {
   bool contains(std::string_view text) const;
   const std::deque<std::string>& lines() const { return lines_; }
   void setEcho(bool echo) { echo_ = echo; }
+  bool echoes() const { return echo_; }
 
  private:
   std::deque<std::string> lines_;

@@ -17,11 +17,24 @@ namespace {
 
 bool isMain(const Camera& c) { return c.main || c.gameObject().tag == "MainCamera"; }
 
+// Visits the objects that are active in the scene, skipping hidden subtrees whole (their
+// objects are hidden too): the renderer looks for its camera and sun every frame.
+template <class Fn>
+void visitActive(GameObject& o, Fn& fn) {
+  if (o.isDestroyed() || !o.activeInHierarchy()) return;
+  fn(o);
+  for (GameObject* child : o.children()) visitActive(*child, fn);
+}
+
+template <class Fn>
+void forEachActive(const World& world, Fn fn) {
+  for (GameObject* root : world.roots()) visitActive(*root, fn);
+}
+
 template <class Pick>
 Camera* pickCamera(const World& world, Pick better) {
   Camera* best = nullptr;
-  world.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
+  forEachActive(world, [&](GameObject& o) {
     for (Camera* c : o.getComponents<Camera>())
       if (c->enabled() && (!best || better(*c, *best))) best = c;
   });
@@ -59,8 +72,8 @@ Vec3 Light::direction() const {
 
 Light* sceneLight(const World& world) {
   Light* found = nullptr;
-  world.forEachObject([&](GameObject& o) {
-    if (found || !o.activeInHierarchy()) return;
+  forEachActive(world, [&](GameObject& o) {
+    if (found) return;
     for (Light* l : o.getComponents<Light>())
       if (l->enabled()) {
         found = l;

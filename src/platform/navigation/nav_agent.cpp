@@ -199,8 +199,10 @@ void Navigation::moveAgents(float dt) {
         if (!a->setDestination(target)) continue;
       }
     }
-    if (a->hasDestination_ && a->statusVersion_ != s.version) a->updateStatus();
+    // A fresh destination or a fresh place in the crowd gets its status at once.
+    if (a->hasDestination_ && a->statusVersion_ < 0) a->updateStatus();
   }
+  replanStale(s.version);
   if (dt > 0) s.crowd->update(dt, nullptr);
   for (NavAgent* a : agents_) {
     if (a->crowdIndex_ < 0) continue;
@@ -214,6 +216,22 @@ void Navigation::moveAgents(float dt) {
     a->written_ = position;
     a->seenVersion_ = t.version();
   }
+}
+
+void Navigation::replanStale(int version) {
+  // After a navmesh change every agent's status is stale; a few are worked out again each step,
+  // in turn round the list, so that the change costs no long frame.
+  const size_t n = agents_.size();
+  int budget = settings_.replansPerStep > 0 ? settings_.replansPerStep : static_cast<int>(n);
+  size_t next = replanFrom_;
+  for (size_t k = 0; k < n && budget > 0; ++k) {
+    NavAgent* a = agents_[(replanFrom_ + k) % n];
+    if (a->crowdIndex_ < 0 || !a->hasDestination_ || a->statusVersion_ == version) continue;
+    a->updateStatus();
+    --budget;
+    next = (replanFrom_ + k + 1) % n;
+  }
+  replanFrom_ = n ? next % n : 0;
 }
 
 }  // namespace engine

@@ -70,6 +70,8 @@ struct ObstacleEntry {
   dtObstacleRef ref = 0;  // 0 while not carved
   bool dirty = true;      // carve (again) at the next step
   uint64_t version = 0;   // the transform's version it was carved for
+  float center[3] = {0, 0, 0}, half[3] = {0, 0, 0};  // metres: the box as carved
+  float yaw = 0;          // radians: the box's turn as carved
 };
 
 struct NavState {
@@ -86,17 +88,24 @@ struct NavState {
   int version = 0;        // counts navmesh changes: a bake or a rebuild for obstacles
   int tileRebuilds = 0;
   bool obstaclesDirty = false;
+  bool rebuilding = false;  // tiles wait to be rebuilt for obstacle changes
   mutable std::unordered_map<dtPolyRef, int> islands;  // islandOf's answers for `islandsVersion`
   mutable int islandsVersion = -1;
 
   void clear();
   /// Builds the tile cache, the navmesh, the query and the crowd from `geometry`; false with
   /// `error` set when Recast or Detour refused.
-  bool build(const NavGeometry& geometry, std::string& error);
-  /// Carves the obstacles that are new or have moved, widened by this navmesh's agent radius.
-  void carveObstacles();
-  /// Runs the tile cache until every pending obstacle change is in the navmesh.
-  void rebuildTouchedTiles();
+  /// With `baked`, the tile layers are taken from there (read from a file of baked tiles)
+  /// instead of rasterized.
+  bool build(const NavGeometry& geometry, std::string& error, std::vector<std::vector<unsigned char>>* baked = nullptr);
+  /// Carves the obstacles that are new or have moved, widened by this navmesh's agent radius,
+  /// and rebuilds up to `budget` of the tiles they touch (0: all of them).
+  void carveObstacles(int budget);
+  /// Runs the tile cache for up to `budget` tiles (0: until every pending obstacle change is in
+  /// the navmesh); true once none is pending.
+  bool rebuildTouchedTiles(int budget);
+  /// Whether `e` as carved is near enough the box now asked for to stand for it.
+  bool carvedAlike(const ObstacleEntry& e, const Vec3& center, const Vec3& half, float yaw) const;
   /// The nearest polygon and point to `p`; 0 when none lies within the extents.
   dtPolyRef nearest(const float* p, const float* halfExtents, float* out) const;
   /// The nearest point to `p` within the extents on a polygon joined to `from` by walkable
@@ -105,5 +114,21 @@ struct NavState {
   /// The number of the piece of navmesh that `ref` lies on: polygons joined by links share one.
   int islandOf(dtPolyRef ref) const;
 };
+
+/// What a file of baked tiles held: each navmesh's tile layers, as the tile cache keeps them.
+struct BakedFile {
+  enum class State { Fresh, Missing, Stale, Bad } state = State::Missing;
+  std::vector<std::vector<std::vector<unsigned char>>> layers;  // per navmesh, per layer
+  std::string error;  // what is wrong with a bad file, and where
+};
+
+/// A hash of what a bake makes a navmesh from: the geometry and the settings of each navmesh.
+uint64_t bakeHash(const NavGeometry& geometry, const std::vector<const NavSettings*>& settings);
+/// Reads the baked tiles of `navmeshes` navmeshes from `path`; stale unless baked for `hash`.
+BakedFile readBakedFile(const std::string& path, uint64_t hash, size_t navmeshes);
+/// Writes the tile layers of `states` to `path`, marked with `hash`; false with `error` set
+/// when the file could not be written (the old one, if any, is left as it was).
+bool writeBakedFile(const std::string& path, uint64_t hash, const std::vector<const NavState*>& states,
+                    std::string& error);
 
 }  // namespace engine::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/class_info.h"
 #include "platform/navigation/nav_agent.h"
@@ -99,47 +100,66 @@ int NavState::islandOf(dtPolyRef ref) const {
   return it == islands.end() ? -1 : it->second;
 }
 
-void NavState::rebuildTouchedTiles() {
-  if (!cache || !mesh) return;
+bool NavState::rebuildTouchedTiles(int budget) {
+  if (!cache || !mesh) return true;
   bool upToDate = false;
-  // One tile is rebuilt per call; the bound only guards against a cache that never settles.
-  for (int i = 0; i < 1 << 16 && !upToDate; ++i)
+  // Each call rebuilds at most one tile; the bound only guards against a cache that never settles.
+  const int limit = budget > 0 ? budget : 1 << 16;
+  for (int i = 0; i < limit && !upToDate; ++i) {
     if (dtStatusFailed(cache->update(0, mesh.get(), &upToDate))) break;
+    ++tileRebuilds;
+  }
+  rebuilding = !upToDate;
+  // Every rebuilt tile changes the navmesh: what was worked out from it (islands, path
+  // statuses) is out of date.
   ++version;
+  return upToDate;
 }
 
-void NavState::carveObstacles() {
+bool NavState::carvedAlike(const ObstacleEntry& e, const Vec3& center, const Vec3& half, float yaw) const {
+  const float d = settings.recarveDistance;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(e.center[i] - (&center.x)[i]) > d || std::fabs(e.half[i] - (&half.x)[i]) > d) return false;
+  float turn = std::fabs(std::remainder(e.yaw - yaw, 2 * kPi));
+  return turn <= settings.recarveTurn * kDegToRad;
+}
+
+void NavState::carveObstacles(int budget) {
   if (!cache) return;
-  std::vector<ObstacleEntry*> added;
   for (auto& e : obstacles) {
     const Transform& t = e->owner->transform();
     if (!e->dirty && e->ref && t.version() == e->version) continue;
-    if (e->ref) {
-      if (const dtTileCacheObstacle* o = cache->getObstacleByRef(e->ref)) tileRebuilds += o->ntouched;
-      while (cache->removeObstacle(e->ref) & DT_BUFFER_TOO_SMALL) rebuildTouchedTiles();
-      e->ref = 0;
-    }
-    e->dirty = false;
     e->version = t.version();
     Vec3 size = scale(e->owner->size(), t.lossyScale());
     Vec3 half{std::fabs(size.x) * 0.5f + settings.agentRadius, std::fabs(size.y) * 0.5f,
               std::fabs(size.z) * 0.5f + settings.agentRadius};
     Vec3 center = t.transformPoint(e->owner->center());
     float yaw = yawOf(t);
+    // A rocking or slowly sliding box is carved anew only once it has gone some way from
+    // where it was carved: the navmesh keeps within a cell or two of it at no cost a frame.
+    if (!e->dirty && e->ref && carvedAlike(*e, center, half, yaw)) continue;
+    if (e->ref) {
+      while (cache->removeObstacle(e->ref) & DT_BUFFER_TOO_SMALL) rebuildTouchedTiles(0);
+      e->ref = 0;
+    }
+    e->dirty = false;
     dtStatus status = cache->addBoxObstacle(&center.x, &half.x, yaw, &e->ref);
     if (status & DT_BUFFER_TOO_SMALL) {
-      rebuildTouchedTiles();
+      rebuildTouchedTiles(0);
       status = cache->addBoxObstacle(&center.x, &half.x, yaw, &e->ref);
     }
-    if (dtStatusFailed(status)) e->ref = 0;
-    else added.push_back(e.get());
+    if (dtStatusFailed(status)) {
+      e->ref = 0;
+    } else {
+      std::copy(&center.x, &center.x + 3, e->center);
+      std::copy(&half.x, &half.x + 3, e->half);
+      e->yaw = yaw;
+    }
     obstaclesDirty = true;
   }
-  if (!obstaclesDirty) return;
+  if (!obstaclesDirty && !rebuilding) return;
   obstaclesDirty = false;
-  rebuildTouchedTiles();
-  for (ObstacleEntry* e : added)
-    if (const dtTileCacheObstacle* o = cache->getObstacleByRef(e->ref)) tileRebuilds += o->ntouched;
+  rebuildTouchedTiles(budget);
 }
 
 }  // namespace detail
@@ -181,14 +201,64 @@ bool Navigation::bake(World& world) {
   detail::NavGeometry geometry = detail::gatherGeometry(world, settings_);
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
   std::string error;
-  if (!state_->build(geometry, error)) {
-    world.log().write("navigation", "navmesh bake failed: " + error);
-    if (wide_) wide_->clear();
-    return false;
+  bool fromFile = false, rewrite = false;
+  uint64_t hash = 0;
+  if (!bakedFile_.empty()) {
+    std::vector<const NavSettings*> all;
+    for (detail::NavState* s : states()) all.push_back(&s->settings);
+    hash = detail::bakeHash(geometry, all);
+    detail::BakedFile file = detail::readBakedFile(bakedFile_, hash, all.size());
+    if (file.state == detail::BakedFile::State::Fresh) {
+      fromFile = state_->build(geometry, error, &file.layers[0]) && (!wide_ || wide_->build(geometry, error, &file.layers[1]));
+      if (!fromFile) {
+        file.state = detail::BakedFile::State::Bad;
+        file.error = error;
+      }
+    }
+    if (!fromFile) {
+      rewrite = rewriteStale_;
+      const char* what = file.state == detail::BakedFile::State::Missing ? "is missing"
+                         : file.state == detail::BakedFile::State::Stale ? "is stale (baked from other geometry)"
+                                                                          : "is unreadable";
+      std::string line = bakedFile_ + " " + what + (file.error.empty() ? "" : ": " + file.error) +
+                         (rewrite ? "; baking it anew" : "; baking the navmesh live");
+      report(world, line);
+    }
   }
-  // Without the wide navmesh, wide bodies' queries fall back to the walkers'.
-  if (wide_ && !wide_->build(geometry, error)) world.log().write("navigation", "wide navmesh bake failed: " + error);
-  carveObstacles();
+  if (!fromFile) {
+    if (!state_->build(geometry, error)) {
+      world.log().write("navigation", "navmesh bake failed: " + error);
+      if (wide_) wide_->clear();
+      fromBakedFile_ = false;
+      return false;
+    }
+    // Without the wide navmesh, wide bodies' queries fall back to the walkers'.
+    if (wide_ && !wide_->build(geometry, error)) world.log().write("navigation", "wide navmesh bake failed: " + error);
+    if (rewrite) {
+      const std::vector<detail::NavState*> built = states();
+      const std::vector<const detail::NavState*> all(built.begin(), built.end());
+      std::string problem;
+      if (!detail::writeBakedFile(bakedFile_, hash, all, problem)) report(world, problem);
+      else report(world, bakedFile_ + ": written");
+    }
+  }
+  fromBakedFile_ = fromFile;
+  // The scene starts with every obstacle carved.
+  for (detail::NavState* s : states()) s->carveObstacles(0);
+  return true;
+}
+
+void Navigation::useBakedFile(std::string path) { bakedFile_ = std::move(path); }
+
+void Navigation::report(World& world, const std::string& line) {
+  if (!reported_.insert(line).second) return;
+  world.log().write("navigation", line);
+  if (!world.log().echoes()) std::fprintf(stderr, "navigation: %s\n", line.c_str());
+}
+
+bool Navigation::upToDate() const {
+  for (detail::NavState* s : states())
+    if (s->cache && (s->rebuilding || s->obstaclesDirty)) return false;
   return true;
 }
 
@@ -264,6 +334,7 @@ void Navigation::update(World& world) {
 }
 
 void Navigation::sceneUnloading(World&) {
+  bakedFile_.clear();
   for (detail::NavState* s : states()) s->clear();
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
 }
@@ -273,6 +344,7 @@ void Navigation::sceneLoaded(World& world) { bake(world); }
 Navigation::Counts Navigation::counts() const {
   Counts c;
   c.tileRebuilds = state_->tileRebuilds;
+  c.fromBakedFile = fromBakedFile_;
   for (auto& o : state_->obstacles) c.obstacles += o->ref != 0;
   for (NavAgent* a : agents_) c.agents += a->crowdIndex_ >= 0;
   if (const dtNavMesh* mesh = state_->mesh.get())
@@ -301,8 +373,7 @@ void Navigation::detach(NavObstacle& obstacle) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& e) { return e->owner == &obstacle; });
     if (it == list.end()) continue;
     if ((*it)->ref && s->cache) {
-      if (const dtTileCacheObstacle* o = s->cache->getObstacleByRef((*it)->ref)) s->tileRebuilds += o->ntouched;
-      while (s->cache->removeObstacle((*it)->ref) & DT_BUFFER_TOO_SMALL) s->rebuildTouchedTiles();
+      while (s->cache->removeObstacle((*it)->ref) & DT_BUFFER_TOO_SMALL) s->rebuildTouchedTiles(0);
       s->obstaclesDirty = true;
     }
     list.erase(it);
@@ -318,7 +389,7 @@ void Navigation::obstacleChanged(NavObstacle& obstacle) {
 }
 
 void Navigation::carveObstacles() {
-  for (detail::NavState* s : states()) s->carveObstacles();
+  for (detail::NavState* s : states()) s->carveObstacles(settings_.tileRebuildsPerStep);
 }
 
 NavObstacle::~NavObstacle() {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -36,6 +38,12 @@ struct NavSettings {
   float wideCellSize = 0.5f;  // metres, across
   float wideIgnoreSmallerThan = 0;  // metres: ignoreSmallerThan on the wide navmesh (what a wide body tramples)
   float wideAgentClimb = 0;         // metres a wide body steps up; 0: as high as a walker
+  // Obstacle changes reach the navmesh a few tiles a frame, so that a building that falls
+  // or rocks costs no long frame; the agents whose path may have changed re-plan a few a frame.
+  int tileRebuildsPerStep = 4;  // tiles rebuilt for obstacles in one step (a building touches up to 4); 0: all at once
+  int replansPerStep = 8;       // agents whose path status is worked out again in one step
+  float recarveDistance = 0.6f;  // metres an obstacle's box moves or grows before it is carved anew
+  float recarveTurn = 5;         // degrees an obstacle turns before it is carved anew
 };
 
 /// Which navmesh a query runs on: the walkers' or the wide bodies' (NavSettings::wideAgentRadius).
@@ -87,6 +95,13 @@ class Navigation : public System {
   /// Bakes the navmesh from the scene as it is now; false (and a log line) when it could not
   /// be built. A scene without NavSurface colliders has no navmesh and bakes nothing.
   bool bake(World& world);
+  /// Takes this scene's bakes from a file of baked tiles at `path`, when it was baked from the
+  /// same geometry and settings; otherwise the navmesh is baked live and that is said once on
+  /// standard error. Holds until the scene unloads.
+  void useBakedFile(std::string path);
+  /// Whether a missing, stale or unreadable baked file is written anew from the live bake
+  /// (the bake tool's and the harness's cache; the game leaves its files as installed).
+  void setRewriteStale(bool rewrite) { rewriteStale_ = rewrite; }
   /// Whether there is a navmesh to walk on.
   bool hasNavMesh(NavBody body = NavBody::Walker) const;
 
@@ -103,6 +118,8 @@ class Navigation : public System {
   /// empty when either end is off the navmesh or no complete path joins them.
   std::vector<Vec3> findPath(Vec3 from, Vec3 to, NavBody body = NavBody::Walker) const;
 
+  /// Whether every obstacle change has reached the navmesh (none waits for its tiles).
+  bool upToDate() const;
   /// Carves pending obstacles, moves the crowd by `dt` seconds and writes the agents' poses.
   /// update() calls it with the frame's game time; public for benchmarks and tools.
   void step(float dt);
@@ -118,6 +135,7 @@ class Navigation : public System {
     int agents = 0;         // agents walking in the crowd
     int obstacles = 0;      // obstacles carved
     int tileRebuilds = 0;   // tiles rebuilt for obstacles since the bake
+    bool fromBakedFile = false;  // the last bake took its tiles from a baked file
   };
   Counts counts() const;
 
@@ -134,6 +152,9 @@ class Navigation : public System {
   void obstacleChanged(NavObstacle& obstacle);
   void carveObstacles();
   void moveAgents(float dt);
+  /// Works out again the path status of up to settings_.replansPerStep agents that predate
+  /// navmesh version `version`.
+  void replanStale(int version);
   /// The navmesh a query for `body` runs on.
   const detail::NavState& stateFor(NavBody body) const;
   /// The walkers' navmesh, then the wide one when there is one.
@@ -145,6 +166,12 @@ class Navigation : public System {
   std::unique_ptr<detail::NavState> state_;
   std::unique_ptr<detail::NavState> wide_;  // null unless settings_.wideAgentRadius > 0
   std::vector<NavAgent*> agents_;
+  size_t replanFrom_ = 0;      // where in agents_ the next step's re-planning starts
+  std::string bakedFile_;      // baked tiles for this scene's bakes; empty for none
+  bool rewriteStale_ = false;
+  bool fromBakedFile_ = false;  // the last bake's tiles came from bakedFile_
+  std::set<std::string> reported_;  // the lines about baked files said so far, each said once
+  void report(World& world, const std::string& line);
 };
 
 }  // namespace engine

@@ -308,7 +308,7 @@ void NavState::clear() {
   obstaclesDirty = !obstacles.empty();
 }
 
-bool NavState::build(const NavGeometry& g, std::string& error) {
+bool NavState::build(const NavGeometry& g, std::string& error, std::vector<std::vector<unsigned char>>* baked) {
   clear();
   ++version;
   tileRebuilds = 0;
@@ -318,19 +318,40 @@ bool NavState::build(const NavGeometry& g, std::string& error) {
   const int tilesX = std::max(1, static_cast<int>(std::ceil((g.max[0] - g.min[0]) / tileWidth)));
   const int tilesZ = std::max(1, static_cast<int>(std::ceil((g.max[2] - g.min[2]) / tileWidth)));
 
-  // Every tile's layers first, so the cache is sized to what the scene has.
-  TileBaker baker(g, s);
+  // Every tile's layers first, so the cache is sized to what the scene has: taken over from a
+  // file of baked tiles when there is one, else rasterized now.
   std::vector<std::pair<unsigned char*, int>> layers;
   auto freeLayers = [&] {
     for (auto& l : layers) dtFree(l.first);
   };
-  for (int tz = 0; tz < tilesZ; ++tz)
-    for (int tx = 0; tx < tilesX; ++tx)
-      if (!baker.bake(tx, tz, layers)) {
+  if (baked) {
+    for (auto& layer : *baked) {
+      dtTileCacheLayerHeader header;
+      std::memcpy(&header, layer.data(), sizeof header);
+      if (header.tx >= tilesX || header.ty >= tilesZ || header.width != s.tileCells || header.height != s.tileCells) {
         freeLayers();
-        error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " could not be rasterized";
+        error = "a baked tile layer lies outside the scene's tiles";
         return false;
       }
+      auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
+      if (!data) {
+        freeLayers();
+        error = "out of memory for the baked tiles";
+        return false;
+      }
+      std::memcpy(data, layer.data(), layer.size());
+      layers.emplace_back(data, static_cast<int>(layer.size()));
+    }
+  } else {
+    TileBaker baker(g, s);
+    for (int tz = 0; tz < tilesZ; ++tz)
+      for (int tx = 0; tx < tilesX; ++tx)
+        if (!baker.bake(tx, tz, layers)) {
+          freeLayers();
+          error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " could not be rasterized";
+          return false;
+        }
+  }
   const int tileBits = bitsFor(std::max<int>(1, static_cast<int>(layers.size())));
   // Polygon references are 32 bits: tile and polygon indices share 22 of them.
   if (tileBits > 14) {
@@ -390,6 +411,67 @@ bool NavState::build(const NavGeometry& g, std::string& error) {
   filter.setIncludeFlags(kWalkFlag);
   filter.setExcludeFlags(0);
   return true;
+}
+
+}  // namespace engine::detail
+
+namespace engine::detail {
+
+namespace {
+
+// A 64-bit hash fed eight bytes at a time (FNV-1a's scheme on words): quick enough for the
+// geometry of a town ten times over.
+struct Hasher {
+  uint64_t h = 0xcbf29ce484222325ull;
+  void bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      mix(w);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p + i, size - i);
+    mix(tail ^ (static_cast<uint64_t>(size) << 56));
+  }
+  template <class T>
+  void values(const std::vector<T>& v) {
+    mix(v.size());
+    bytes(v.data(), v.size() * sizeof(T));
+  }
+  void mix(uint64_t w) {
+    h ^= w;
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+};
+
+}  // namespace
+
+uint64_t bakeHash(const NavGeometry& g, const std::vector<const NavSettings*>& settings) {
+  Hasher h;
+  h.mix(DT_TILECACHE_VERSION);
+  h.values(g.vertices);
+  h.values(g.triangles);
+  h.values(g.areas);
+  h.values(g.bounds);
+  h.values(g.spans);
+  h.mix(g.volumes.size());
+  for (const NavGeometry::Volume& v : g.volumes) {
+    h.values(v.footprint);
+    const float rest[] = {v.bottom, v.top, v.bounds[0], v.bounds[1], v.bounds[2], v.bounds[3], v.span};
+    h.bytes(rest, sizeof rest);
+  }
+  h.bytes(g.min, sizeof g.min);
+  h.bytes(g.max, sizeof g.max);
+  h.mix(g.hasGround);
+  for (const NavSettings* s : settings) {
+    const float bake[] = {s->cellSize, s->cellHeight, s->agentRadius, s->agentHeight, s->agentClimb, s->maxSlope,
+                          s->ignoreSmallerThan, static_cast<float>(s->tileCells)};
+    h.bytes(bake, sizeof bake);
+  }
+  return h.h;
 }
 
 }  // namespace engine::detail
