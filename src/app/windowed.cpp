@@ -1,6 +1,7 @@
 #include "app/windowed.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,6 +10,10 @@
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "render/window.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 
@@ -46,61 +51,133 @@ int runScript(render::Window& window, engine::World& world, const Options& optio
   return code;
 }
 
+/// One windowed game, played a frame at a time: the desktop calls step() in a loop, the browser
+/// once per animation frame.
+class PlayLoop {
+ public:
+  PlayLoop(engine::World& world, const Options& options) : world_(world), options_(options), window_(world, false) {}
+
+  bool open() {
+    std::string error;
+    if (!window_.open(error)) {
+      std::fprintf(stderr, "stomptown: %s\n", error.c_str());
+      code_ = 2;
+      return false;
+    }
+    // A demo: the autopilot plays the level while the player watches; the result stays on screen
+    // for a moment before the game exits with it.
+    if (options_.demo) {
+      startDemoLevel(world_, demoLevelFromKeys(world_.store()));
+      pilot_ = std::make_unique<Autopilot>(world_, [](const std::string& line) { std::printf("demo: %s\n", line.c_str()); });
+    }
+    budget_ = options_.frames > 0 ? options_.frames : kDemoFrames;
+    last_ = render::Window::clock();
+    return true;
+  }
+
+  /// Plays one frame; false once the game is over (the window closed, the game quit, a demo's
+  /// result shown long enough).
+  bool step() {
+    if (world_.quitRequested()) {
+      if (!kQuitEndsProcess) {
+        // A page cannot end itself: quitting starts the game again from its first screen.
+        world_.clearQuitRequest();
+        world_.loadScene(0);
+      } else {
+        return false;
+      }
+    }
+    double start = render::Window::clock();
+    if (!window_.pumpEvents()) return false;
+    window_.feedInput();
+    // Real time; the engine clamps what a long frame gives the game.
+    float dt = static_cast<float>(start - last_);
+    last_ = start;
+    world_.frame(dt);
+    if (pilot_ && endedAt_ < 0) {
+      Autopilot::Outcome outcome = pilot_->step();
+      if (outcome != Autopilot::Outcome::Playing) {
+        code_ = outcome == Autopilot::Outcome::Completed ? 0 : 1;
+        endedAt_ = start;
+      } else if (world_.time().frameCount() >= budget_) {
+        std::printf("demo: the mission was not met in %d frames: %s\n", budget_, pilot_->describe().c_str());
+        code_ = 3;
+        endedAt_ = start;
+      }
+    }
+    window_.draw(dt);
+    window_.present();
+    window_.pace(start);
+    return !(endedAt_ >= 0 && start - endedAt_ > kResultShown);
+  }
+
+  /// Saves the last frame when a screenshot was asked for; the process exit code.
+  int finish() {
+    if (!options_.screenshot.empty()) {
+      window_.draw(0);
+      std::string shot = window_.saveBackBuffer(options_.screenshot);
+      if (!shot.empty()) std::fprintf(stderr, "stomptown: --screenshot: %s\n", shot.c_str());
+    }
+    return code_;
+  }
+
+  int code() const { return code_; }
+
+ private:
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kQuitEndsProcess = false;
+#else
+  static constexpr bool kQuitEndsProcess = true;
+#endif
+  static constexpr double kResultShown = 3;  // seconds the result panel is shown
+
+  engine::World& world_;
+  const Options options_;  // a copy: in the browser the loop outlives main()'s frame
+  render::Window window_;
+  std::unique_ptr<Autopilot> pilot_;
+  int budget_ = 0;
+  int code_ = 0;
+  double endedAt_ = -1;  // clock() when a demo's result came; -1 while it plays
+  double last_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+void browserFrame(void* loop) {
+  auto* play = static_cast<PlayLoop*>(loop);
+  if (!play->step()) {
+    emscripten_cancel_main_loop();
+    std::exit(play->finish());
+  }
+}
+#endif
+
 }  // namespace
 
 int runWindowed(engine::World& world, const Options& options) {
   bool scripted = !options.script.empty();
-  render::Window window(world, scripted);
-  std::string error;
-  if (!window.open(error)) {
-    std::fprintf(stderr, "stomptown: %s\n", error.c_str());
-    return 2;
-  }
-  if (scripted) return runScript(window, world, options);
-
-  // A demo: the autopilot plays the level while the player watches; the result stays on screen
-  // for a moment before the game exits with it.
-  std::unique_ptr<Autopilot> pilot;
-  if (options.demo) {
-    startDemoLevel(world, demoLevelFromKeys(world.store()));
-    pilot = std::make_unique<Autopilot>(world, [](const std::string& line) { std::printf("demo: %s\n", line.c_str()); });
-  }
-  int budget = options.frames > 0 ? options.frames : kDemoFrames;
-  int code = 0;
-  double endedAt = -1;
-  constexpr double kResultShown = 3;  // seconds the result panel is shown
-
-  double last = render::Window::clock();
-  while (!world.quitRequested()) {
-    double start = render::Window::clock();
-    if (!window.pumpEvents()) break;
-    window.feedInput();
-    // Real time; the engine clamps what a long frame gives the game.
-    float dt = static_cast<float>(start - last);
-    last = start;
-    world.frame(dt);
-    if (pilot && endedAt < 0) {
-      Autopilot::Outcome outcome = pilot->step();
-      if (outcome != Autopilot::Outcome::Playing) {
-        code = outcome == Autopilot::Outcome::Completed ? 0 : 1;
-        endedAt = start;
-      } else if (world.time().frameCount() >= budget) {
-        std::printf("demo: the mission was not met in %d frames: %s\n", budget, pilot->describe().c_str());
-        code = 3;
-        endedAt = start;
-      }
+  if (scripted) {
+    render::Window window(world, scripted);
+    std::string error;
+    if (!window.open(error)) {
+      std::fprintf(stderr, "stomptown: %s\n", error.c_str());
+      return 2;
     }
-    window.draw(dt);
-    window.present();
-    window.pace(start);
-    if (endedAt >= 0 && start - endedAt > kResultShown) break;
+    return runScript(window, world, options);
   }
-  if (!options.screenshot.empty()) {
-    window.draw(0);
-    std::string shot = window.saveBackBuffer(options.screenshot);
-    if (!shot.empty()) std::fprintf(stderr, "stomptown: --screenshot: %s\n", shot.c_str());
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frame from its own loop and paces it; this function never returns
+  // (the world and the loop live for the page).
+  auto* loop = new PlayLoop(world, options);
+  if (!loop->open()) return loop->code();
+  emscripten_set_main_loop_arg(browserFrame, loop, 0, 1);
+  return 0;
+#else
+  PlayLoop loop(world, options);
+  if (!loop.open()) return loop.code();
+  while (loop.step()) {
   }
-  return code;
+  return loop.finish();
+#endif
 }
 
 }  // namespace app

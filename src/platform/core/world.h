@@ -132,6 +132,8 @@ class World {
 
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  /// Takes a quit request back (a page cannot close itself and starts over instead).
+  void clearQuitRequest() { quitRequested_ = false; }
   bool inFrame() const { return inFrame_; }
 
   // Used by GameObject and Component.
