@@ -15,10 +15,15 @@ add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-potentially-eval
 # JSON parse errors are exceptions; the game reads every file with them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB)
+option(STOMPTOWN_WEB_PAGE "Build the browser page (web/page.cmake) instead of the programs for Node" OFF)
+if(STOMPTOWN_WEB_PAGE)
+  include(web/page.cmake)
+else()
 # Node: the host's files directly (assets, scenario files, saves), and the exit code of main.
 add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 # Node's socket emulation needs these two from libc, and this emcc does not pull them in itself.
 add_link_options("-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']")
+endif()
 
 # Debian's emcc finds its JavaScript parser (acorn) only through NODE_PATH, which a plain
 # `cmake --build` may not have.

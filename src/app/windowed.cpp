@@ -1,5 +1,7 @@
 #include "app/windowed.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +11,8 @@
 #include "app/autopilot.h"
 #include "app/runner.h"
 #include "app/scenario.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/canvas/on_screen_controls.h"
 #include "render/window.h"
 
 #ifdef __EMSCRIPTEN__
@@ -94,6 +98,8 @@ class PlayLoop {
     float dt = static_cast<float>(start - last_);
     last_ = start;
     world_.frame(dt);
+    double framed = render::Window::clock();
+    worstFrameMs = std::max(worstFrameMs, (framed - start) * 1000);
     if (pilot_ && endedAt_ < 0) {
       Autopilot::Outcome outcome = pilot_->step();
       if (outcome != Autopilot::Outcome::Playing) {
@@ -107,6 +113,7 @@ class PlayLoop {
     }
     window_.draw(dt);
     window_.present();
+    worstStepMs = std::max(worstStepMs, (render::Window::clock() - start) * 1000);
     window_.pace(start);
     return !(endedAt_ >= 0 && start - endedAt_ > kResultShown);
   }
@@ -122,6 +129,9 @@ class PlayLoop {
   }
 
   int code() const { return code_; }
+
+  double worstFrameMs = 0;  // the longest world frame since the page last asked
+  double worstStepMs = 0;   // the longest step, drawing included
 
  private:
 #ifdef __EMSCRIPTEN__
@@ -142,6 +152,9 @@ class PlayLoop {
 };
 
 #ifdef __EMSCRIPTEN__
+PlayLoop* pageLoop = nullptr;  // the page's one game, for the page's own questions below
+engine::World* pageWorld = nullptr;
+
 void browserFrame(void* loop) {
   auto* play = static_cast<PlayLoop*>(loop);
   if (!play->step()) {
@@ -169,6 +182,8 @@ int runWindowed(engine::World& world, const Options& options) {
   // (the world and the loop live for the page).
   auto* loop = new PlayLoop(world, options);
   if (!loop->open()) return loop->code();
+  pageLoop = loop;
+  pageWorld = &world;
   emscripten_set_main_loop_arg(browserFrame, loop, 0, 1);
   return 0;
 #else
@@ -181,3 +196,74 @@ int runWindowed(engine::World& world, const Options& options) {
 }
 
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// What the page (and its test in a browser) may ask the running game; each answer is a string
+// kept until the next question. Reading only: nothing here changes the game.
+namespace {
+std::string pageAnswer;
+}
+
+extern "C" {
+
+/// The loaded scene's name.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_scene() {
+  pageAnswer = app::pageWorld ? app::pageWorld->activeSceneName() : std::string();
+  return pageAnswer.c_str();
+}
+
+/// "x y width height" of the shown canvas control at `path`, in drawable pixels from the top left;
+/// empty when there is none or it is hidden.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_control(const char* path) {
+  pageAnswer.clear();
+  engine::World* world = app::pageWorld;
+  if (!world) return pageAnswer.c_str();
+  engine::GameObject* object = world->find(path, true);
+  auto* canvas = world->system<engine::CanvasSystem>();
+  if (!object || !canvas || !object->activeInHierarchy()) return pageAnswer.c_str();
+  for (const engine::CanvasElement& e : canvas->layout()) {
+    if (e.object != object) continue;
+    engine::Vec2 a = e.toScreen.apply({e.rect.x, e.rect.y});
+    engine::Vec2 b = e.toScreen.apply({e.rect.x + e.rect.width, e.rect.y + e.rect.height});
+    char line[96];
+    std::snprintf(line, sizeof line, "%.1f %.1f %.1f %.1f", std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                  std::abs(b.y - a.y));
+    pageAnswer = line;
+    break;
+  }
+  return pageAnswer.c_str();
+}
+
+/// The saved value of `key` (0 when never written).
+EMSCRIPTEN_KEEPALIVE int stomptown_key(const char* key) { return app::pageWorld ? app::pageWorld->store().getInt(key) : 0; }
+
+/// "pressing stickX stickY": how many pointers hold a control, and the first shown stick's reading.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_touches() {
+  pageAnswer.clear();
+  engine::World* world = app::pageWorld;
+  if (!world) return pageAnswer.c_str();
+  int pressing = 0;
+  if (auto* canvas = world->system<engine::CanvasSystem>())
+    for (int id = 0; id <= 10; ++id) pressing += canvas->isPressing(id) ? 1 : 0;
+  auto* stick = world->findObjectOfType<engine::Joystick>();
+  char line[64];
+  std::snprintf(line, sizeof line, "%d %.3f %.3f", pressing, stick ? stick->horizontal() : 0.0f,
+                stick ? stick->vertical() : 0.0f);
+  pageAnswer = line;
+  return pageAnswer.c_str();
+}
+
+/// "worstFrame worstStep" in milliseconds since the last question: the longest game frame (where
+/// scene loads run) and the longest whole frame with drawing.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_worst_frames() {
+  pageAnswer.clear();
+  if (!app::pageLoop) return pageAnswer.c_str();
+  char line[64];
+  std::snprintf(line, sizeof line, "%.1f %.1f", app::pageLoop->worstFrameMs, app::pageLoop->worstStepMs);
+  app::pageLoop->worstFrameMs = app::pageLoop->worstStepMs = 0;
+  pageAnswer = line;
+  return pageAnswer.c_str();
+}
+
+}  // extern "C"
+#endif
