@@ -23,7 +23,10 @@
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
     setStatus: function () {},
-    onRuntimeInitialized: function () { loading.hidden = true; },
+    onRuntimeInitialized: function () {
+      window.Module.stomptownReadyMs = performance.now();  // since navigation began
+      loading.hidden = true;
+    },
     onSavesRefused: function (why) {
       console.warn('saves: ' + why);
       show('This browser does not let the page keep your progress (' + why +
@@ -60,6 +63,12 @@
       if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
     }).catch(function () {});
     canvas.focus();
+  });
+  // The button would cover the game's own corner buttons: it goes at the first touch of the
+  // game, and comes back when the page leaves full screen.
+  canvas.addEventListener('pointerdown', function () { fullscreen.hidden = true; });
+  document.addEventListener('fullscreenchange', function () {
+    if (!document.fullscreenElement && request) fullscreen.hidden = false;
   });
   window.addEventListener('load', function () { canvas.focus(); });
 })();
