@@ -111,8 +111,12 @@ class PlayLoop {
         endedAt_ = start;
       }
     }
-    window_.draw(dt);
-    window_.present();
+    // While a loaded scene is finished in slices the screen keeps the last frame drawn (the
+    // full loading bar) rather than a scene that has not started.
+    if (!world_.settling()) {
+      window_.draw(dt);
+      window_.present();
+    }
     worstStepMs = std::max(worstStepMs, (render::Window::clock() - start) * 1000);
     window_.pace(start);
     return !(endedAt_ >= 0 && start - endedAt_ > kResultShown);
@@ -152,6 +156,10 @@ class PlayLoop {
 };
 
 #ifdef __EMSCRIPTEN__
+// Seconds of a scene load's leftover work per browser frame: with the frame's own work this
+// keeps every frame well under 100 ms on a phone.
+constexpr double kBrowserLoadSlice = 0.03;
+
 PlayLoop* pageLoop = nullptr;  // the page's one game, for the page's own questions below
 engine::World* pageWorld = nullptr;
 
@@ -180,6 +188,8 @@ int runWindowed(engine::World& world, const Options& options) {
 #ifdef __EMSCRIPTEN__
   // The browser calls the frame from its own loop and paces it; this function never returns
   // (the world and the loop live for the page).
+  // No threads: what a scene load leaves (the navmesh bake) is done a slice a frame.
+  world.setLoadSliceBudget(kBrowserLoadSlice);
   auto* loop = new PlayLoop(world, options);
   if (!loop->open()) return loop->code();
   pageLoop = loop;

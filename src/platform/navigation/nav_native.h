@@ -10,6 +10,7 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -104,6 +105,34 @@ struct NavState {
   dtPolyRef nearestJoined(dtPolyRef from, const float* p, const float* halfExtents, float* out) const;
   /// The number of the piece of navmesh that `ref` lies on: polygons joined by links share one.
   int islandOf(dtPolyRef ref) const;
+};
+
+/// A navmesh bake that can stop between tiles and go on later: NavState::build runs one to the
+/// end; a game without a thread to spare runs one a slice per frame. The state reads as having
+/// no navmesh until the bake is done.
+class NavBake {
+ public:
+  enum class Progress { More, Done, Failed };
+  NavBake(NavState& state, std::shared_ptr<const NavGeometry> geometry);
+  ~NavBake();
+  NavBake(const NavBake&) = delete;
+  NavBake& operator=(const NavBake&) = delete;
+  /// Bakes tile after tile while `timeLeft` says so (asked after each); `error` set on Failed.
+  Progress run(const std::function<bool()>& timeLeft, std::string& error);
+
+ private:
+  struct Tiles;
+  enum class Phase { Layers, Tiles, Done, Failed };
+  Progress fail();
+  bool makeCache(std::string& error);
+  bool finish(std::string& error);
+
+  NavState& state_;
+  std::shared_ptr<const NavGeometry> geometry_;
+  std::unique_ptr<Tiles> tiles_;  // the rasterizer and the layers not yet in the cache
+  Phase phase_ = Phase::Layers;
+  int tilesX_ = 0, tilesZ_ = 0;
+  int next_ = 0;  // the next tile of the phase, row by row
 };
 
 }  // namespace engine::detail

@@ -14,6 +14,8 @@ class NavAgent;
 class Navigation;
 namespace detail {
 struct NavState;
+struct NavGeometry;
+class NavBake;
 }
 
 /// How the navmesh is baked and how many agents and obstacles it takes.
@@ -109,7 +111,11 @@ class Navigation : public System {
 
   void update(World& world) override;
   void sceneUnloading(World& world) override;
+  /// Bakes right away, or, when the world spreads loads over frames, gathers the scene's
+  /// geometry and leaves the bake to settle().
   void sceneLoaded(World& world) override;
+  /// Bakes tiles for about `budget` seconds; true while some are left.
+  bool settle(World& world, double budget) override;
   std::string_view costName() const override { return "navigation"; }
 
   struct Counts {
@@ -145,6 +151,7 @@ class Navigation : public System {
   std::unique_ptr<detail::NavState> state_;
   std::unique_ptr<detail::NavState> wide_;  // null unless settings_.wideAgentRadius > 0
   std::vector<NavAgent*> agents_;
+  std::unique_ptr<detail::NavBake> walkerBake_, wideBake_;  // bakes going on over frames
 };
 
 }  // namespace engine
