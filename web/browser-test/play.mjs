@@ -216,13 +216,16 @@ try {
   await tap(page, 'Canvas/Consent/Box/AgreeButton');
   await waitFor('the main menu after the answer', async () => (await scene(page)) === 'MainMenu_ZR');
   if (await key(page, 'AdsConsent') !== 1) fail('tapping I AGREE did not record the answer');
-  await new Promise((r) => setTimeout(r, 1500));
+  // The menu's first-visit panels: the privacy notice, then the daily reward.
+  const firstVisit = ['Canvas/PrivacyPanel/Box/AcceptButton', 'Canvas/DailyRewardPanel/Box/BackButton'];
+  for (const panel of firstVisit) await tap(page, panel);
+  await resting(page, 'Canvas/MainPanel/PlayButton');
+  await new Promise((r) => setTimeout(r, 1000));  // the closing panel's fade
   figures.menuSpread = await shot(page, 'main-menu');
 
-  // The road into a level, by touch: the menu's play button (past its first-visit panels), the
-  // city, the kind, the dinosaur, challenge mode and its first level.
-  await tapOnTo(page, 'Canvas/MainPanel/PlayButton', 'Player_Selection_ZR',
-    ['Canvas/PrivacyPanel/Box/AcceptButton', 'Canvas/DailyRewardPanel/Box/BackButton']);
+  // The road into a level, by touch: the menu's play button, the city, the kind, the
+  // dinosaur, challenge mode and its first level.
+  await tapOnTo(page, 'Canvas/MainPanel/PlayButton', 'Player_Selection_ZR', firstVisit);
   await tap(page, 'Canvas/EnvPanel/Next1');
   await tap(page, 'Canvas/KindPanel/DinoButton');
   await tap(page, 'Canvas/KindPanel/NextButtonSlot/NextButton');
@@ -282,6 +285,11 @@ try {
     if (await key(page, 'ChallengeMode') !== 1) fail(`after a ${again} the chosen mode is gone`);
     if (await control(page, 'Canvas/Consent/Box/AgreeButton')) fail(`after a ${again} the question is asked again`);
   }
+
+  // Quitting from the menu starts the game over at the splash (a page cannot close itself).
+  await tapOnTo(page, 'Canvas/MainPanel/ExitButton', 'Splash', ['Canvas/ExitDialog/Box/YesButton',
+    'Canvas/DailyRewardPanel/Box/BackButton']);
+  await waitFor('the menu after quitting', async () => (await scene(page)) === 'MainMenu_ZR');
 
   // Held upright, the phone is asked to turn.
   const upright = await phonePage(browser, kPortrait, log);
