@@ -291,6 +291,20 @@ try {
     'Canvas/DailyRewardPanel/Box/BackButton']);
   await waitFor('the menu after quitting', async () => (await scene(page)) === 'MainMenu_ZR');
 
+  // A browser that keeps no storage for the page (a private window): one notice, and the game
+  // plays on.
+  const forgetful = await phonePage(browser, kLandscape, log);
+  await forgetful.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await forgetful.goto(origin);
+  await waitFor('the game without storage', async () => (await scene(forgetful)) !== '');
+  const notice = await forgetful.evaluate(() => {
+    const n = document.getElementById('notice');
+    return n.hidden ? '' : n.textContent;
+  });
+  if (!notice.includes('does not let the page keep your progress')) fail(`no storage notice (shown: '${notice}')`);
+  await waitFor('the splash to go on without storage', () => control(forgetful, 'Canvas/Consent/Box/AgreeButton'));
+  await forgetful.close();
+
   // Held upright, the phone is asked to turn.
   const upright = await phonePage(browser, kPortrait, log);
   await upright.goto(origin);
