@@ -1,7 +1,6 @@
 #include "platform/navigation/navigation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "platform/core/class_info.h"
@@ -176,23 +175,6 @@ const detail::NavState& Navigation::stateFor(NavBody body) const {
   return body == NavBody::Wide && wide_ && wide_->query ? *wide_ : *state_;
 }
 
-bool Navigation::bake(World& world) {
-  log_ = &world.log();
-  reportedFull_ = false;
-  detail::NavGeometry geometry = detail::gatherGeometry(world, settings_);
-  for (NavAgent* a : agents_) a->crowdIndex_ = -1;
-  std::string error;
-  if (!state_->build(geometry, error)) {
-    world.log().write("navigation", "navmesh bake failed: " + error);
-    if (wide_) wide_->clear();
-    return false;
-  }
-  // Without the wide navmesh, wide bodies' queries fall back to the walkers'.
-  if (wide_ && !wide_->build(geometry, error)) world.log().write("navigation", "wide navmesh bake failed: " + error);
-  carveObstacles();
-  return true;
-}
-
 bool Navigation::hasNavMesh(NavBody body) const { return stateFor(body).query != nullptr; }
 
 std::optional<Vec3> Navigation::nearestPoint(Vec3 point, float searchRadius, NavBody body) const {
@@ -269,48 +251,6 @@ void Navigation::sceneUnloading(World&) {
   wideBake_.reset();
   for (detail::NavState* s : states()) s->clear();
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
-}
-
-void Navigation::sceneLoaded(World& world) {
-  if (world.loadSliceBudget() <= 0) {
-    bake(world);
-    return;
-  }
-  // The geometry is the scene's as it was built; the bake then only reads it.
-  log_ = &world.log();
-  reportedFull_ = false;
-  auto geometry = std::make_shared<const detail::NavGeometry>(detail::gatherGeometry(world, settings_));
-  for (NavAgent* a : agents_) a->crowdIndex_ = -1;
-  walkerBake_ = std::make_unique<detail::NavBake>(*state_, geometry);
-  if (wide_) wideBake_ = std::make_unique<detail::NavBake>(*wide_, geometry);
-}
-
-bool Navigation::settle(World& world, double budget) {
-  if (!walkerBake_ && !wideBake_) return false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget);
-  auto timeLeft = [&] { return std::chrono::steady_clock::now() < until; };
-  std::string error;
-  // In the order bake() takes: the walkers' navmesh, then the wide one.
-  if (walkerBake_) {
-    detail::NavBake::Progress progress = walkerBake_->run(timeLeft, error);
-    if (progress == detail::NavBake::Progress::More) return true;
-    walkerBake_.reset();
-    if (progress == detail::NavBake::Progress::Failed) {
-      world.log().write("navigation", "navmesh bake failed: " + error);
-      wideBake_.reset();
-      if (wide_) wide_->clear();
-      return false;
-    }
-  }
-  if (wideBake_) {
-    detail::NavBake::Progress progress = wideBake_->run(timeLeft, error);
-    if (progress == detail::NavBake::Progress::More) return true;
-    wideBake_.reset();
-    if (progress == detail::NavBake::Progress::Failed)
-      world.log().write("navigation", "wide navmesh bake failed: " + error);
-  }
-  carveObstacles();
-  return false;
 }
 
 Navigation::Counts Navigation::counts() const {
