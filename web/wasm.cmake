@@ -15,22 +15,14 @@ add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-potentially-eval
 # JSON parse errors are exceptions; the game reads every file with them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB)
-# The socket emulation needs these two from libc, and this emcc does not pull them in itself.
-add_link_options("-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']")
-# node: the headless game and the tests, on the host's files; browser: the page.
-set(STOMPTOWN_WEB_HOST node CACHE STRING "Where the wasm build runs: node or browser")
-set_property(CACHE STOMPTOWN_WEB_HOST PROPERTY STRINGS node browser)
-if(STOMPTOWN_WEB_HOST STREQUAL "node")
-  # The host's files directly (assets, scenario files, saves), and the exit code of main.
-  add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-elseif(STOMPTOWN_WEB_HOST STREQUAL "browser")
-  # The page is downloaded: the game's code for size (the cached libraries stay at -O2; this
-  # comes after the build type's -O3 and wins). WebGL 2 with the ES 3 calls the renderer makes;
-  # this emcc's HTML minifier fails.
-  add_compile_options(-Os)
-  add_link_options(-Os -sENVIRONMENT=web -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sMINIFY_HTML=0)
+option(STOMPTOWN_WEB_PAGE "Build the browser page (web/page.cmake) instead of the programs for Node" OFF)
+if(STOMPTOWN_WEB_PAGE)
+  include(web/page.cmake)
 else()
-  message(FATAL_ERROR "STOMPTOWN_WEB_HOST is '${STOMPTOWN_WEB_HOST}'; expected node or browser")
+  # Node: the host's files directly (assets, scenario files, saves), and the exit code of main.
+  add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # The socket emulation needs these two from libc, and this emcc does not pull them in itself.
+  add_link_options("-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs']")
 endif()
 
 # Debian's emcc finds its JavaScript parser (acorn) only through NODE_PATH, which a plain

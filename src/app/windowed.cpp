@@ -1,6 +1,9 @@
 #include "app/windowed.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -8,7 +11,13 @@
 #include "app/autopilot/autopilot.h"
 #include "app/runner.h"
 #include "app/scenario.h"
+#include "platform/canvas/canvas_system.h"
+#include "platform/canvas/on_screen_controls.h"
 #include "render/window.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 
@@ -46,61 +55,225 @@ int runScript(render::Window& window, engine::World& world, const Options& optio
   return code;
 }
 
+/// One windowed game, played a frame at a time: the desktop calls step() in a loop, the browser
+/// once per animation frame.
+class PlayLoop {
+ public:
+  PlayLoop(engine::World& world, const Options& options) : world_(world), options_(options), window_(world, false) {}
+
+  bool open() {
+    std::string error;
+    if (!window_.open(error)) {
+      std::fprintf(stderr, "stomptown: %s\n", error.c_str());
+      code_ = 2;
+      return false;
+    }
+    // A demo: the autopilot plays the level while the player watches; the result stays on screen
+    // for a moment before the game exits with it.
+    if (options_.demo) {
+      startDemoLevel(world_, demoLevelFromKeys(world_.store()));
+      pilot_ = std::make_unique<Autopilot>(world_, [](const std::string& line) { std::printf("demo: %s\n", line.c_str()); });
+    }
+    budget_ = options_.frames > 0 ? options_.frames : kDemoFrames;
+    last_ = render::Window::clock();
+    return true;
+  }
+
+  /// Plays one frame; false once the game is over (the window closed, the game quit, a demo's
+  /// result shown long enough).
+  bool step() {
+    if (world_.quitRequested()) {
+      if (!kQuitEndsProcess) {
+        // A page cannot end itself: quitting starts the game again from its first screen.
+        world_.clearQuitRequest();
+        world_.loadScene(0);
+      } else {
+        return false;
+      }
+    }
+    double start = render::Window::clock();
+    if (!window_.pumpEvents()) return false;
+    window_.feedInput();
+    // Real time; the engine clamps what a long frame gives the game.
+    float dt = static_cast<float>(start - last_);
+    last_ = start;
+    world_.frame(dt);
+    double framed = render::Window::clock();
+    worstFrameMs = std::max(worstFrameMs, (framed - start) * 1000);
+    if (pilot_ && endedAt_ < 0) {
+      Autopilot::Outcome outcome = pilot_->step();
+      if (outcome != Autopilot::Outcome::Playing) {
+        code_ = outcome == Autopilot::Outcome::Completed ? 0 : 1;
+        endedAt_ = start;
+      } else if (world_.time().frameCount() >= budget_) {
+        std::printf("demo: the mission was not met in %d frames: %s\n", budget_, pilot_->describe().c_str());
+        code_ = 3;
+        endedAt_ = start;
+      }
+    }
+    // While a loaded scene is finished in slices the screen keeps the last frame drawn (the
+    // full loading bar) rather than a scene that has not started.
+    if (!world_.settling()) {
+      window_.draw(dt);
+      window_.present();
+    }
+    worstStepMs = std::max(worstStepMs, (render::Window::clock() - start) * 1000);
+    window_.pace(start);
+    return !(endedAt_ >= 0 && start - endedAt_ > kResultShown);
+  }
+
+  /// Saves the last frame when a screenshot was asked for; the process exit code.
+  int finish() {
+    if (!options_.screenshot.empty()) {
+      window_.draw(0);
+      std::string shot = window_.saveBackBuffer(options_.screenshot);
+      if (!shot.empty()) std::fprintf(stderr, "stomptown: --screenshot: %s\n", shot.c_str());
+    }
+    return code_;
+  }
+
+  int code() const { return code_; }
+
+  double worstFrameMs = 0;  // the longest world frame since the page last asked
+  double worstStepMs = 0;   // the longest step, drawing included
+
+ private:
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kQuitEndsProcess = false;
+#else
+  static constexpr bool kQuitEndsProcess = true;
+#endif
+  static constexpr double kResultShown = 3;  // seconds the result panel is shown
+
+  engine::World& world_;
+  const Options options_;  // a copy: in the browser the loop outlives main()'s frame
+  render::Window window_;
+  std::unique_ptr<Autopilot> pilot_;
+  int budget_ = 0;
+  int code_ = 0;
+  double endedAt_ = -1;  // clock() when a demo's result came; -1 while it plays
+  double last_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+// Seconds of a scene load's leftover work per browser frame: with the frame's own work this
+// keeps every frame well under 100 ms on a phone.
+constexpr double kBrowserLoadSlice = 0.03;
+
+PlayLoop* pageLoop = nullptr;  // the page's one game, for the page's own questions below
+engine::World* pageWorld = nullptr;
+
+void browserFrame(void* loop) {
+  auto* play = static_cast<PlayLoop*>(loop);
+  if (!play->step()) {
+    emscripten_cancel_main_loop();
+    std::exit(play->finish());
+  }
+}
+#endif
+
 }  // namespace
 
 int runWindowed(engine::World& world, const Options& options) {
   bool scripted = !options.script.empty();
-  render::Window window(world, scripted);
-  std::string error;
-  if (!window.open(error)) {
-    std::fprintf(stderr, "stomptown: %s\n", error.c_str());
-    return 2;
-  }
-  if (scripted) return runScript(window, world, options);
-
-  // A demo: the autopilot plays the level while the player watches; the result stays on screen
-  // for a moment before the game exits with it.
-  std::unique_ptr<Autopilot> pilot;
-  if (options.demo) {
-    startDemoLevel(world, demoLevelFromKeys(world.store()));
-    pilot = std::make_unique<Autopilot>(world, [](const std::string& line) { std::printf("demo: %s\n", line.c_str()); });
-  }
-  int budget = options.frames > 0 ? options.frames : kDemoFrames;
-  int code = 0;
-  double endedAt = -1;
-  constexpr double kResultShown = 3;  // seconds the result panel is shown
-
-  double last = render::Window::clock();
-  while (!world.quitRequested()) {
-    double start = render::Window::clock();
-    if (!window.pumpEvents()) break;
-    window.feedInput();
-    // Real time; the engine clamps what a long frame gives the game.
-    float dt = static_cast<float>(start - last);
-    last = start;
-    world.frame(dt);
-    if (pilot && endedAt < 0) {
-      Autopilot::Outcome outcome = pilot->step();
-      if (outcome != Autopilot::Outcome::Playing) {
-        code = outcome == Autopilot::Outcome::Completed ? 0 : 1;
-        endedAt = start;
-      } else if (world.time().frameCount() >= budget) {
-        std::printf("demo: the mission was not met in %d frames: %s\n", budget, pilot->describe().c_str());
-        code = 3;
-        endedAt = start;
-      }
+  if (scripted) {
+    render::Window window(world, scripted);
+    std::string error;
+    if (!window.open(error)) {
+      std::fprintf(stderr, "stomptown: %s\n", error.c_str());
+      return 2;
     }
-    window.draw(dt);
-    window.present();
-    window.pace(start);
-    if (endedAt >= 0 && start - endedAt > kResultShown) break;
+    return runScript(window, world, options);
   }
-  if (!options.screenshot.empty()) {
-    window.draw(0);
-    std::string shot = window.saveBackBuffer(options.screenshot);
-    if (!shot.empty()) std::fprintf(stderr, "stomptown: --screenshot: %s\n", shot.c_str());
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frame from its own loop and paces it; this function never returns
+  // (the world and the loop live for the page).
+  // No threads: what a scene load leaves (the navmesh bake) is done a slice a frame.
+  world.setLoadSliceBudget(kBrowserLoadSlice);
+  auto* loop = new PlayLoop(world, options);
+  if (!loop->open()) return loop->code();
+  pageLoop = loop;
+  pageWorld = &world;
+  emscripten_set_main_loop_arg(browserFrame, loop, 0, 1);
+  return 0;
+#else
+  PlayLoop loop(world, options);
+  if (!loop.open()) return loop.code();
+  while (loop.step()) {
   }
-  return code;
+  return loop.finish();
+#endif
 }
 
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// What the page (and its test in a browser) may ask the running game; each answer is a string
+// kept until the next question. Reading only: nothing here changes the game.
+namespace {
+std::string pageAnswer;
+}
+
+extern "C" {
+
+/// The loaded scene's name.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_scene() {
+  pageAnswer = app::pageWorld ? app::pageWorld->activeSceneName() : std::string();
+  return pageAnswer.c_str();
+}
+
+/// "x y width height" of the shown canvas control at `path`, in drawable pixels from the top left;
+/// empty when there is none or it is hidden.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_control(const char* path) {
+  pageAnswer.clear();
+  engine::World* world = app::pageWorld;
+  if (!world) return pageAnswer.c_str();
+  engine::GameObject* object = world->find(path, true);
+  auto* canvas = world->system<engine::CanvasSystem>();
+  if (!object || !canvas || !object->activeInHierarchy()) return pageAnswer.c_str();
+  for (const engine::CanvasElement& e : canvas->layout()) {
+    if (e.object != object) continue;
+    engine::Vec2 a = e.toScreen.apply({e.rect.x, e.rect.y});
+    engine::Vec2 b = e.toScreen.apply({e.rect.x + e.rect.width, e.rect.y + e.rect.height});
+    char line[96];
+    std::snprintf(line, sizeof line, "%.1f %.1f %.1f %.1f", std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                  std::abs(b.y - a.y));
+    pageAnswer = line;
+    break;
+  }
+  return pageAnswer.c_str();
+}
+
+/// The saved value of `key` (0 when never written).
+EMSCRIPTEN_KEEPALIVE int stomptown_key(const char* key) { return app::pageWorld ? app::pageWorld->store().getInt(key) : 0; }
+
+/// "pressing stickX stickY": how many pointers hold a control, and the first shown stick's reading.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_touches() {
+  pageAnswer.clear();
+  engine::World* world = app::pageWorld;
+  if (!world) return pageAnswer.c_str();
+  int pressing = 0;
+  if (auto* canvas = world->system<engine::CanvasSystem>())
+    for (int id = 0; id <= 10; ++id) pressing += canvas->isPressing(id) ? 1 : 0;
+  auto* stick = world->findObjectOfType<engine::Joystick>();
+  char line[64];
+  std::snprintf(line, sizeof line, "%d %.3f %.3f", pressing, stick ? stick->horizontal() : 0.0f,
+                stick ? stick->vertical() : 0.0f);
+  pageAnswer = line;
+  return pageAnswer.c_str();
+}
+
+/// "worstFrame worstStep" in milliseconds since the last question: the longest game frame (where
+/// scene loads run) and the longest whole frame with drawing.
+EMSCRIPTEN_KEEPALIVE const char* stomptown_worst_frames() {
+  pageAnswer.clear();
+  if (!app::pageLoop) return pageAnswer.c_str();
+  char line[64];
+  std::snprintf(line, sizeof line, "%.1f %.1f", app::pageLoop->worstFrameMs, app::pageLoop->worstStepMs);
+  app::pageLoop->worstFrameMs = app::pageLoop->worstStepMs = 0;
+  pageAnswer = line;
+  return pageAnswer.c_str();
+}
+
+}  // extern "C"
+#endif

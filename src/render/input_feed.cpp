@@ -113,7 +113,10 @@ void InputFeed::update() {
   engine::Input& input = world_.input();
   const auto& bindings = engine::bindingsOf(world_).all();
   engine::applyKeyboard(input, bindings, [this](std::string_view key) { return keysHeld_.find(key) != keysHeld_.end(); });
-  for (auto& [id, pad] : pads_) {
+  for (auto& entry : pads_) {
+    // Named, not bound: the web build's compiler cannot capture a structured binding.
+    SDL_JoystickID id = entry.first;
+    SDL_GameController* pad = entry.second;
     auto axis = [pad](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0f; };
     auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
     engine::GamepadState s;

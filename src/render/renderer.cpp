@@ -271,13 +271,16 @@ void Renderer::render(engine::World& world, int width, int height) {
   // its clear value there: software GL shades each pixel once instead of twice), then the
   // transparent ones over both.
   auto clear = std::find_if(batches_.view.begin(), batches_.view.end(), [](const DrawBatch& b) { return b.transparent; });
-  drawBatches({batches_.view.begin(), clear}, false);
+  const DrawBatch* first = batches_.view.data();
+  const size_t opaque = static_cast<size_t>(clear - batches_.view.begin());
+  // Spans from pointer and count: the web build's library makes none from these iterators.
+  drawBatches({first, opaque}, false);
   if (camera->sky) {
     drawSky(*camera, viewProj, eye, toSun, sunColor);
     glUseProgram(sceneProgram_);
     glEnable(GL_CULL_FACE);
   }
-  drawBatches({clear, batches_.view.end()}, false);
+  drawBatches({first + opaque, batches_.view.size() - opaque}, false);
   glBindVertexArray(0);
 
   // Onto the window: resolve the samples, then scale to the window when drawn smaller.

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/store/store.h"
 #include "render/gl.h"
 
@@ -30,8 +34,40 @@ std::string saveScreenshot(const std::string& path, int width, int height) {
   return {};
 }
 
+#ifdef __EMSCRIPTEN__
+std::string offerDownload(const std::string& path) {
+  // The page's memory file system is gone with the tab: the picture goes to the player's
+  // downloads, and the copy here is dropped.
+  int offered = EM_ASM_INT(
+      {
+        try {
+          const path = UTF8ToString($0);
+          const bytes = FS.readFile(path);
+          const link = document.createElement('a');
+          link.href = URL.createObjectURL(new Blob([bytes], {type : 'image/png'}));
+          link.download = path.substring(path.lastIndexOf('/') + 1);
+          document.body.appendChild(link);
+          link.click();
+          link.remove();
+          setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+          FS.unlink(path);
+          return 1;
+        } catch (e) {
+          return 0;
+        }
+      },
+      path.c_str());
+  return offered ? std::string() : "the browser refused the download";
+}
+#endif
+
 std::string screenshotPath() {
+#ifdef __EMSCRIPTEN__
+  // Kept only until the download is offered.
+  std::filesystem::path dir = "/tmp";
+#else
   std::filesystem::path dir = std::filesystem::path(engine::defaultStorePath()).parent_path() / "screenshots";
+#endif
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::time_t now = std::time(nullptr);

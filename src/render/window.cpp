@@ -16,6 +16,13 @@ namespace {
 
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
+#ifdef __EMSCRIPTEN__
+constexpr GlslDialect kDialect = GlslDialect::Es300;
+constexpr const char* kContextName = "no WebGL 2 context";
+#else
+constexpr GlslDialect kDialect = GlslDialect::Desktop330;
+constexpr const char* kContextName = "no OpenGL 3.3 core context";
+#endif
 
 }  // namespace
 
@@ -25,9 +32,15 @@ bool Window::open(std::string& error) {
     return false;
   }
   videoStarted_ = true;
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -41,10 +54,11 @@ bool Window::open(std::string& error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string(kContextName) + ": " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
   glewExperimental = GL_TRUE;
   GLenum glew = glewInit();
   // On an EGL context GLEW reports that it found no GLX display, yet every entry point loads.
@@ -53,9 +67,10 @@ bool Window::open(std::string& error) {
     return false;
   }
   glGetError();  // GLEW's probing may leave an error behind
-  if (!renderer_.init(GlslDialect::Desktop330, error)) return false;
+#endif
+  if (!renderer_.init(kDialect, error)) return false;
   std::string note;
-  if (!canvas_.init(GlslDialect::Desktop330, note)) {
+  if (!canvas_.init(kDialect, note)) {
     error = note;
     return false;
   }
@@ -102,7 +117,12 @@ void Window::applyDeviceSettings() {
   int wanted = !device || device->vsync() ? 1 : 0;
   if (wanted != swapInterval_) {
     swapInterval_ = wanted;
+#ifdef __EMSCRIPTEN__
+    // The browser draws on its animation frames whatever the setting says.
+    vsyncWorks_ = true;
+#else
     vsyncWorks_ = SDL_GL_SetSwapInterval(wanted) == 0 || wanted == 0;
+#endif
   }
   int keepOn = device && device->keepScreenOn() ? 1 : 0;
   if (keepOn != keepScreenOn_) {
@@ -191,7 +211,12 @@ void Window::present() {
     screenshotRequested_ = false;
     std::string path = screenshotPath();
     std::string error = saveScreenshot(path, width_, height_);
+#ifdef __EMSCRIPTEN__
+    if (error.empty()) error = offerDownload(path);
+    std::string line = error.empty() ? "screenshot offered as a download" : "screenshot not saved: " + error;
+#else
     std::string line = error.empty() ? "screenshot saved to " + path : "screenshot not saved: " + error;
+#endif
     world_.log().write("render", line);
     std::fprintf(stderr, "stomptown: %s\n", line.c_str());
   }
@@ -199,6 +224,11 @@ void Window::present() {
 }
 
 void Window::pace(double frameStart) {
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame from its animation loop, which keeps the pace.
+  (void)frameStart;
+  return;
+#endif
   if (vsyncWorks_ || swapInterval_ != 1) return;
   double spent = clock() - frameStart;
   constexpr double kFrame = 1.0 / 60.0;

@@ -328,6 +328,51 @@ TEST_F(NavigationTest, ALoadedSceneIsBakedFromItsColliders) {
   EXPECT_TRUE(runUntil([&] { return walker->hasArrived(); }, 15));
 }
 
+// Where a load's work is done a slice a frame (the browser), the scene's frames wait for the
+// bake, and the navmesh is the one a whole bake makes.
+TEST_F(NavigationTest, ASceneBakedInSlicesHoldsItsFramesAndMatchesAWholeBake) {
+  NavAgent* walker = nullptr;
+  auto yard = [&](World& w) {
+    GameObject& g = w.createObject("Ground");
+    g.transform().setPosition({0, -0.5f, 0});
+    g.addComponent<BoxCollider>().setSize({120, 1, 120});
+    g.addComponent<NavSurface>();
+    GameObject& wall = w.createObject("Wall");
+    wall.transform().setPosition({0, 1, 0});
+    wall.addComponent<BoxCollider>().setSize({40, 2, 1});
+    GameObject& o = w.createObject("Walker");
+    o.transform().setPosition({-10, 0, -10});
+    walker = &o.addComponent<NavAgent>();
+  };
+  engine::NavSettings settings;
+  settings.wideAgentRadius = 2;
+  auto whole = testing_support::makeWorld({{"yard", yard}});
+  Navigation& wholeNav = whole->addSystem(std::make_unique<Navigation>(settings));
+  whole->loadScene(0);
+  ASSERT_TRUE(wholeNav.hasNavMesh(engine::NavBody::Wide));
+
+  world = testing_support::makeWorld({{"yard", yard}});
+  Navigation& sliced = world->addSystem(std::make_unique<Navigation>(settings));
+  world->setLoadSliceBudget(1e-9);  // one tile a frame
+  world->loadScene(0);
+  int held = 0;
+  while (world->settling() && held < 1000) {
+    EXPECT_FALSE(walker->isOnNavMesh());
+    world->frame(kDt);
+    if (!world->settling()) break;  // the frame that finished the bake went on to play
+    ++held;
+    EXPECT_EQ(world->time().frameCount(), 0) << "a frame ran while the bake went on";
+  }
+  EXPECT_GT(held, 4) << "the bake was not spread over frames";
+  EXPECT_FALSE(world->settling());
+  EXPECT_EQ(world->time().frameCount(), 1);
+  ASSERT_TRUE(sliced.hasNavMesh(engine::NavBody::Wide));
+  EXPECT_EQ(sliced.counts().tiles, wholeNav.counts().tiles);
+  EXPECT_EQ(sliced.counts().polygons, wholeNav.counts().polygons);
+  ASSERT_TRUE(walker->setDestination({-10, 0, 10}));
+  EXPECT_TRUE(runUntil([&] { return walker->hasArrived(); }, 20));
+}
+
 TEST_F(NavigationTest, ASceneWithoutNavSurfaceHasNoNavMesh) {
   box("Crate", {0, 0.5f, 0}, {1, 1, 1});
   EXPECT_TRUE(nav.bake(*world));

@@ -549,6 +549,51 @@ int runUnprivileged(const fs::path& tempDir, const fs::path& folder, mode_t fold
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// The browser copies the save to lasting storage from this listener: it must hear every
+// committed write once, and nothing else.
+TEST_F(SqliteStoreTest, CommitListenerHearsEachCommittedWriteOnce) {
+  int commits = 0;
+  setCommitListener([&] { ++commits; });
+  struct Reset {
+    ~Reset() { setCommitListener({}); }
+  } reset;
+  {
+    auto store = openClean();
+    EXPECT_EQ(commits, 0) << "opening commits no write of the player's";
+    store->setInt("level.1.stars", 3);
+    store->setInt("coins", 4);
+    EXPECT_EQ(commits, 2);
+    const IntWrite batch[] = {{"level.2.stars", 1}, {"coins", 5}, {"level.2.stars", 2}};
+    store->setInts(batch);
+    EXPECT_EQ(commits, 3) << "a batch is one commit";
+    store->getInt("coins");
+    store->hasKey("coins");
+    store->all();
+    EXPECT_EQ(commits, 3) << "reads commit nothing";
+  }
+  auto memory = openSqliteStore(":memory:");
+  memory.store->setInt("coins", 1);
+  EXPECT_EQ(commits, 3) << "a store in memory has nothing to keep";
+
+  // A write that fails (a save that can only be read) is not a commit.
+  const fs::path folder = dir_.path() / "shared";
+  fs::create_directory(folder);
+  const std::string target = (folder / "progress.db").string();
+  openSqliteStore(target).store->setInt("level.1.stars", 3);
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  commits = 0;
+  int code = runUnprivileged(dir_.path(), folder, 0755, [&] {
+    StoreOpenResult opened = openSqliteStore(target);
+    if (opened.store == nullptr || opened.backing != StoreBacking::kReadOnlyFile) return 100;
+    if (dup2(open("/dev/null", O_WRONLY), STDERR_FILENO) < 0) return 101;  // the failed writes' reports
+    opened.store->setInt("level.2.stars", 1);
+    const IntWrite batch[] = {{"level.3.stars", 1}, {"coins", 5}};
+    opened.store->setInts(batch);
+    return commits;
+  });
+  EXPECT_EQ(code, 0) << "commits heard for failed writes (100+: the save did not open read-only)";
+}
+
 TEST_F(SqliteStoreTest, UnwritableFolderFallsBackToMemoryAndSaysSo) {
   SKIP_IN_WASM("it checks folder permissions in a child process");
   const fs::path folder = dir_.path() / "locked";

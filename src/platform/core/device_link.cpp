@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #endif
 #include <sys/wait.h>
@@ -75,6 +77,10 @@ std::string validateLink(std::string_view url) {
 Reachability Device::reachability() const {
   if (settings_.offline) return Reachability::NotReachable;
   if (!settings_.probeNetwork) return Reachability::ViaLocalNetwork;
+#ifdef __EMSCRIPTEN__
+  // A page sees no network interfaces; the browser says whether it is online.
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+#endif
   // A desktop counts as reachable while a network interface other than loopback is up.
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return Reachability::NotReachable;
@@ -106,9 +112,12 @@ LinkOutcome Device::openLink(std::string_view url, bool needsNetwork) {
   }
 
 #ifdef __EMSCRIPTEN__
-  // No programs to start in the web build.
-  world_.log().write("device", "cannot open links in this build: " + address);
-  return LinkOutcome::Failed;
+  // A new tab that cannot reach back into the game's page (with noopener the browser tells
+  // nothing back, not even a blocked pop-up). The address was checked above (https, plain
+  // characters only) and reaches the page as a string, never as code.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+  world_.log().write("device", "opened link " + address);
+  return LinkOutcome::Requested;
 #else
   // The address is one argument of the opener; no shell sees it. The opener gets no terminal
   // input or output and none of our other open files (the save among them).

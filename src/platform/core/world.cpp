@@ -94,6 +94,22 @@ void World::frame(float dt) {
     mark = now;
   };
 
+  auto closeCosts = [&] {
+    for (auto& c : costs_.phases) c.total += c.last;
+    for (auto& c : costs_.systems) c.cost.total += c.cost.last;
+    costs_.frame.last = secondsSince(frameStart, mark);
+    costs_.frame.total += costs_.frame.last;
+    ++costs_.frames;
+  };
+
+  // A scene loaded in slices is finished first; until it is, the frame is held: no time passes
+  // and nothing runs.
+  if (settling_) {
+    settleLoad();
+    charge(FrameCosts::Phase::Load);
+    if (settling_) return closeCosts();
+  }
+
   inFrame_ = true;
   dt = std::max(dt, 0.0f);
   float gameDelta = std::min(dt, Time::kMaxFrameDelta) * time_.timeScale_;
@@ -107,6 +123,11 @@ void World::frame(float dt) {
   charge(FrameCosts::Phase::Input);
   pollLoads();
   charge(FrameCosts::Phase::Load);
+  if (settling_) {
+    // The scene activated just now is finished over the next frames before it starts.
+    inFrame_ = false;
+    return closeCosts();
+  }
   forSystems([this](System& s) { s.beginFrame(*this); });
   charge(FrameCosts::Phase::Input);
   startPending();
@@ -142,12 +163,13 @@ void World::frame(float dt) {
   int next = std::exchange(pendingLoad_, -1);
   if (next >= 0) performLoad(next, nullptr);
   charge(FrameCosts::Phase::Load);
+  closeCosts();
+}
 
-  for (auto& c : costs_.phases) c.total += c.last;
-  for (auto& c : costs_.systems) c.cost.total += c.cost.last;
-  costs_.frame.last = secondsSince(frameStart, mark);
-  costs_.frame.total += costs_.frame.last;
-  ++costs_.frames;
+void World::settleLoad() {
+  bool left = false;
+  forSystems([&](System& s) { left = s.settle(*this, loadSlice_) || left; });
+  settling_ = left;
 }
 
 }  // namespace engine

@@ -38,6 +38,9 @@ class System {
   virtual void sceneUnloading(World& world) {}
   /// After a new scene was built and woken.
   virtual void sceneLoaded(World& world) {}
+  /// Work a scene load left for the frames after it (see World::setLoadSliceBudget): does about
+  /// `budget` seconds of it; true while some is left. Frames are held until none is.
+  virtual bool settle(World& world, double budget) { return false; }
   /// A name ("navigation") under which the frame costs report this facility's own share of
   /// the frame; empty for none.
   virtual std::string_view costName() const { return {}; }
@@ -124,6 +127,14 @@ class World {
   /// Whether loads may prepare scenes on a worker thread (windowed play); headless runs
   /// prepare them in the frame that polls, so every run takes the same frames.
   void setBackgroundLoading(bool background) { backgroundLoading_ = background; }
+  /// Where no thread can take a scene load's heavy work (the browser): the facilities finish it
+  /// after the load in slices of about this many seconds, one a frame, and until they are done
+  /// the world's frames are held (no time passes, nothing starts or updates). 0, the default,
+  /// finishes it within the load.
+  void setLoadSliceBudget(double seconds) { loadSlice_ = seconds; }
+  double loadSliceBudget() const { return loadSlice_; }
+  /// Whether a loaded scene is still being finished in slices.
+  bool settling() const { return settling_; }
 
   /// Content builders call these around making a scene's objects, so that awake and onEnable
   /// run once the whole scene exists, in hierarchy order.
@@ -132,6 +143,8 @@ class World {
 
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  /// Takes a quit request back (a page cannot close itself and starts over instead).
+  void clearQuitRequest() { quitRequested_ = false; }
   bool inFrame() const { return inFrame_; }
 
   // Used by GameObject and Component.
@@ -156,6 +169,8 @@ class World {
   void flushDestroyed();
   void freeObject(GameObject& object);
   void pollLoads();
+  /// Gives each facility a slice of the loaded scene's leftover work.
+  void settleLoad();
   void performLoad(int index, std::shared_ptr<void> prepared);
   GameObject& spawn(const GameObject& original, GameObject* parent, Vec3 position, Quat rotation);
   GameObject& copySubtree(const GameObject& original, GameObject* parent,
@@ -187,6 +202,8 @@ class World {
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<AsyncLoad>> loads_;
   bool backgroundLoading_ = false;
+  double loadSlice_ = 0;   // seconds of a load's leftover work a frame; 0: none left over
+  bool settling_ = false;  // a load's leftover work is not done yet
   bool quitRequested_ = false;
   bool inFrame_ = false;
 };

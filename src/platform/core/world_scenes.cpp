@@ -101,6 +101,8 @@ void World::performLoad(int index, std::shared_ptr<void> prepared) {
   entry->build(*this, std::move(prepared));
   endBuild();
   forSystems([this](System& s) { s.sceneLoaded(*this); });
+  // What the facilities left for later is finished from the next frame on.
+  settling_ = loadSlice_ > 0;
   log_.write("scenes", "loaded " + std::to_string(index) + " '" + entry->name + "'");
 }
 

@@ -10,6 +10,7 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -130,5 +131,37 @@ BakedFile readBakedFile(const std::string& path, uint64_t hash, size_t navmeshes
 /// when the file could not be written (the old one, if any, is left as it was).
 bool writeBakedFile(const std::string& path, uint64_t hash, const std::vector<const NavState*>& states,
                     std::string& error);
+
+/// A navmesh bake that can stop between tiles and go on later: NavState::build runs one to the
+/// end; a game without a thread to spare runs one a slice per frame. The state reads as having
+/// no navmesh until the bake is done.
+class NavBake {
+ public:
+  enum class Progress { More, Done, Failed };
+  /// With `baked`, the tile layers are taken from a file of baked tiles instead of rasterized.
+  NavBake(NavState& state, std::shared_ptr<const NavGeometry> geometry,
+          const std::vector<std::vector<unsigned char>>* baked = nullptr);
+  ~NavBake();
+  NavBake(const NavBake&) = delete;
+  NavBake& operator=(const NavBake&) = delete;
+  /// Bakes tile after tile while `timeLeft` says so (asked after each); `error` set on Failed.
+  Progress run(const std::function<bool()>& timeLeft, std::string& error);
+
+ private:
+  struct Tiles;
+  enum class Phase { Layers, Tiles, Done, Failed };
+  Progress fail();
+  bool makeCache(std::string& error);
+  bool takeBaked(std::string& error);
+  bool finish(std::string& error);
+
+  NavState& state_;
+  std::shared_ptr<const NavGeometry> geometry_;
+  std::unique_ptr<Tiles> tiles_;  // the rasterizer and the layers not yet in the cache
+  const std::vector<std::vector<unsigned char>>* baked_;  // baked layers to take, or null
+  Phase phase_ = Phase::Layers;
+  int tilesX_ = 0, tilesZ_ = 0;
+  int next_ = 0;  // the next tile of the phase, row by row
+};
 
 }  // namespace engine::detail

@@ -195,59 +195,6 @@ const detail::NavState& Navigation::stateFor(NavBody body) const {
   return body == NavBody::Wide && wide_ && wide_->query ? *wide_ : *state_;
 }
 
-bool Navigation::bake(World& world) {
-  log_ = &world.log();
-  reportedFull_ = false;
-  detail::NavGeometry geometry = detail::gatherGeometry(world, settings_);
-  for (NavAgent* a : agents_) a->crowdIndex_ = -1;
-  std::string error;
-  bool fromFile = false, rewrite = false;
-  uint64_t hash = 0;
-  if (!bakedFile_.empty()) {
-    std::vector<const NavSettings*> all;
-    for (detail::NavState* s : states()) all.push_back(&s->settings);
-    hash = detail::bakeHash(geometry, all);
-    detail::BakedFile file = detail::readBakedFile(bakedFile_, hash, all.size());
-    if (file.state == detail::BakedFile::State::Fresh) {
-      fromFile = state_->build(geometry, error, &file.layers[0]) && (!wide_ || wide_->build(geometry, error, &file.layers[1]));
-      if (!fromFile) {
-        file.state = detail::BakedFile::State::Bad;
-        file.error = error;
-      }
-    }
-    if (!fromFile) {
-      rewrite = rewriteStale_;
-      const char* what = file.state == detail::BakedFile::State::Missing ? "is missing"
-                         : file.state == detail::BakedFile::State::Stale ? "is stale (baked from other geometry)"
-                                                                          : "is unreadable";
-      std::string line = bakedFile_ + " " + what + (file.error.empty() ? "" : ": " + file.error) +
-                         (rewrite ? "; baking it anew" : "; baking the navmesh live");
-      report(world, line);
-    }
-  }
-  if (!fromFile) {
-    if (!state_->build(geometry, error)) {
-      world.log().write("navigation", "navmesh bake failed: " + error);
-      if (wide_) wide_->clear();
-      fromBakedFile_ = false;
-      return false;
-    }
-    // Without the wide navmesh, wide bodies' queries fall back to the walkers'.
-    if (wide_ && !wide_->build(geometry, error)) world.log().write("navigation", "wide navmesh bake failed: " + error);
-    if (rewrite) {
-      const std::vector<detail::NavState*> built = states();
-      const std::vector<const detail::NavState*> all(built.begin(), built.end());
-      std::string problem;
-      if (!detail::writeBakedFile(bakedFile_, hash, all, problem)) report(world, problem);
-      else report(world, bakedFile_ + ": written");
-    }
-  }
-  fromBakedFile_ = fromFile;
-  // The scene starts with every obstacle carved.
-  for (detail::NavState* s : states()) s->carveObstacles(0);
-  return true;
-}
-
 void Navigation::useBakedFile(std::string path) { bakedFile_ = std::move(path); }
 
 void Navigation::report(World& world, const std::string& line) {
@@ -335,11 +282,12 @@ void Navigation::update(World& world) {
 
 void Navigation::sceneUnloading(World&) {
   bakedFile_.clear();
+  walkerBake_.reset();
+  wideBake_.reset();
+  bakedLayers_.reset();
   for (detail::NavState* s : states()) s->clear();
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
 }
-
-void Navigation::sceneLoaded(World& world) { bake(world); }
 
 Navigation::Counts Navigation::counts() const {
   Counts c;

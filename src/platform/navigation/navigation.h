@@ -16,6 +16,9 @@ class NavAgent;
 class Navigation;
 namespace detail {
 struct NavState;
+struct NavGeometry;
+class NavBake;
+struct BakedFile;
 }
 
 /// How the navmesh is baked and how many agents and obstacles it takes.
@@ -126,7 +129,11 @@ class Navigation : public System {
 
   void update(World& world) override;
   void sceneUnloading(World& world) override;
+  /// Bakes right away, or, when the world spreads loads over frames, gathers the scene's
+  /// geometry and leaves the bake to settle().
   void sceneLoaded(World& world) override;
+  /// Bakes tiles for about `budget` seconds; true while some are left.
+  bool settle(World& world, double budget) override;
   std::string_view costName() const override { return "navigation"; }
 
   struct Counts {
@@ -172,6 +179,11 @@ class Navigation : public System {
   bool fromBakedFile_ = false;  // the last bake's tiles came from bakedFile_
   std::set<std::string> reported_;  // the lines about baked files said so far, each said once
   void report(World& world, const std::string& line);
+  std::unique_ptr<detail::NavBake> walkerBake_, wideBake_;  // bakes going on over frames
+  std::unique_ptr<detail::BakedFile> bakedLayers_;  // what those bakes take from bakedFile_
+  /// The scene's tiles read from bakedFile_ when it is fresh (null when none is set or it is
+  /// not), after saying once what is wrong with it.
+  std::unique_ptr<detail::BakedFile> readBaked(World& world, const detail::NavGeometry& geometry, uint64_t& hash);
 };
 
 }  // namespace engine

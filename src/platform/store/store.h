@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -84,6 +85,12 @@ StoreOpenResult openSqliteStore(const std::string& path, Durability durability);
 
 /// As above, stamping a file moved aside with the local time of `movedAsideAt` instead of now.
 StoreOpenResult openSqliteStore(const std::string& path, Durability durability, std::time_t movedAsideAt);
+
+/// Called after each write that a store on a file committed: once per setInt or setInts that
+/// reached the file, never for a failed one or a store in memory. The browser build copies the
+/// save folder to lasting storage from it (its default listener); one listener for the process,
+/// empty for none.
+void setCommitListener(std::function<void()> listener);
 
 /// `$XDG_DATA_HOME/stomptown/progress.db`, falling back to `~/.local/share/stomptown/progress.db`.
 std::string defaultStorePath();
