@@ -92,7 +92,10 @@ TEST(NavigationChanges, ADoorReachesTheNavmeshAFewTilesAFrame) {
 }
 
 TEST(NavigationChanges, AnObstacleIsCarvedAnewOnlyOnceItHasMovedSomeWay) {
-  Corridor corridor(budget(0));
+  NavSettings settings = budget(0);
+  settings.recarveDistance = 0.6f;
+  settings.recarveTurn = 5;
+  Corridor corridor(settings);
   GameObject& door = corridor.door();
   corridor.world->frame(kDt);
   const int carved = corridor.nav->counts().tileRebuilds;

@@ -45,8 +45,8 @@ struct NavSettings {
   // or rocks costs no long frame; the agents whose path may have changed re-plan a few a frame.
   int tileRebuildsPerStep = 4;  // tiles rebuilt for obstacles in one step (a building touches up to 4); 0: all at once
   int replansPerStep = 8;       // agents whose path status is worked out again in one step
-  float recarveDistance = 0.6f;  // metres an obstacle's box moves or grows before it is carved anew
-  float recarveTurn = 5;         // degrees an obstacle turns before it is carved anew
+  float recarveDistance = 0;  // metres an obstacle's box moves or grows before it is carved anew (0: any move)
+  float recarveTurn = 0;      // degrees an obstacle turns before it is carved anew (0: any turn)
 };
 
 /// Which navmesh a query runs on: the walkers' or the wide bodies' (NavSettings::wideAgentRadius).
