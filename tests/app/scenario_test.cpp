@@ -455,6 +455,7 @@ TEST(GameBinary, AHeadlessRunWhoseSceneCannotBeBuiltSaysSoInOneLineAndExitsTwo) 
 }
 
 TEST(GameBinary, AFaultyCatalogueStopsTheGameWithItsLineAndLeavesTheSaveAlone) {
+  SKIP_IN_WASM("it runs the game binary as a process");
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(::testing::TempDir()) / "stomptown-catalogue-save";
   fs::remove_all(dir);

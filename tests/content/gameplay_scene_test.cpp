@@ -138,7 +138,9 @@ std::string renamed(std::string text, const std::string& from, const std::string
 /// An assets folder with the real shared files, the given city file and the given HUD file (the
 /// real one when null).
 struct BrokenAssets {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "stomptown-city-test";
+  // A folder of each test's own: CTest runs the tests that use one side by side.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("stomptown-city-test-") + testing::UnitTest::GetInstance()->current_test_info()->name());
   explicit BrokenAssets(const char* city, const char* hud = nullptr) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "cities");
