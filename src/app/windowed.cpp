@@ -71,6 +71,7 @@ int runWindowed(engine::World& world, const Options& options) {
   constexpr double kResultShown = 3;  // seconds the result panel is shown
 
   double last = render::Window::clock();
+  double heldUntil = 0;  // real time until which a hit-stop holds the picture
   while (!world.quitRequested()) {
     double start = render::Window::clock();
     if (!window.pumpEvents()) break;
@@ -78,8 +79,12 @@ int runWindowed(engine::World& world, const Options& options) {
     // Real time; the engine clamps what a long frame gives the game.
     float dt = static_cast<float>(start - last);
     last = start;
-    world.frame(dt);
-    if (pilot && endedAt < 0) {
+    // A hit-stop holds the picture: the world skips the frames it lasts, and that time is not
+    // made up afterwards. Only a watched run holds; scripted and headless runs never do.
+    if (float hold = world.time().takeHitStop(); hold > 0) heldUntil = start + hold;
+    bool held = start < heldUntil;
+    if (!held) world.frame(dt);
+    if (pilot && endedAt < 0 && !held) {
       Autopilot::Outcome outcome = pilot->step();
       if (outcome != Autopilot::Outcome::Playing) {
         code = outcome == Autopilot::Outcome::Completed ? 0 : 1;

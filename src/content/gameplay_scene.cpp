@@ -225,7 +225,12 @@ void buildGameplay(engine::World& world, int environment) {
   if (GameObject* camera = world.findWithTag("MainCamera")) {
     Vec3 offset = chosen && chosen == dinos.chosen ? kDinoCameraOffset : kCameraOffset;
     if (chosen) camera->transform().setPosition(chosen->transform().position() + offset);
-    if (auto* follow = camera->getComponent<CameraFollow>()) follow->target = chosen;
+    if (auto* follow = camera->getComponent<CameraFollow>()) {
+      follow->target = chosen;
+      // The CAM button steps through the follow camera's views.
+      if (GameObject* button = hud.canvas->find("CameraButton"))
+        if (auto* b = button->getComponent<engine::Button>()) b->bind(*follow, "nextView");
+    }
   }
   GameObject& orbit = world.createObject("CanvasCamera");
   orbit.transform().setPosition((chosen ? chosen->transform().position() : Vec3{}) + Vec3{0, 30, -45});
