@@ -8,11 +8,14 @@
 namespace content {
 
 /// A model on every walker and defender of the scene, legs striding with their speed, and the
-/// defenders' animation controller.
+/// defenders' animation controller, uniform, minimap dot and reach warning.
 void dressFigures(engine::World& world);
 /// The notices shown when a member of the herd or a walker is eaten, one per name, as the
 /// display lists of every animal's eating.
 void wireMeals(engine::World& world, engine::GameObject& canvas);
+/// The HUD line that shows while the animal nears a defender's reach, under `canvas`; none in a
+/// scene without defenders.
+void warnOfGuards(engine::World& world, engine::GameObject& canvas);
 /// The score pop-up spawner with its pool of labels, under `canvas`.
 void makePopups(engine::GameObject& canvas);
 

@@ -199,6 +199,8 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
   GameObject& failedBox = panelBox(failedPanel, {560, 380});
   failedPanel.addComponent<engine::AdPanelTrigger>().panel = "Failure";
   bold(makeLabel(failedBox, "Title", "LEVEL FAILED", 48, kTop, {0, -24}, {520, 70}, kBad));
+  // What ended the level; a defender's catch puts its own line here.
+  engine::Text& failReason = makeLabel(failedBox, "Reason", "Your animal fell", 30, kTop, {0, -96}, {520, 44});
   engine::Button& retry = makeButton(failedBox, "Restart", "RESTART", dialogue, "Restart");
   place(retry, kCenter, {0, 0}, {340, 80});
   place(makeButton(failedBox, "Menu", "MAIN MENU", dialogue, "Btn_Main"), kCenter, {0, -100}, {340, 80});
@@ -250,6 +252,7 @@ LevelHud buildLevelHud(engine::World& world, Game_Dailogue& dialogue, GameHandle
     d.HealthBar = &energy;
     d.CompletePanel = &completePanel;
     d.FailedPanel = &failedPanel;
+    d.failReason = &failReason;
     d.PausePanel = &pausePanel;
   };
   wire(dialogue);

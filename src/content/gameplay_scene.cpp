@@ -241,6 +241,7 @@ void buildGameplay(engine::World& world, int environment) {
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) d->canvasCamera = &orbit;
   dressFigures(world);
   wireMeals(world, *hud.canvas);
+  warnOfGuards(world, *hud.canvas);
   makeSoundCatalogue(world);
 }
 
