@@ -32,12 +32,17 @@ float GuardWarning::gapTo(const engine::GameObject& animal) const {
 void GuardWarning::update() {
   engine::World& w = world();
   bool near = false;
-  if (!Game_Dailogue::resultShown())
-    for (keys::Kind kind : level::kKinds) {
-      if (!level::kindOn(w, kind)) continue;
-      if (engine::GameObject* animal = level::activeAnimal(kind)) near = gapTo(*animal) < warnGap;
-      break;
-    }
+  if (!Game_Dailogue::resultShown()) {
+    // The chosen kind's animal; a scene without the kinds' set-up (the sandbox) has one "Player".
+    engine::GameObject* animal = nullptr;
+    for (keys::Kind kind : level::kKinds)
+      if (level::kindOn(w, kind)) {
+        animal = level::activeAnimal(kind);
+        break;
+      }
+    if (!animal) animal = w.findWithTag("Player");
+    near = animal && gapTo(*animal) < warnGap;
+  }
   if (near != near_) show(near);
 }
 
