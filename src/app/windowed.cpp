@@ -8,7 +8,9 @@
 #include "app/autopilot.h"
 #include "app/runner.h"
 #include "app/scenario.h"
+#include "platform/core/quality_picker.h"
 #include "render/window.h"
+#include "state/saved_keys.h"
 
 namespace app {
 
@@ -57,6 +59,8 @@ int runWindowed(engine::World& world, const Options& options) {
     return 2;
   }
   if (scripted) return runScript(window, world, options);
+  // A watched game fits its quality to the frames this machine draws.
+  world.addSystem(std::make_unique<engine::QualityPicker>(world, window.displayRate(), std::string(keys::kAutoQuality)));
 
   // A demo: the autopilot plays the level while the player watches; the result stays on screen
   // for a moment before the game exits with it.
