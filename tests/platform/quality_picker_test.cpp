@@ -33,13 +33,14 @@ TEST(FrameRateJudge, StepsDownWhileTheFramesStayUnderTheDisplaysRate) {
       {"a little under the rate still keeps up", 57, {}},
       {"slow: one level a sample", 40, {1, 0}},
       {"very slow stops at the lowest", 8, {1, 0}},
+      {"a few frames a second are judged too", 3, {1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FrameRateJudge judge(60);
     judge.restart();
     int level = 2;
-    EXPECT_EQ(feed(judge, level, 1 / c.fps, 10), c.steps);
+    EXPECT_EQ(feed(judge, level, 1 / c.fps, 12), c.steps);
     EXPECT_TRUE(judge.settled());
   }
 }
@@ -48,7 +49,7 @@ TEST(FrameRateJudge, JudgesOnlyTheFirstSecondsAndNotTheLoadsFrames) {
   FrameRateJudge judge(60);
   judge.restart();
   int level = 2;
-  EXPECT_TRUE(feed(judge, level, 0.5f, 5).empty());  // a load's long frames are not judged
+  EXPECT_TRUE(feed(judge, level, 2.5f, 10).empty());  // a load's long frames are not judged
   EXPECT_TRUE(feed(judge, level, 1 / 60.0f, 0.45f).empty());  // settling
   EXPECT_TRUE(feed(judge, level, 1 / 60.0f, 2).empty());
   ASSERT_TRUE(judge.settled());

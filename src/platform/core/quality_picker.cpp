@@ -10,6 +10,7 @@ namespace engine {
 
 void FrameRateJudge::restart() {
   settling_ = kSettle;
+  settlingFrames_ = kSettleFrames;
   sampled_ = 0;
   frames_ = 0;
   settled_ = false;
@@ -21,8 +22,9 @@ std::optional<int> FrameRateJudge::feed(float seconds, int level) {
     settled_ = true;
     return std::nullopt;
   }
-  if (settling_ > 0) {
+  if (settling_ > 0 || settlingFrames_ > 0) {
     settling_ -= seconds;
+    --settlingFrames_;
     return std::nullopt;
   }
   sampled_ += seconds;

@@ -14,9 +14,10 @@ namespace engine {
 class FrameRateJudge {
  public:
   static constexpr float kSettle = 0.5f;     // seconds after a start, or a step, that are not judged
+  static constexpr int kSettleFrames = 5;     // and at least this many frames
   static constexpr float kSample = 1.5f;     // seconds of frames judged at a time
   static constexpr float kShare = 0.9f;      // below this share of the display's rate is too slow
-  static constexpr float kLongestFrame = 0.25f;  // seconds; a longer frame (a load) is not judged
+  static constexpr float kLongestFrame = 2;  // seconds; a longer frame is a load or a stall, not drawing
 
   explicit FrameRateJudge(float displayHz) : displayHz_(displayHz > 0 ? displayHz : 60) {}
   /// Starts judging again (a new scene).
@@ -32,6 +33,7 @@ class FrameRateJudge {
  private:
   float displayHz_;
   float settling_ = 0;  // seconds of the settling left
+  int settlingFrames_ = 0;
   float sampled_ = 0;   // seconds of frames in the current sample
   int frames_ = 0;      // frames in the current sample
   bool settled_ = false;
