@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animal/BreathFlame.h"
 #include "animal/DinoController.h"
 #include "content/animal_catalogue.h"
 #include "content/animals_animation.h"
@@ -141,6 +142,20 @@ void addBlobShadow(GameObject& animal) {
   animal.addComponent<engine::BlobShadow>().blob = &disc;
 }
 
+/// The flame a dinosaur breathes, under its fire effect object at the mouth: it reaches past the
+/// head's striking box by twice its depth.
+void addBreathFlame(GameObject& fireFx, const engine::BoxCollider& headBox, const char* meshName) {
+  constexpr float kFlameLength = 3.0f;  // metres the breath mesh reaches along +z at scale 1
+  float far = headBox.transform().localPosition().z + headBox.center().z + headBox.size().z * 0.5f;
+  float reach = std::max(3 * (far - fireFx.transform().localPosition().z), 1.0f);
+  float scale = reach / kFlameLength;
+  GameObject& flame = fireFx.world().createObject("Flame", &fireFx);
+  flame.transform().setLocalScale({scale * 0.7f, scale * 0.7f, scale});
+  flame.addComponent<engine::MeshRenderer>(meshName).castShadows = false;
+  flame.setActive(false);
+  fireFx.addComponent<BreathFlame>().flame = &flame;
+}
+
 /// Sizes the body, head and tail colliders to the model's bounds.
 void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::BoxCollider& headBox,
                   engine::BoxCollider& tailBox, bool headToTheGround) {
@@ -213,6 +228,8 @@ DressedAnimal dressAnimal(GameObject& animal, keys::Kind kind, int index) {
   fitColliders(animal, *capsule, *headBox, *tailBox, kind == keys::Kind::Dino);
   addBlobShadow(animal);
   animal.find("FireFx")->transform().setLocalPosition(animal.find("Mouth")->transform().localPosition());
+  if (kind == keys::Kind::Dino)
+    addBreathFlame(*animal.find("FireFx"), *headBox, entry->effect == "FrostBreath" ? "effect.frost" : "effect.fire");
   animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
   body->mass = entry->mass;
   animator->setController(animalController(animationKind(kind)));
