@@ -18,10 +18,6 @@ void FrameRateJudge::restart() {
 
 std::optional<int> FrameRateJudge::feed(float seconds, int level) {
   if (settled_ || seconds <= 0 || seconds > kLongestFrame) return std::nullopt;
-  if (level <= 0) {
-    settled_ = true;
-    return std::nullopt;
-  }
   if (settling_ > 0 || settlingFrames_ > 0) {
     settling_ -= seconds;
     --settlingFrames_;
@@ -31,7 +27,8 @@ std::optional<int> FrameRateJudge::feed(float seconds, int level) {
   ++frames_;
   if (sampled_ < kSample) return std::nullopt;
   lastRate_ = static_cast<float>(frames_) / sampled_;
-  if (lastRate_ >= displayHz_ * kShare) {
+  // At the lowest level the sample only says what it draws.
+  if (lastRate_ >= displayHz_ * kShare || level <= 0) {
     settled_ = true;
     return std::nullopt;
   }

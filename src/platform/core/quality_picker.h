@@ -25,7 +25,7 @@ class FrameRateJudge {
   /// One frame of `seconds` drawn at quality `level`: the level to step down to, when the frames
   /// judged so far stay under the display's rate; none while judging goes on or once it is over.
   std::optional<int> feed(float seconds, int level);
-  /// Judging is over for this scene: the frames kept up, or the lowest level is reached.
+  /// Judging is over for this scene: the frames kept up, or a sample at the lowest level is taken.
   bool settled() const { return settled_; }
   /// Frames a second of the last sample judged; 0 before the first.
   float lastRate() const { return lastRate_; }
