@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <cmath>
@@ -136,9 +137,9 @@ std::string renamed(std::string text, const std::string& from, const std::string
 }
 
 /// An assets folder with the real shared files, the given city file and the given HUD file (the
-/// real one when null).
+/// real one when null). One folder a process: the cases run side by side.
 struct BrokenAssets {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "stomptown-city-test";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("stomptown-city-test-" + std::to_string(getpid()));
   explicit BrokenAssets(const char* city, const char* hud = nullptr) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "cities");
