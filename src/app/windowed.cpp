@@ -13,7 +13,9 @@
 #include "app/scenario.h"
 #include "platform/canvas/canvas_system.h"
 #include "platform/canvas/on_screen_controls.h"
+#include "platform/core/quality_picker.h"
 #include "render/window.h"
+#include "state/saved_keys.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -68,6 +70,8 @@ class PlayLoop {
       code_ = 2;
       return false;
     }
+    // A watched game fits its quality to the frames this machine draws.
+    world_.addSystem(std::make_unique<engine::QualityPicker>(world_, window_.displayRate(), std::string(keys::kAutoQuality)));
     // A demo: the autopilot plays the level while the player watches; the result stays on screen
     // for a moment before the game exits with it.
     if (options_.demo) {
@@ -97,10 +101,14 @@ class PlayLoop {
     // Real time; the engine clamps what a long frame gives the game.
     float dt = static_cast<float>(start - last_);
     last_ = start;
-    world_.frame(dt);
+    // A hit-stop holds the picture: the world skips the frames it lasts, and that time is not
+    // made up afterwards. Only a watched run holds; scripted and headless runs never do.
+    if (float hold = world_.time().takeHitStop(); hold > 0) heldUntil_ = start + hold;
+    bool held = start < heldUntil_;
+    if (!held) world_.frame(dt);
     double framed = render::Window::clock();
     worstFrameMs = std::max(worstFrameMs, (framed - start) * 1000);
-    if (pilot_ && endedAt_ < 0) {
+    if (pilot_ && endedAt_ < 0 && !held) {
       Autopilot::Outcome outcome = pilot_->step();
       if (outcome != Autopilot::Outcome::Playing) {
         code_ = outcome == Autopilot::Outcome::Completed ? 0 : 1;
@@ -153,6 +161,7 @@ class PlayLoop {
   int code_ = 0;
   double endedAt_ = -1;  // clock() when a demo's result came; -1 while it plays
   double last_ = 0;
+  double heldUntil_ = 0;  // clock() until which a hit-stop holds the picture
 };
 
 #ifdef __EMSCRIPTEN__

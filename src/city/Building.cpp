@@ -15,6 +15,7 @@ void Building::onCollisionEnter(const engine::Collision& collision) {
   if (!city::tagged(collision, "Head") || !blows_.newBlow(collision)) return;
   AttackingHit += 1;
   if (!city::ownBody(*this)) gameObject().addComponent<engine::Rigidbody>().isKinematic = true;
+  if (AttackingHit <= city::kBuildingBlows) city::showBlow(*this, AttackingHit, city::kBuildingBlows);
   if (AttackingHit == city::kBuildingBlows)
     collapse();
   else

@@ -4,16 +4,38 @@
 #include "city/city_links.h"
 #include "level/Game_Dailogue.h"
 #include "platform/graphics/animator.h"
+#include "platform/graphics/camera.h"
 #include "platform/core/class_info.h"
 #include "platform/navigation/path_mover.h"
 #include "platform/core/world.h"
 
 void EnemyAI::start() { rotateCamera = false; }
 
+namespace {
+constexpr float kPivotLift = 1.5f;       // metres above the defender's pivot that the catch view is kept clear to
+constexpr float kMovedByOthers = 1e-3f;  // metres between where the camera was put and where it is
+}  // namespace
+
 void EnemyAI::update() {
-  if (!rotateCamera) return;
-  if (engine::GameObject* c = camera.get())
-    c->transform().rotateAround(transform().position(), engine::Vec3::up(), world().time().deltaTime() * 20 * 3);
+  engine::GameObject* c = camera.get();
+  if (!c || (!rotateCamera && !caught_)) return;
+  placeCamera(*c);
+}
+
+void EnemyAI::placeCamera(engine::GameObject& c) {
+  // The orbit turns the camera's unhindered spot; the camera is shown in front of any building
+  // that comes between it and the defender, so the catch is never watched from inside a wall.
+  engine::Transform& t = c.transform();
+  engine::Vec3 own = t.position();
+  if (!placed_ || engine::distance(own, shown_) > kMovedByOthers) spot_ = own;
+  float dt = world().time().deltaTime();
+  t.setPosition(spot_);
+  if (rotateCamera) t.rotateAround(transform().position(), engine::Vec3::up(), dt * 20 * 3);
+  spot_ = t.position();
+  shown_ = clearance_.place(world(), transform().position() + engine::Vec3::up() * kPivotLift, spot_, &gameObject(), dt);
+  placed_ = true;
+  t.setPosition(shown_);
+  if (auto* view = c.getComponent<engine::Camera>()) view->tilt = clearance_.raised();
 }
 
 void EnemyAI::onTriggerEnter(engine::Collider& other) {
@@ -50,6 +72,8 @@ void EnemyAI::catchAnimal(engine::GameObject& animal) {
   transform().lookAt({target.x, transform().position().y, target.z});
   if (auto* mover = getComponent<engine::WaypointMover>()) mover->stop();
   city::dialogue::call(&Game_Dailogue::ClearUI);
+  if (Game_Dailogue* hud = Game_Dailogue::instance.get())
+    if (engine::Text* reason = hud->failReason.get()) reason->text = kCaughtReason;
   if (engine::GameObject* c = camera.get()) c->setActive(true);
   debugLog("hahahaha");
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "animal/camera_clearance.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -13,6 +14,8 @@
 // taken out as if eaten.
 class EnemyAI : public engine::Component {
  public:
+  static constexpr const char* kCaughtReason = "Caught by a guard";  // the failure panel's line after a catch
+
   std::string checkName;                                     // name of the last body in the trigger
   std::vector<engine::Ref<engine::GameObject>> animals;      // display objects, shown for 2 s
   std::vector<engine::Ref<engine::GameObject>> Pedestrians;  // display objects, shown for 2 s
@@ -33,5 +36,11 @@ class EnemyAI : public engine::Component {
   void catchAnimal(engine::GameObject& animal);
   void playState(const char* state);
 
+  void placeCamera(engine::GameObject& camera);
+
   bool caught_ = false;  // the animal has been caught; a second entry starts no second sequence
+  engine::Vec3 spot_;    // the catch camera's own orbit position, with nothing in the way (world)
+  engine::Vec3 shown_;   // where the camera was put last frame
+  bool placed_ = false;
+  animal::CameraClearance clearance_;  // keeps the catch camera out of buildings
 };

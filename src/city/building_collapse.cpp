@@ -1,6 +1,10 @@
 #include "city/building_collapse.h"
 
+#include <algorithm>
 #include <string>
+
+#include "animal/CameraFollow.h"
+#include "platform/graphics/mesh_renderer.h"
 
 #include "city/city_links.h"
 #include "platform/graphics/effect.h"
@@ -18,6 +22,22 @@ bool SwingGate::newBlow(const engine::Collision& collision) {
   head_ = head;
   swing_ = head->timesEnabled();
   return true;
+}
+
+float blowShade(int hits, int blows) {
+  constexpr float kDarkest = 0.45f;  // the tint at the blow that brings it down
+  if (blows <= 0) return 1;
+  float share = std::clamp(static_cast<float>(hits) / static_cast<float>(blows), 0.0f, 1.0f);
+  return 1 - (1 - kDarkest) * share;
+}
+
+void showBlow(engine::Component& building, int hits, int blows) {
+  constexpr float kShakeMetres = 0.35f;
+  float shade = blowShade(hits, blows);
+  for (auto* mesh : building.gameObject().getComponents<engine::MeshRenderer>())
+    mesh->tint = {shade, shade * 0.96f, shade * 0.92f, mesh->tint.a};
+  animal::shakeMainCamera(building.world(), kShakeMetres * (hits >= blows ? 1.5f : 1.0f));
+  building.world().time().requestHitStop(kBlowHitStop);
 }
 
 void startRocking(engine::Component& building) {
@@ -45,6 +65,7 @@ void explode(engine::Component& building, engine::GameObject* effect) {
 void strikeTarget(engine::Component& target, int& hits, int& count,
                   engine::Ref<engine::Text> Game_Dailogue::*countText, engine::GameObject* effect) {
   hits += 1;
+  if (hits <= kTargetBlows) showBlow(target, hits, kTargetBlows);
   if (hits != kTargetBlows) {
     startRocking(target);
     return;

@@ -24,6 +24,13 @@ class SwingGate {
   int swing_ = 0;                       // its timesEnabled at that blow
 };
 
+/// How a blow shows: the struck object darkens a step for each of its `hits` out of `blows`, the
+/// view shakes and the picture holds for a few frames. Drawing only; no rule reads it.
+void showBlow(engine::Component& building, int hits, int blows);
+/// The tint of a building struck `hits` times out of the `blows` that bring it down.
+float blowShade(int hits, int blows);
+inline constexpr float kBlowHitStop = 0.07f;  // seconds of real time the picture holds at a blow
+
 /// Rocks the building for a second: enables its rotation tween and schedules OFFRotation.
 void startRocking(engine::Component& building);
 /// Disables the building's rotation tween.

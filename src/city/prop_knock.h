@@ -6,7 +6,8 @@
 // The steps that every prop of the city shares when the animal knocks it.
 namespace city {
 
-/// Adds the rigid body that a knocked prop moves with (moving, under gravity).
+/// Adds the rigid body that a knocked prop moves with (moving, under gravity), and scatters a
+/// few bits of debris where it stood.
 engine::Rigidbody& addPropBody(engine::Component& prop);
 /// Pushes once along one of the prop's own axes, `force` newtons over one physics step.
 void push(engine::Rigidbody& body, engine::Vec3 axis, float force);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animal/BreathFlame.h"
 #include "animal/DinoController.h"
 #include "content/animal_catalogue.h"
 #include "content/animals_animation.h"
 #include "content/meshes.h"
 #include "content/meshes_parts.h"
 #include "platform/graphics/animator.h"
+#include "platform/graphics/blob_shadow.h"
 #include "platform/core/assets.h"
 #include "platform/graphics/color_math.h"
 #include "platform/graphics/mesh.h"
@@ -112,6 +114,48 @@ GameObject& makeModel(GameObject& parent, keys::Kind kind, int index) {
   return model;
 }
 
+/// The disc that stands in for the animal's shadow where the quality draws none, as wide and
+/// long as the model.
+void addBlobShadow(GameObject& animal) {
+  engine::MeshLibrary& library = engine::MeshLibrary::global();
+  if (!library.contains("shadow.blob"))
+    library.define("shadow.blob", [] {
+      engine::MeshBuilder b("shadow.blob");
+      std::vector<Vec3> rim;
+      constexpr int kSides = 20;
+      for (int i = 0; i < kSides; ++i) {
+        float a = engine::kPi * 2 * static_cast<float>(i) / kSides;
+        rim.push_back({std::cos(a), 0, -std::sin(a)});
+      }
+      b.polygon(rim, Vec3::up(), {0.05f, 0.05f, 0.08f, 1});
+      return b.build();
+    });
+  Vec3 lo, hi;
+  if (!modelBounds(animal, lo, hi)) return;
+  GameObject& disc = animal.world().createObject("BlobShadow", &animal);
+  disc.transform().setLocalPosition({(lo.x + hi.x) / 2, 0, (lo.z + hi.z) / 2});
+  disc.transform().setLocalScale({(hi.x - lo.x) * 0.55f, 1, (hi.z - lo.z) * 0.55f});
+  auto& mesh = disc.addComponent<engine::MeshRenderer>("shadow.blob");
+  mesh.castShadows = false;
+  mesh.tint = {1, 1, 1, 0.45f};
+  disc.setActive(false);
+  animal.addComponent<engine::BlobShadow>().blob = &disc;
+}
+
+/// The flame a dinosaur breathes, under its fire effect object at the mouth: it reaches past the
+/// head's striking box by twice its depth.
+void addBreathFlame(GameObject& fireFx, const engine::BoxCollider& headBox, const char* meshName) {
+  constexpr float kFlameLength = 3.0f;  // metres the breath mesh reaches along +z at scale 1
+  float far = headBox.transform().localPosition().z + headBox.center().z + headBox.size().z * 0.5f;
+  float reach = std::max(3 * (far - fireFx.transform().localPosition().z), 1.0f);
+  float scale = reach / kFlameLength;
+  GameObject& flame = fireFx.world().createObject("Flame", &fireFx);
+  flame.transform().setLocalScale({scale * 0.7f, scale * 0.7f, scale});
+  flame.addComponent<engine::MeshRenderer>(meshName).castShadows = false;
+  flame.setActive(false);
+  fireFx.addComponent<BreathFlame>().flame = &flame;
+}
+
 /// Sizes the body, head and tail colliders to the model's bounds.
 void fitColliders(GameObject& animal, engine::CapsuleCollider& capsule, engine::BoxCollider& headBox,
                   engine::BoxCollider& tailBox, bool headToTheGround) {
@@ -182,7 +226,10 @@ DressedAnimal dressAnimal(GameObject& animal, keys::Kind kind, int index) {
   defineMeshes();
   makeModel(animal, kind, entry->model);
   fitColliders(animal, *capsule, *headBox, *tailBox, kind == keys::Kind::Dino);
+  addBlobShadow(animal);
   animal.find("FireFx")->transform().setLocalPosition(animal.find("Mouth")->transform().localPosition());
+  if (kind == keys::Kind::Dino)
+    addBreathFlame(*animal.find("FireFx"), *headBox, entry->effect == "FrostBreath" ? "effect.frost" : "effect.fire");
   animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
   body->mass = entry->mass;
   animator->setController(animalController(animationKind(kind)));

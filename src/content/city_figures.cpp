@@ -8,12 +8,15 @@
 #include "city/EnemyAI.h"
 #include "city/FloatingPoint.h"
 #include "city/FloatingText.h"
+#include "city/GuardAlert.h"
+#include "city/GuardWarning.h"
 #include "city/NavMeshMovement.h"
 #include "content/meshes.h"
 #include "content/scene_lookups.h"
 #include "content/ui.h"
 #include "platform/graphics/animal_pose.h"
 #include "platform/graphics/animator.h"
+#include "platform/canvas/minimap.h"
 #include "platform/graphics/mesh_renderer.h"
 
 namespace content {
@@ -48,9 +51,30 @@ void dressFigures(engine::World& world) {
   };
   for (GameObject* w : walkers) stride(makePedestrianModel(*w, w->tag == "Female", variant++), 3);
   for (GameObject* d : defenders) {
-    stride(makePedestrianModel(*d, false, variant++), 2)->transform().setLocalScale({1.4f, 1.4f, 1.4f});
+    stride(makeDefenderModel(*d), 2)->transform().setLocalScale({1.4f, 1.4f, 1.4f});
     d->addComponent<engine::Animator>(defenderController());
+    // Its own dot on the minimap, and a warning as the animal nears its reach.
+    auto& marker = d->addComponent<engine::MinimapMarker>();
+    marker.color = {0.25f, 0.55f, 1, 1};
+    marker.size = 12;
+    auto& warning = d->addComponent<GuardWarning>();
+    float reach = warning.reach();
+    GameObject& ring = world.createObject("Reach", d);
+    ring.transform().setLocalScale({reach, 1, reach});
+    ring.addComponent<engine::MeshRenderer>("guard.reach").castShadows = false;
+    GameObject& mark = world.createObject("Alert", d);
+    mark.transform().setLocalPosition({0, 3.1f, 0});
+    mark.addComponent<engine::MeshRenderer>("guard.mark").castShadows = false;
+    warning.ring = &ring;
+    warning.mark = &mark;
   }
+}
+
+void warnOfGuards(engine::World& world, GuardAlert& alert) {
+  alert.guards.clear();
+  world.forEachObject([&](GameObject& o) {
+    if (o.getComponent<GuardWarning>()) alert.guards.emplace_back(&o);
+  });
 }
 
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "city/GuardAlert.h"
 #include "content/city_maps.h"
 #include "content/gameplay_parts.h"
 #include "content/scene_lookups.h"
@@ -74,6 +75,8 @@ std::optional<std::string> loadLevelHud(engine::World& world, const std::string&
   hud.dialogs = parts.get<GameDialogs>("GameFlow", "GameDialogs");
   auto* minimap = parts.get<engine::MinimapController>("Canvas/MiniMap", "MinimapController");
   auto* pause = parts.get<engine::Button>("Canvas/PauseButton", "Button");
+  hud.cameraButton = parts.get<engine::Button>("Canvas/CameraButton", "Button");
+  hud.guardAlert = parts.get<GuardAlert>("Canvas", "GuardAlert");
   auto* next = parts.get<engine::Button>("Panels/CompletePanel/Box/Next", "Button");
   struct Key {
     const char* panel;

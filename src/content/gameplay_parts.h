@@ -12,6 +12,11 @@ class GameHandler;
 class GameManager;
 class GameDialogs;
 class StatementHandler;
+class GuardAlert;
+
+namespace engine {
+class Button;
+}  // namespace engine
 
 // The parts of a gameplay scene that content builds around a city file: the HUD and the panels.
 namespace content {
@@ -26,6 +31,8 @@ struct LevelHud {
   engine::GameObject* canvas = nullptr;    // the HUD, hidden behind the completion panel
   engine::GameObject* controls = nullptr;  // stick, buttons and the animals' attack controls
   engine::GameObject* attacks = nullptr;   // parent of one attack control group per animal
+  engine::Button* cameraButton = nullptr;  // CAM: the level binds it to the follow camera's views
+  GuardAlert* guardAlert = nullptr;        // the "guard near" line; the level gives it its defenders
 };
 
 /// Loads the level's controllers, HUD and panels from their scene file (scenes/LevelHud.json)

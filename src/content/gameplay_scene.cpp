@@ -219,7 +219,11 @@ void buildGameplay(engine::World& world, int cityNumber) {
   if (GameObject* camera = world.findWithTag("MainCamera")) {
     Vec3 offset = chosen && chosen == dinos.chosen ? kDinoCameraOffset : kCameraOffset;
     if (chosen) camera->transform().setPosition(chosen->transform().position() + offset);
-    if (auto* follow = camera->getComponent<CameraFollow>()) follow->target = chosen;
+    if (auto* follow = camera->getComponent<CameraFollow>()) {
+      follow->target = chosen;
+      // The CAM button steps through the follow camera's views.
+      hud.cameraButton->bind(*follow, "nextView");
+    }
   }
   GameObject& orbit = world.createObject("CanvasCamera");
   orbit.transform().setPosition((chosen ? chosen->transform().position() : Vec3{}) + Vec3{0, 30, -45});
@@ -230,6 +234,7 @@ void buildGameplay(engine::World& world, int cityNumber) {
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) d->canvasCamera = &orbit;
   dressFigures(world);
   wireMeals(world, *hud.canvas);
+  warnOfGuards(world, *hud.guardAlert);
   makeSoundCatalogue(world);
 }
 

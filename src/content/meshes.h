@@ -46,5 +46,7 @@ engine::GameObject& makeGorillaModel(engine::GameObject& parent, int index);
 engine::GameObject& makeSnakeModel(engine::GameObject& parent, int index);
 /// A pedestrian model (Model with Body, two legs and two arms); `variant` picks clothes and hair.
 engine::GameObject& makePedestrianModel(engine::GameObject& parent, bool female, int variant);
+/// A defender's figure, as a man's but in the defenders' uniform.
+engine::GameObject& makeDefenderModel(engine::GameObject& parent);
 
 }  // namespace content

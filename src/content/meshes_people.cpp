@@ -28,8 +28,17 @@ const Outfit kWomen[kVariants] = {
     {rgb(0xc68642), rgb(0x5fb36a), rgb(0xf2b632), rgb(0x2b1d12), rgb(0x222222)},
 };
 
-Mesh personBody(const Outfit& o, bool female, const std::string& name) {
+// Defenders wear one uniform: dark blue with a peaked cap and a gold badge, unlike any walker.
+const Outfit kGuard = {rgb(0xe0ac69), rgb(0x1c2f6e), rgb(0x121a36), rgb(0x1c2f6e), rgb(0x111111)};
+
+Mesh personBody(const Outfit& o, bool female, const std::string& name, bool guard = false) {
   MeshBuilder b(name);
+  if (guard) {
+    b.box({0, 1.02f, 0.02f}, {0.3f, 0.09f, 0.3f}, o.shirt);             // cap
+    b.box({0, 0.985f, 0.17f}, {0.28f, 0.025f, 0.1f}, rgb(0x111111));  // its peak
+    b.box({0.1f, 0.45f, 0.125f}, {0.08f, 0.08f, 0.01f}, rgb(0xf2c12e));  // badge
+    b.box({0, 0.13f, 0.121f}, {0.41f, 0.05f, 0.01f}, rgb(0xf2c12e));     // belt stripe
+  }
   if (female) {
     b.taperedBox({0, 0.33f, 0}, {0.36f, 0.56f, 0.22f}, 1.1f, 1, o.shirt);
     b.taperedBox({0, -0.02f, 0}, {0.5f, 0.36f, 0.34f}, 0.72f, 0.7f, o.legs);  // skirt, flaring down
@@ -70,6 +79,26 @@ std::string personPart(bool female, int v, const char* part) {
 }  // namespace
 
 void definePeopleMeshes(engine::MeshLibrary& library) {
+  library.define("person.guard.body", [] { return personBody(kGuard, false, "person.guard.body", true); });
+  library.define("person.guard.leg", [] { return personLeg(kGuard, false, "person.guard.leg"); });
+  library.define("person.guard.arm", [] { return personArm(kGuard, "person.guard.arm"); });
+  // A defender's reach on the ground (radius 1, scaled to the reach) and the mark over its head.
+  library.define("guard.reach", [] {
+    MeshBuilder b("guard.reach");
+    constexpr int kSegments = 32;
+    for (int i = 0; i < kSegments; ++i) {
+      float a = engine::kPi * 2 * static_cast<float>(i) / kSegments;
+      b.at({std::sin(a), 0.06f, std::cos(a)}, engine::Quat::euler(0, a * engine::kRadToDeg, 0));
+      b.box({}, {0.22f, 0.04f, 0.07f}, rgb(0xff3b30));
+    }
+    return b.build();
+  });
+  library.define("guard.mark", [] {
+    MeshBuilder b("guard.mark");
+    b.box({0, 0.45f, 0}, {0.16f, 0.5f, 0.16f}, rgb(0xff3b30));
+    b.box({0, 0.06f, 0}, {0.16f, 0.16f, 0.16f}, rgb(0xff3b30));
+    return b.build();
+  });
   for (bool female : {false, true})
     for (int v = 0; v < kVariants; ++v) {
       const Outfit& o = female ? kWomen[v] : kMen[v];
@@ -83,10 +112,13 @@ void definePeopleMeshes(engine::MeshLibrary& library) {
 
 namespace content {
 
-engine::GameObject& makePedestrianModel(engine::GameObject& parent, bool female, int variant) {
+namespace {
+engine::GameObject& personModel(engine::GameObject& parent, bool female, int variant, bool guard) {
   using detail::part;
   int v = ((variant % detail::kVariants) + detail::kVariants) % detail::kVariants;
-  auto name = [female, v](const char* p) { return detail::personPart(female, v, p); };
+  auto name = [female, v, guard](const char* p) {
+    return guard ? std::string("person.guard.") + p : detail::personPart(female, v, p);
+  };
   engine::GameObject& model = part(parent, "Model", {}, "");
   auto& pose = model.addComponent<engine::AnimalPose>();
   engine::GameObject& body = part(model, "Body", {0, detail::kHip, 0}, name("body"));
@@ -99,5 +131,12 @@ engine::GameObject& makePedestrianModel(engine::GameObject& parent, bool female,
   pose.deathDrop = detail::kHip - 0.2f;
   return model;
 }
+}  // namespace
+
+engine::GameObject& makePedestrianModel(engine::GameObject& parent, bool female, int variant) {
+  return personModel(parent, female, variant, false);
+}
+
+engine::GameObject& makeDefenderModel(engine::GameObject& parent) { return personModel(parent, false, 0, true); }
 
 }  // namespace content

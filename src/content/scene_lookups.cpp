@@ -41,6 +41,7 @@ std::vector<std::string> levelHud() {
           "Canvas/Controls/Attacks",
           "Canvas/MiniMap",
           "Canvas/PauseButton",
+          "Canvas/CameraButton",
           "Panels",
           "Panels/StatementPanel",
           "Panels/StatementPanel/Box/Start",

@@ -16,10 +16,15 @@ using engine::Vec3;
 
 namespace {
 
-/// The round stand an animal is shown on, and the animal's model on it.
-void dressStand(GameObject& stand, GameObject& model, keys::Kind kind, int index) {
+/// The stand an animal is shown on, and the animal's model on it. Stands `spacing` metres apart
+/// meet edge to edge: overlapping floors at one height, or the paving's slabs pressed flat onto
+/// its joints, would flicker where their depths fight.
+void dressStand(GameObject& stand, GameObject& model, keys::Kind kind, int index, float spacing) {
+  constexpr float kTile = 10;       // metres across the pavement mesh
+  constexpr float kWidest = 1.4f;   // a stand's width, in tiles, where the spacing allows
+  float across = std::min(kWidest, spacing / kTile);
   GameObject& plinth = stand.world().createObject("Plinth", &stand);
-  plinth.transform().setLocalScale({1.4f, 0.15f, 1.4f});
+  plinth.transform().setLocalScale({across, 1, kWidest});
   plinth.transform().setLocalPosition({0, -0.02f, 0});
   plinth.addComponent<engine::MeshRenderer>(mesh("city.ground.pavement"));
   switch (kind) {
@@ -57,7 +62,7 @@ Stage makeStage(engine::World& world, std::string name, keys::Kind kind, Vec3 or
     GameObject& model = world.createObject(std::string(animal.name), &stand);
     model.transform().setLocalRotation(engine::Quat::euler(0, 200, 0));
     stage.models.emplace_back(&model);
-    dressStand(stand, model, kind, animal.model);
+    dressStand(stand, model, kind, animal.model, layout.spacing);
 
     Vec3 lo, hi;
     float size = modelBounds(model, lo, hi) ? (hi - lo).length() : 1;

@@ -185,6 +185,7 @@ const engine::Registration<Game_Dailogue> kRegistration([] {
       .field("levelingBar", &G::levelingBar)
       .field("infoButton", &G::infoButton)
       .field("messageText", &G::messageText)
+      .field("failReason", &G::failReason)
       .field("miniMap", &G::miniMap)
       .field("HealthBar", &G::HealthBar)
       .field("dinoStamina", &G::dinoStamina)

@@ -37,6 +37,7 @@ class Game_Dailogue : public engine::Component {
   // HUD sprites per kind, copied into the stamina bar and the health bar at start.
   engine::Ref<engine::Image> dinoStamina, dinoBar, gorillaStamina, gorillaBar, snakeStamina, snakeBar;
   engine::Ref<engine::GameObject> CompletePanel, FailedPanel, PausePanel;
+  engine::Ref<engine::Text> failReason;  // the failure panel's line saying what happened
   engine::ClipRef Buttonsound;  // played once by restart, main menu and next
   // Mission widgets.
   std::vector<engine::Ref<engine::GameObject>> leveling;      // mission-target groups in the city

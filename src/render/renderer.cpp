@@ -58,7 +58,7 @@ struct SunView {
 /// The sun's view-projection: an orthographic box around the part of the camera's view that
 /// gets shadows, snapped to whole shadow texels so that edges do not crawl as the camera moves.
 SunView sunView(const engine::Camera& camera, float aspect, Vec3 lightDir, float reach, int mapSize) {
-  Vec3 eye = camera.transform().position();
+  Vec3 eye = camera.eye();
   Quat rot = camera.viewRotation();
   float nearZ = camera.nearClip;
   float farZ = std::max(nearZ + 1.0f, reach);
@@ -183,7 +183,7 @@ void Renderer::render(engine::World& world, int width, int height) {
   float farZ = std::min(camera->farClip, quality_.drawDistance);
   float nearZ = std::clamp(camera->nearClip, 0.01f, farZ * 0.5f);
   Mat4 proj = Mat4::perspective(camera->fieldOfView, aspect, nearZ, farZ);
-  Vec3 eye = camera->transform().position();
+  Vec3 eye = camera->eye();
   Mat4 viewProj = proj * camera->view();
 
   engine::Light* light = engine::sceneLight(world);

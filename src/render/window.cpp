@@ -235,6 +235,13 @@ void Window::pace(double frameStart) {
   if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
 }
 
+float Window::displayRate() const {
+  SDL_DisplayMode mode{};
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    return static_cast<float>(mode.refresh_rate);
+  return 60;
+}
+
 std::string Window::saveBackBuffer(const std::string& path) { return saveScreenshot(path, width_, height_); }
 
 double Window::clock() {

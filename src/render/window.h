@@ -43,6 +43,8 @@ class Window {
 
   /// Seconds on a steady clock, for timing frames.
   static double clock();
+  /// Frames a second the window's display shows; 60 when the display does not say.
+  float displayRate() const;
   /// Keeps to about 60 frames a second when vertical sync was asked for but is not available;
   /// `frameStart` is the clock() when the frame began.
   void pace(double frameStart);

@@ -62,6 +62,10 @@ inline constexpr std::string_view kInventoryStoredToLoad = "InventoryStoredToLoa
 inline constexpr std::string_view kLevelOpen = "LevelOpen";
 inline constexpr std::string_view kCash = "Cash";
 
+// Kept by the window and the follow camera; no rule of play reads them.
+inline constexpr std::string_view kCameraView = "CameraView";      // the follow camera's view, 0 to 2
+inline constexpr std::string_view kAutoQuality = "AutoQuality";    // quality level the frame rate chose, plus one; 0 none yet
+
 /// "SelectedHorse" followed by the dinosaur's index: 1 when dinosaur n is owned.
 std::string selectedHorse(int n);
 /// "Animal" followed by the gorilla's index: the price still to pay for it, 0 when owned.

@@ -68,6 +68,48 @@ TEST(CameraFollow, StandsStillWhileTimeIsStopped) {
   EXPECT_EQ(rig.camera.transform().position(), (Vec3{2, 8, -5}));
 }
 
+TEST(CameraFollowViews, TheCameraButtonStepsThroughThreeViewsAndTheNextLevelKeepsTheChoice) {
+  Rig rig;
+  // Each view's spot once the camera has settled, and the angle down to the target's head.
+  struct Seen {
+    float back, height, downAngle;
+  };
+  auto settle = [&] {
+    run(*rig.world, 120, 1.0f / 60);
+    Vec3 p = rig.camera.transform().position();
+    auto* camera = rig.camera.getComponent<engine::Camera>();
+    float tilt = camera ? camera->tilt : 0;
+    return Seen{5 - p.z, p.y, tilt};
+  };
+  rig.camera.addComponent<engine::Camera>();
+  Seen scene = settle();
+  EXPECT_NEAR(scene.back, 10, 1e-3f);
+  EXPECT_NEAR(scene.height, 8, 1e-3f);
+  EXPECT_NEAR(scene.downAngle, 0, 1e-4f);
+  rig.follow.nextView();
+  Seen low = settle();
+  EXPECT_LT(low.back, scene.back);
+  EXPECT_LT(low.height, scene.height);
+  EXPECT_LT(low.downAngle, 0);  // a lower view looks down less, so the animal stays in the frame
+  rig.follow.nextView();
+  Seen far = settle();
+  EXPECT_GT(far.back, scene.back);
+  EXPECT_GT(far.height, scene.height);
+  EXPECT_EQ(rig.world->store().getInt("CameraView"), 2);
+  rig.follow.nextView();
+  EXPECT_EQ(rig.follow.view, 0);
+  Seen back = settle();
+  EXPECT_NEAR(back.back, scene.back, 1e-2f);
+
+  // A camera that starts with a view saved takes it up.
+  rig.follow.nextView();
+  engine::GameObject& next = rig.world->createObject("NextLevelCamera");
+  auto& again = next.addComponent<CameraFollow>();
+  again.target = &rig.target;
+  run(*rig.world, 1);
+  EXPECT_EQ(again.view, 1);
+}
+
 TEST(CameraFollow, WithoutATargetDoesNothing) {
   auto world = makeWorld();
   auto& camera = world->createObject("Camera");

@@ -55,7 +55,7 @@ TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
 //   build/test/stomptown --headless --seed 7 --date 2026-03-10 --save :memory:
 //       --script tests/scenarios/sandbox_replay.scn
 // and copy the printed hash here (the failure below prints it too).
-constexpr const char* kPinnedPoseHash = "feb7af452a948563";
+constexpr const char* kPinnedPoseHash = "4f68286172d1e72c";
 
 // Plays the replay scenario in the game binary and returns the hash it prints, or "" when the
 // run failed or printed none.

@@ -1,12 +1,14 @@
 // Buildings and mission targets: blows of the animal's head rock them, and a fixed blow brings
 // them down with their pay, counters and the points bar.
 
+#include "animal/CameraFollow.h"
 #include "city/Building.h"
 #include "city/missionSuccess.h"
 #include "city/missionSuccess1.h"
 #include "city_fixture.h"
 #include "platform/graphics/effect.h"
 #include "platform/core/rotation_tween.h"
+#include "platform/graphics/mesh_renderer.h"
 
 namespace city_test {
 namespace {
@@ -157,6 +159,45 @@ TEST_F(BuildingTest, OneSwingOfTheHeadIsOneBlowHoweverOftenItMeetsTheBuilding) {
     world->destroy(b);
     steps(1);
   }
+}
+
+TEST_F(BuildingTest, EachBlowDarkensTheBuildingShakesTheViewAndAsksForAHitStop) {
+  GameObject& camera = world->createObject("Camera");
+  camera.tag = "MainCamera";
+  auto& follow = camera.addComponent<CameraFollow>();
+  GameObject& b = building("House");
+  auto& mesh = b.addComponent<engine::MeshRenderer>();
+  auto& house = b.addComponent<Building>();
+  world->time().takeHitStop();
+  float shade = mesh.tint.r;
+  for (int hit = 1; hit <= city::kBuildingBlows; ++hit) {
+    SCOPED_TRACE(hit);
+    GameObject& head = mover("Head", {0, 1, -3}, {0, 0, 4});
+    for (int i = 0; i < 60 && house.AttackingHit < hit; ++i) steps(1);
+    world->destroy(head);
+    ASSERT_EQ(house.AttackingHit, hit);
+    EXPECT_LT(mesh.tint.r, shade);
+    shade = mesh.tint.r;
+    EXPECT_TRUE(follow.shaking().shaking());
+    EXPECT_FLOAT_EQ(world->time().takeHitStop(), city::kBlowHitStop);
+    seconds(0.5f);
+    EXPECT_FALSE(follow.shaking().shaking());  // the shake dies away on its own
+  }
+  EXPECT_FLOAT_EQ(city::blowShade(0, 3), 1);
+  EXPECT_FLOAT_EQ(city::blowShade(3, 3), city::blowShade(5, 5));
+  EXPECT_FLOAT_EQ(city::blowShade(9, 3), city::blowShade(3, 3));  // blows during the fall darken no further
+}
+
+TEST_F(BuildingTest, AHitStopRequestLeavesTheClocksAndStepsAsTheyWere) {
+  // Headless, nobody takes the request: game time and physics steps run as without it.
+  GameObject& b = building("House");
+  b.addComponent<Building>();
+  double before = world->time().time();
+  long long stepsBefore = world->time().fixedStepCount();
+  blow(b);
+  EXPECT_GT(world->time().takeHitStop(), 0);
+  EXPECT_NEAR(world->time().time() - before, 41 * engine::Time::kFixedStep, 1e-6);
+  EXPECT_EQ(world->time().fixedStepCount() - stepsBefore, 41);
 }
 
 TEST_F(BuildingTest, WithoutADialogueControllerTheCountersAndScoreStillChange) {

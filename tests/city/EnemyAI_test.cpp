@@ -1,6 +1,7 @@
 // Defenders: a patrol that catches the animal (slow motion, circling camera, failure panel)
 // and takes out male pedestrians.
 
+#include <cmath>
 #include <memory>
 
 #include "city/EnemyAI.h"
@@ -92,6 +93,39 @@ TEST_F(EnemyAITest, TheCatchSlowsTheWorldThenFailsFiveGameSecondsAfterTheIdlePos
   EXPECT_NEAR(engine::distance(camera.transform().position(), centre), engine::distance(Vec3{0, 5, -10}, patrolled),
               0.5f);
   EXPECT_EQ(defender.transform().position().x, centre.x);  // it patrols no more
+}
+
+TEST_F(EnemyAITest, TheCirclingCameraNeverStandsInsideABuildingAndThePanelSaysWhatHappened) {
+  Game_Dailogue& hud = dialogue();
+  engine::Text& reason = world->createObject("Reason").addComponent<engine::Text>();
+  hud.failReason = &reason;
+  // Three blocks on the camera's circle round the defender.
+  struct Block {
+    Vec3 at, size;
+  };
+  const Block blocks[] = {{{10, 0, 0}, {6, 14, 6}}, {{-10, 0, 0}, {6, 14, 6}}, {{0, 0, 10}, {6, 14, 6}}};
+  for (const Block& b : blocks) standing("Block", b.at, b.size);
+  frames(1);
+  mover_.stop();
+  GameObject& animal = mover("Player", {0, 1, -5}, {0, 0, 4});
+  int guard = 0;
+  while (hud.Controls->activeSelf() && guard++ < 200) frames(1);
+  ASSERT_FALSE(hud.Controls->activeSelf());
+  animal.getComponent<engine::Rigidbody>()->setVelocity({});
+  EXPECT_EQ(reason.text, "Caught by a guard");
+  int circling = 0;
+  for (int i = 0; i < 60 * 9 && !hud.FailedPanel->activeSelf(); ++i) {
+    frames(1);
+    if (!enemy.rotateCamera) continue;
+    ++circling;
+    Vec3 p = camera.transform().position();
+    for (const Block& b : blocks) {
+      bool inside = std::abs(p.x - b.at.x) < b.size.x / 2 && std::abs(p.z - b.at.z) < b.size.z / 2 && p.y < b.size.y;
+      ASSERT_FALSE(inside) << "frame " << i << ": the camera stands at " << p.x << ", " << p.y << ", " << p.z;
+    }
+  }
+  EXPECT_GT(circling, 60 * 3);  // it went round most of a circle
+  EXPECT_TRUE(hud.FailedPanel->activeSelf());
 }
 
 TEST_F(EnemyAITest, TheAnimalEnteringAgainDuringTheCatchStartsNoSecondSequence) {

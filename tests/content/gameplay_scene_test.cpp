@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <cmath>
@@ -136,9 +137,8 @@ std::string renamed(std::string text, const std::string& from, const std::string
 }
 
 /// An assets folder with the real shared files, the given city file and the given HUD file (the
-/// real one when null).
+/// real one when null). A folder of each test's own: CTest runs them side by side.
 struct BrokenAssets {
-  // A folder of each test's own: CTest runs the tests that use one side by side.
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
                               (std::string("stomptown-city-test-") + testing::UnitTest::GetInstance()->current_test_info()->name());
   explicit BrokenAssets(const char* city, const char* hud = nullptr) {

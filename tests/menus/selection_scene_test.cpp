@@ -150,3 +150,31 @@ TEST_F(SelectionSceneTest, APurchasedGorillaOrSnakeSaysSoInGreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectionSceneTest, TheStandsFloorsMeetWithoutOverlappingSoTheirDepthsNeverFight) {
+  openOn(Kind::Dino);
+  for (const char* stage : {"Dinos", "Gorillas", "Snakes"}) {
+    SCOPED_TRACE(stage);
+    engine::GameObject* root = world->find(stage, true);
+    ASSERT_NE(root, nullptr);
+    struct Floor {
+      float minX, maxX, y;
+    };
+    std::vector<Floor> floors;
+    for (engine::GameObject* stand : root->children()) {
+      engine::GameObject* plinth = stand->find("Plinth");
+      if (!plinth) continue;
+      engine::Transform& t = plinth->transform();
+      // The paving's slabs lie 1 cm over its joints: a squashed floor would press them together.
+      EXPECT_FLOAT_EQ(t.lossyScale().y, 1);
+      float half = 5 * t.lossyScale().x;  // the pavement mesh is 10 m across
+      floors.push_back({t.position().x - half, t.position().x + half, t.position().y});
+    }
+    ASSERT_GE(floors.size(), 2u);
+    for (size_t i = 1; i < floors.size(); ++i) EXPECT_LE(floors[i - 1].maxX, floors[i].minX + 1e-3f) << "stand " << i;
+  }
+}
+
+}  // namespace

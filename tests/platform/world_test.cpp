@@ -184,6 +184,19 @@ TEST_F(WorldTest, PhysicsStepsFollowGameTimeAtTheFixedStep) {
   EXPECT_LE(r.steps, engine::Time::kMaxStepsPerFrame);
 }
 
+TEST_F(WorldTest, GameTimeKeepsToRealTimeDownToTwentyFramesASecond) {
+  for (float fps : {144.0f, 60.0f, 30.0f, 20.0f, 12.0f}) {
+    SCOPED_TRACE(fps);
+    auto& r = world->createObject("a").addComponent<Recorder>();
+    double start = world->time().time();
+    int frames = static_cast<int>(fps * 3);  // three seconds of real time
+    run(*world, frames, 1 / fps);
+    EXPECT_NEAR(world->time().time() - start, 3.0, 1e-3);
+    EXPECT_NEAR(r.steps, 150, 1);  // one physics step each 0.02 s of it
+    world->destroy(r.gameObject());
+  }
+}
+
 TEST_F(WorldTest, DelayedCallsCountGameTimeAndFireWhileHidden) {
   auto& r = world->createObject("a").addComponent<Recorder>();
   run(*world, 1);

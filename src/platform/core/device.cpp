@@ -60,6 +60,11 @@ void Device::setQualityLevel(int level) {
   if (chosen != level)
     world_.log().write("device", "no quality level " + std::to_string(level) + "; using " + std::to_string(chosen));
   quality_ = chosen;
+  qualityChosen_ = true;
+}
+
+void Device::adaptQualityLevel(int level) {
+  if (!qualityChosen_) quality_ = std::clamp(level, 0, kQualityLevels - 1);
 }
 
 }  // namespace engine

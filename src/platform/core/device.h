@@ -102,7 +102,12 @@ class Device : public System {
   int qualityLevel() const { return quality_; }
   const QualityLevel& quality() const { return qualityLevels()[quality_]; }
   /// Selects level `level`; a number outside the list selects the nearest level and logs it.
+  /// The player's choice: the frame-rate picker leaves the quality alone from then on.
   void setQualityLevel(int level);
+  /// Selects a level as the frame-rate picker chose it, unless the player has chosen one.
+  void adaptQualityLevel(int level);
+  /// The player chose a quality in this run.
+  bool qualityChosen() const { return qualityChosen_; }
 
   bool vsync() const { return vsync_; }
   void setVsync(bool on) { vsync_ = on; }
@@ -123,6 +128,7 @@ class Device : public System {
   std::vector<std::string> requested_;
   std::vector<pid_t> openers_;  // opener processes not yet collected
   int quality_ = kQualityLevels - 1;
+  bool qualityChosen_ = false;
   bool vsync_ = true;
   bool keepScreenOn_ = false;
 };

@@ -22,6 +22,16 @@ class Time {
   /// Physics steps taken since start-up.
   long long fixedStepCount() const { return fixedStepCount_; }
   bool inFixedStep() const { return inFixedStep_; }
+  /// Asks whoever shows the game to hold the picture for `seconds` of real time (a hit-stop). A
+  /// request only: the clocks run on, and a run nobody watches never takes it, so it changes no
+  /// result.
+  void requestHitStop(float seconds) { hitStop_ = seconds > hitStop_ ? seconds : hitStop_; }
+  /// The longest hold asked for since the last call, in seconds; 0 when none.
+  float takeHitStop() {
+    float s = hitStop_;
+    hitStop_ = 0;
+    return s;
+  }
 
  private:
   friend class World;
@@ -34,6 +44,7 @@ class Time {
   long long fixedStepCount_ = 0;
   double accumulator_ = 0;  // game seconds not yet consumed by physics steps
   bool inFixedStep_ = false;
+  float hitStop_ = 0;  // seconds of real time asked for, not yet taken
 };
 
 }  // namespace engine

@@ -25,12 +25,15 @@ class Camera : public Component {
   Color skyGround = rgb(0x8fa77a);   // below the horizon
   float fogDensity = 0.006f;  // exponential fog per metre; 0: none
   float tilt = 0;  // degrees the view looks further down than its object faces; drawing only, steering reads the object
+  Vec3 shake;      // metres the view is drawn away from its object (a shake); drawing only, like tilt
 
   /// Clip-space projection for a viewport of this width over height.
   Mat4 projection(float aspect) const { return Mat4::perspective(fieldOfView, aspect, nearClip, farClip); }
   /// The rotation the view is drawn with: its object's, pitched down by `tilt` about its own right axis.
   Quat viewRotation() const;
-  /// World-to-view matrix: the object's position, looking along viewRotation().
+  /// Where the view is drawn from: the object's position moved by `shake`.
+  Vec3 eye() const;
+  /// World-to-view matrix: eye(), looking along viewRotation().
   Mat4 view() const;
 };
 

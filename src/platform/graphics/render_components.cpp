@@ -11,7 +11,9 @@ Quat Camera::viewRotation() const {
   return transform().rotation() * Quat::angleAxis(tilt, Vec3::right());
 }
 
-Mat4 Camera::view() const { return Mat4::view(transform().position(), viewRotation()); }
+Vec3 Camera::eye() const { return transform().position() + shake; }
+
+Mat4 Camera::view() const { return Mat4::view(eye(), viewRotation()); }
 
 namespace {
 
