@@ -10,15 +10,13 @@
 #include "level/ScriptHolder.h"
 #include "level/ScriptHolder_Three.h"
 #include "level/ScriptHolder_Two.h"
-#include "menus/Dino_Selection_ZR.h"
-#include "menus/Gorilla_Selection_ZR.h"
-#include "menus/Snake_Selection_ZR.h"
 #include "platform/graphics/animator.h"
 #include "platform/canvas/canvas_controls.h"
 #include "platform/core/class_info.h"
 #include "platform/physics/physics.h"
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
+#include "state/menu_values.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -74,15 +72,15 @@ engine::Button* attackButton(keys::Kind kind) {
   switch (kind) {
     case keys::Kind::Dino:
       if (ScriptHolder* h = ScriptHolder::instance.get()) list = &h->Attack;
-      index = Dino_Selection_ZR::playerSelectionIndex;
+      index = state::playerSelectionIndex(keys::Kind::Dino);
       break;
     case keys::Kind::Gorilla:
       if (ScriptHolder_Two* h = ScriptHolder_Two::instance.get()) list = &h->Attack;
-      index = Gorilla_Selection_ZR::playerSelectionIndex;
+      index = state::playerSelectionIndex(keys::Kind::Gorilla);
       break;
     case keys::Kind::Snake:
       if (ScriptHolder_Three* h = ScriptHolder_Three::instance.get()) list = &h->Attack;
-      index = Snake_Selection_ZR::playerSelectionIndex;
+      index = state::playerSelectionIndex(keys::Kind::Snake);
       break;
   }
   if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
@@ -95,8 +93,6 @@ void setAttackInteractable(keys::Kind kind, bool interactable) {
 }
 
 }  // namespace
-
-engine::Ref<DinoController> DinoController::instance;
 
 void DinoController::awake() { instance = this; }
 

@@ -4,8 +4,6 @@
 #include "platform/core/class_info.h"
 #include "state/Globalscript.h"
 
-engine::Ref<ScriptHolder> ScriptHolder::instance;
-
 namespace {
 constexpr int kAnimals = 12;  // indices the dinosaur screen offers
 constexpr std::array<float, 4> kScales{3, 3.5f, 4, 5};  // levels 1, 2, 3, 4 and above

@@ -4,8 +4,6 @@
 #include "platform/core/class_info.h"
 #include "state/Globalscript.h"
 
-engine::Ref<ScriptHolder_Two> ScriptHolder_Two::instance;
-
 namespace {
 constexpr int kAnimals = 10;  // indices the gorilla screen offers
 constexpr std::array<float, 4> kScales{1.3f, 1.6f, 1.8f, 2};  // levels 1, 2, 3, 4 and above

@@ -14,7 +14,6 @@ namespace {
 
 // Plays the same scenario in a fresh world and returns a hash of the final state dump.
 size_t playAndHash(const std::string& scenario, uint64_t seed) {
-  Globalscript::resetForNewRun();
   app::Options options = app::headlessOptions(":memory:", seed);
   std::string notice;
   auto world = app::makeWorld(options, notice);
@@ -43,7 +42,6 @@ TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
       "expect DinoController.m_IsGrounded == true\n";
   size_t first = playAndHash(scenario, 7);
   EXPECT_EQ(playAndHash(scenario, 7), first);
-  Globalscript::resetForNewRun();
 }
 
 // The pose hash that the replay ends with. When the Sandbox scene, the animal or the physics

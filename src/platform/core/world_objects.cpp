@@ -97,6 +97,7 @@ void World::componentAttached(Component& c) {
 void World::wake(Component& c) {
   if (c.awoken_ || c.destroyPending_ || !c.object_->activeInHierarchy()) return;
   c.awoken_ = true;
+  makeCurrent();
   c.awake();
   refreshLive(c);
 }
@@ -134,7 +135,10 @@ void World::activationChanged(Component& c) {
   else refreshLive(c);
 }
 
-void World::beginBuild() { ++buildDepth_; }
+void World::beginBuild() {
+  makeCurrent();
+  ++buildDepth_;
+}
 
 void World::endBuild() {
   assert(buildDepth_ > 0);
