@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/world.h"
 #include "support/test_world.h"
 
 namespace {
@@ -40,6 +43,26 @@ TEST(RunState, AValueReadsAndWritesLikeItsVariable) {
   int copy = n;
   EXPECT_EQ(copy, 11);
   EXPECT_EQ(world->runState().get<Counter>().n, 11);
+}
+
+TEST(RunState, EachWorldNamesItsObjectsFromAFreshTableAndAReferencePastItsWorldReadsNull) {
+  engine::Ref<engine::GameObject> kept;
+  engine::Handle first;
+  {
+    auto a = testing_support::makeWorld();
+    engine::GameObject& o = a->createObject("A");
+    kept = &o;
+    first = o.handle();
+    EXPECT_TRUE(kept);
+  }
+  EXPECT_FALSE(kept);
+  auto b = testing_support::makeWorld();
+  engine::GameObject& o = b->createObject("B");
+  EXPECT_EQ(o.handle().index, first.index) << "the same slot of a table made fresh";
+  EXPECT_EQ(o.handle().generation, first.generation);
+  EXPECT_FALSE(kept) << "a slot of the same number in another world's table is not the old object";
+  b->destroy(o);
+  EXPECT_EQ(b->runState().handles().inUse(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ref.h"
+
 namespace engine {
 
 /// What one run of the game changes outside its objects: the game's run-wide values, one slot
@@ -17,6 +19,9 @@ class RunState {
   RunState() = default;
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;
+
+  /// The handles of the objects and components made in this run.
+  HandleTable& handles() { return handles_; }
 
   /// The slot of type T, made with T's default values on first use.
   template <class T>
@@ -52,6 +57,7 @@ class RunState {
   static void left(RunState& state);
   static void makeCurrent(RunState& state);
 
+  HandleTable handles_;  // first made and last gone: the slots may hold references
   std::vector<std::unique_ptr<Slot>> slots_;
 };
 

@@ -12,6 +12,7 @@
 namespace engine {
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
+  makeCurrent();  // the object takes its handle from this world
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
   o.slot_ = objects_.size() - 1;
