@@ -63,7 +63,8 @@ const std::map<std::string, std::vector<std::string>> kLibraryPlaces = {
     {"Detour", {"src/platform/navigation/", "src/platform/core/bare_floor.cpp"}},
     {"SQLite", {"src/platform/store/", "tests/platform/store", "tests/app/save_"}},
     {"SDL_mixer", {"src/platform/audio/"}},
-    {"SDL", {"src/platform/audio/", "src/render/", "tests/render/", "bench/render_bench.cpp", "tools/model_gallery.cpp"}},
+    {"SDL",
+     {"src/platform/audio/", "src/render/", "tests/render/", "bench/render_bench.cpp", "tools/model_gallery.cpp"}},
     {"GL", {"src/render/", "tests/render/", "bench/render_bench.cpp"}},
     {"ImGui", {"src/render/"}},
     {"stb", {"src/render/", "tests/render/", "tools/model_gallery.cpp"}},
@@ -92,11 +93,12 @@ bool inAny(const std::string& path, const std::vector<std::string>& places) {
 /// nullopt for one the rule does not know.
 std::optional<std::string> libraryOf(const std::string& header) {
   static const std::vector<std::pair<std::string, std::string>> prefixes = {
-      {"BulletCollision/", "Bullet"}, {"BulletDynamics/", "Bullet"}, {"LinearMath/", "Bullet"}, {"bt", "Bullet"},
-      {"Detour", "Detour"},           {"Recast", "Detour"},          {"sqlite3.h", "SQLite"},   {"SDL_mixer.h", "SDL_mixer"},
-      {"SDL", "SDL"},                 {"GL/", "GL"},                 {"GLES", "GL"},            {"EGL/", "GL"},
-      {"imgui", "ImGui"},             {"stb_", "stb"},               {"nlohmann/", "JSON"},     {"gtest/", "GoogleTest"},
-      {"gmock/", "GoogleTest"},       {"benchmark/", "Benchmark"}};
+      {"BulletCollision/", "Bullet"}, {"BulletDynamics/", "Bullet"}, {"LinearMath/", "Bullet"},
+      {"bt", "Bullet"},               {"Detour", "Detour"},          {"Recast", "Detour"},
+      {"sqlite3.h", "SQLite"},        {"SDL_mixer.h", "SDL_mixer"},  {"SDL", "SDL"},
+      {"GL/", "GL"},                  {"GLES", "GL"},                {"EGL/", "GL"},
+      {"imgui", "ImGui"},             {"stb_", "stb"},               {"nlohmann/", "JSON"},
+      {"gtest/", "GoogleTest"},       {"gmock/", "GoogleTest"},      {"benchmark/", "Benchmark"}};
   for (const auto& [prefix, library] : prefixes)
     if (startsWith(header, prefix)) return library;
   static const std::set<std::string> posix = {"dlfcn.h", "fcntl.h", "ifaddrs.h", "malloc.h", "pwd.h",
@@ -153,7 +155,7 @@ std::string quotedVerdict(const std::string& path, const std::string& target,
   std::string from = rest.find('/') == std::string::npos ? "." : rest.substr(0, rest.find('/'));
   std::string to = layer.empty() && target.find('/') == std::string::npos ? from : layer;
   std::optional<bool> ok = to.empty() ? std::optional<bool>(false) : layerMayInclude(from, to);
-  if (!ok) return "src/" + from + "/ is a folder the include rule does not know";
+  if (!ok) return "src/" + from + "/ is a folder the rule does not know";
   if (*ok) return "";
   if (kInstanceLookUps.count({path, target})) {
     used.insert({path, target});
@@ -210,7 +212,7 @@ TEST(IncludeRule, RefusesEachKindOfWrongInclude) {
       {"src/level/x.cpp", "#include \"content/ui.h\"", "level/ may not include"},
       {"src/menus/x.cpp", "#include \"render/window.h\"", "menus/ may not include"},
       {"src/ads/x.cpp", "#include \"app/game.h\"", "ads/ may not include"},
-      {"src/stuff/x.cpp", "#include \"platform/core/world.h\"", "src/stuff/ is a folder the include rule does not know"},
+      {"src/stuff/x.cpp", "#include \"platform/core/world.h\"", "src/stuff/ is a folder the rule does not know"},
       // The engine, the front end, the scene builders, main.
       {"src/platform/core/x.cpp", "#include \"state/Globalscript.h\"", "platform/ may not include"},
       {"src/render/x.cpp", "#include \"content/ui.h\"", "render/ may not include"},

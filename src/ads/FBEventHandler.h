@@ -18,9 +18,9 @@ class FBEventHandler : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    engine::Ref<FBEventHandler> instance;
+    engine::Ref<FBEventHandler> instance;  // the one handler; null once destroyed
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the one handler; null once destroyed
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   std::unique_ptr<engine::InterstitialAd> interstitialAd;    // loading, loaded or showing; or none
   std::unique_ptr<engine::RewardedVideoAd> rewardedVideoAd;  // loading, loaded or showing; or none

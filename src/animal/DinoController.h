@@ -17,9 +17,9 @@ class DinoController : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    engine::Ref<DinoController> instance;
+    engine::Ref<DinoController> instance;  // the controller of the current level, set on wake
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the controller of the current level, set on wake
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   // Locomotion.
   engine::Ref<engine::Rigidbody> m_Rigidbody;  // on the same object, found at start

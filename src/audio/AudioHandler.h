@@ -16,9 +16,9 @@ class AudioHandler : public engine::Component {
 
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    AudioHandler* instance = nullptr;
+    AudioHandler* instance = nullptr;  // the most recently created catalogue; null once it is destroyed
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the most recently created catalogue; null once it is destroyed
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   // Clips, set by the scene.
   Clip DinosaurSound, bgMusic, buttonClick, horn, Failed, Complete, woodenclip, StreetLightsClip, BarrelClip,

@@ -12,9 +12,9 @@ class FloatingPoint : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    engine::Ref<FloatingPoint> instance;
+    engine::Ref<FloatingPoint> instance;  // the level's spawner; null once destroyed
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the level's spawner; null once destroyed
+  static constexpr engine::RunValue<&Statics::instance> instance{};
   std::vector<engine::Ref<engine::Text>> floatingText;  // the pool; the Texts under this object when left empty
   int index = 0;                                        // the next slot to use
 

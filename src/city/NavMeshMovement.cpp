@@ -21,7 +21,8 @@ engine::GameObject* pick(int index) {
 
 /// The animal being played: the selected entry of the set-up holder of the kind whose flag is 1.
 engine::GameObject* playedAnimal(engine::World& world) {
-  if (world.store().getInt(keys::kDinoMode) == 1) return pick<ScriptHolder>(state::playerSelectionIndex(keys::Kind::Dino));
+  if (world.store().getInt(keys::kDinoMode) == 1)
+    return pick<ScriptHolder>(state::playerSelectionIndex(keys::Kind::Dino));
   if (world.store().getInt(keys::kGorillaMode) == 1)
     return pick<ScriptHolder_Two>(state::playerSelectionIndex(keys::Kind::Gorilla));
   if (world.store().getInt(keys::kSnakeMode) == 1)

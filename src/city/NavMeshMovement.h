@@ -28,15 +28,15 @@ class NavMeshMovement : public engine::Component {
   bool Helpsound = false;                                 // cry allowance
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    bool Finddistance = false;
-    bool Range = false;
+    bool Finddistance = false;  // the distance test is on
+    bool Range = false;  // the animal is near some pedestrian
   };
-  static constexpr engine::RunValue<&Statics::Finddistance> Finddistance{};                               // the distance test is on
+  static constexpr engine::RunValue<&Statics::Finddistance> Finddistance{};
   engine::Ref<engine::GameObject> Referencmovingpoint;    // the first place the agent walks to
   engine::Ref<engine::GameObject> agentDestination;       // copy of Referencmovingpoint
   float targetSwitchDistance = 7;                         // metres: a waypoint this near is reached
   float LookRadius = 10;                                  // metres at which the animal is noticed
-  static constexpr engine::RunValue<&Statics::Range> Range{};                                      // the animal is near some pedestrian
+  static constexpr engine::RunValue<&Statics::Range> Range{};
   engine::Ref<engine::Animator> animator;                 // on this object
   float AIsoundDelay = 3;                                 // seconds between cries
   engine::Ref<engine::GameObject> player;                 // the animal being played; found when needed

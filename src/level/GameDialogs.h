@@ -10,11 +10,11 @@ class GameDialogs : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    engine::Ref<GameDialogs> instance;
-    bool isGameOver = false;
+    engine::Ref<GameDialogs> instance;  // the scene's dialogs; null once destroyed
+    bool isGameOver = false;  // the failure dialog was shown in this scene
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the scene's dialogs; null once destroyed
-  static constexpr engine::RunValue<&Statics::isGameOver> isGameOver{};                    // the failure dialog was shown in this scene
+  static constexpr engine::RunValue<&Statics::instance> instance{};
+  static constexpr engine::RunValue<&Statics::isGameOver> isGameOver{};
 
   engine::Ref<engine::GameObject> mobileControls, GameControls, PauseBtn, failedPanel;
   engine::ClipRef lvlFail;  // played once when the dialog opens

@@ -10,9 +10,9 @@ class GameHandler : public Game_Dailogue {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    int currentscore = 0;
+    int currentscore = 0;  // the floor of Globalscript::Score, refreshed every frame
   };
-  static constexpr engine::RunValue<&Statics::currentscore> currentscore{};  // the floor of Globalscript::Score, refreshed every frame
+  static constexpr engine::RunValue<&Statics::currentscore> currentscore{};
 
   engine::Ref<engine::Text> SText;  // running score
   engine::Ref<engine::Text> Level;  // level number

@@ -12,9 +12,9 @@ class GameManager : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    engine::Ref<GameManager> instance;
+    engine::Ref<GameManager> instance;  // the scene's manager; null once destroyed
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the scene's manager; null once destroyed
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   engine::Ref<engine::GameObject> PlayButton;   // shown when time stops at level start
   float TimeDelay = 90;                         // seconds of play between breaks

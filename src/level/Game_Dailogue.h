@@ -19,15 +19,15 @@ class Game_Dailogue : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    engine::Ref<Game_Dailogue> instance;
-    bool checkTarget = false;
-    bool checkPoints = false;
-    int banked_ = 0;
-    bool resultShown_ = false;
+    engine::Ref<Game_Dailogue> instance;  // the scene's dialogue controller; null once destroyed
+    bool checkTarget = false;  // the level's eating targets are met
+    bool checkPoints = false;  // a building fell with the points bar full; nothing reads it
+    int banked_ = 0;  // coins already banked from this level's running score by free-mode pauses
+    bool resultShown_ = false;  // the completion or the failure panel has opened in this level
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the scene's dialogue controller; null once destroyed
-  static constexpr engine::RunValue<&Statics::checkTarget> checkTarget{};  // the level's eating targets are met
-  static constexpr engine::RunValue<&Statics::checkPoints> checkPoints{};  // a building fell with the points bar full; nothing reads it
+  static constexpr engine::RunValue<&Statics::instance> instance{};
+  static constexpr engine::RunValue<&Statics::checkTarget> checkTarget{};
+  static constexpr engine::RunValue<&Statics::checkPoints> checkPoints{};
 
   // Loading overlay of the city loaders.
   engine::Ref<engine::GameObject> load;
@@ -98,6 +98,6 @@ class Game_Dailogue : public engine::Component {
   engine::Routine loadCity(int sceneIndex);
   engine::Routine loadSelection();
 
-  static constexpr engine::RunValue<&Statics::banked_> banked_{};        // coins already banked from this level's running score by free-mode pauses
-  static constexpr engine::RunValue<&Statics::resultShown_> resultShown_{};  // the completion or the failure panel has opened in this level
+  static constexpr engine::RunValue<&Statics::banked_> banked_{};
+  static constexpr engine::RunValue<&Statics::resultShown_> resultShown_{};
 };

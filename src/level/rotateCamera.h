@@ -13,9 +13,9 @@ class rotateCamera : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    bool cameraCheck = false;
+    bool cameraCheck = false;  // set by Complete; stops the orbit and switches this camera off
   };
-  static constexpr engine::RunValue<&Statics::cameraCheck> cameraCheck{};  // set by Complete; stops the orbit and switches this camera off
+  static constexpr engine::RunValue<&Statics::cameraCheck> cameraCheck{};
 
   void start() override;
   void update() override;

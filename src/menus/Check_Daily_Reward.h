@@ -18,13 +18,13 @@ class Check_Daily_Reward : public engine::Component {
 
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    int CurrentDayNo = 0;
-    int RewardDayNo = 0;
-    bool DailyRewardAvailable = true;
+    int CurrentDayNo = 0;  // today's day of the year (1..366) at the last check
+    int RewardDayNo = 0;  // rewards claimed so far, as read from "dayno"
+    bool DailyRewardAvailable = true;  // a reward can be claimed now
   };
-  static constexpr engine::RunValue<&Statics::CurrentDayNo> CurrentDayNo{};            // today's day of the year (1..366) at the last check
-  static constexpr engine::RunValue<&Statics::RewardDayNo> RewardDayNo{};             // rewards claimed so far, as read from "dayno"
-  static constexpr engine::RunValue<&Statics::DailyRewardAvailable> DailyRewardAvailable{};   // a reward can be claimed now
+  static constexpr engine::RunValue<&Statics::CurrentDayNo> CurrentDayNo{};
+  static constexpr engine::RunValue<&Statics::RewardDayNo> RewardDayNo{};
+  static constexpr engine::RunValue<&Statics::DailyRewardAvailable> DailyRewardAvailable{};
 
   DailyRewardData DayWiseData;              // the day marks
   engine::Ref<engine::Text> messaege;       // shown when claiming while nothing is due

@@ -15,8 +15,10 @@
 // owned one into play. Its statics tell the level which dinosaur plays.
 class Dino_Selection_ZR : public engine::Component {
  public:
-  static constexpr engine::RunValue<&MenuValues::dinoPlayerSelectionIndex> playerSelectionIndex{};  // index of the dino that plays
-  static constexpr engine::RunValue<&MenuValues::dinoCheckAnimal> checkAnimal{};           // index of the dino to show first when the screen opens
+  // index of the dino that plays
+  static constexpr engine::RunValue<&MenuValues::dinoPlayerSelectionIndex> playerSelectionIndex{};
+  // index of the dino to show first when the screen opens
+  static constexpr engine::RunValue<&MenuValues::dinoCheckAnimal> checkAnimal{};
 
   engine::Ref<engine::GameObject> toonCity;    // stage backdrop of the first city
   engine::Ref<engine::GameObject> UrbanCity;   // stage backdrop of the second city

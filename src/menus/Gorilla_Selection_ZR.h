@@ -11,8 +11,10 @@
 // Its statics tell the level which gorilla plays.
 class Gorilla_Selection_ZR : public menus::AnimalScreen {
  public:
-  static constexpr engine::RunValue<&MenuValues::gorillaPlayerSelectionIndex> playerSelectionIndex{};  // index of the gorilla that plays
-  static constexpr engine::RunValue<&MenuValues::gorillaCheckAnimal> checkAnimal{};           // index of the gorilla to show first when the screen opens
+  // index of the gorilla that plays
+  static constexpr engine::RunValue<&MenuValues::gorillaPlayerSelectionIndex> playerSelectionIndex{};
+  // index of the gorilla to show first when the screen opens
+  static constexpr engine::RunValue<&MenuValues::gorillaCheckAnimal> checkAnimal{};
 
   engine::Ref<engine::Text> gorillaPrize;                    // price of the gorilla on show; its parent is the price box
   std::vector<engine::Ref<engine::GameObject>> gorillaList;  // one model per gorilla

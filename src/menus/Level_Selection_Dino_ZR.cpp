@@ -3,9 +3,9 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-const LevelGrid::Kind Level_Selection_Dino_ZR::kGrid{keys::kLevelLock, keys::kCurrentLevel,
-                                                     []() -> bool& { return Level_Selection_Dino_ZR::checkFreeMode.ref(); },
-                                                     []() -> int& { return Level_Selection_Dino_ZR::currentLevel.ref(); }, true};
+const LevelGrid::Kind Level_Selection_Dino_ZR::kGrid{
+    keys::kLevelLock, keys::kCurrentLevel, []() -> bool& { return Level_Selection_Dino_ZR::checkFreeMode.ref(); },
+    []() -> int& { return Level_Selection_Dino_ZR::currentLevel.ref(); }, true};
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-const LevelGrid::Kind Level_Selection_Gorrila_ZR::kGrid{keys::kLevelLockTwo, keys::kCurrentLevelTwo,
-                                                        []() -> bool& { return Level_Selection_Gorrila_ZR::checkFreeMode.ref(); },
-                                                        []() -> int& { return Level_Selection_Gorrila_ZR::currentLevel_Two.ref(); }, false};
+const LevelGrid::Kind Level_Selection_Gorrila_ZR::kGrid{
+    keys::kLevelLockTwo, keys::kCurrentLevelTwo, []() -> bool& { return Level_Selection_Gorrila_ZR::checkFreeMode.ref(); },
+    []() -> int& { return Level_Selection_Gorrila_ZR::currentLevel_Two.ref(); }, false};
 
 namespace {
 

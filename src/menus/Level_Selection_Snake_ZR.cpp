@@ -3,9 +3,9 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-const LevelGrid::Kind Level_Selection_Snake_ZR::kGrid{keys::kLevelLockThree, keys::kCurrentLevelThree,
-                                                      []() -> bool& { return Level_Selection_Snake_ZR::checkFreeMode.ref(); },
-                                                      []() -> int& { return Level_Selection_Snake_ZR::currentLevel_Three.ref(); }, true};
+const LevelGrid::Kind Level_Selection_Snake_ZR::kGrid{
+    keys::kLevelLockThree, keys::kCurrentLevelThree, []() -> bool& { return Level_Selection_Snake_ZR::checkFreeMode.ref(); },
+    []() -> int& { return Level_Selection_Snake_ZR::currentLevel_Three.ref(); }, true};
 
 namespace {
 

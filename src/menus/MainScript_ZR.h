@@ -18,10 +18,11 @@ class MainScript_ZR : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    MainScript_ZR* instance = nullptr;
+    MainScript_ZR* instance = nullptr;  // the live main menu, while one exists
   };
-  static constexpr engine::RunValue<&Statics::instance> instance{};  // the live main menu, while one exists
-  static constexpr engine::RunValue<&MenuValues::score> score{};                // coin balance in memory, mirroring "Score" as last loaded or changed
+  static constexpr engine::RunValue<&Statics::instance> instance{};
+  // coin balance in memory, mirroring "Score" as last loaded or changed
+  static constexpr engine::RunValue<&MenuValues::score> score{};
 
   engine::Ref<engine::GameObject> loadingPanel;      // shown by Play
   engine::Ref<engine::GameObject> dailyRewardPanel;  // carries Check_Daily_Reward

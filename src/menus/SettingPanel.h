@@ -11,11 +11,11 @@ class SettingPanel : public engine::Component {
  public:
   // The values behind the statics below: one set per run, made with the world.
   struct Statics {
-    bool issound = false;
-    bool ismusic = false;
+    bool issound = false;  // sound is switched off (process-wide)
+    bool ismusic = false;  // music flag; nothing reads it
   };
-  static constexpr engine::RunValue<&Statics::issound> issound{};  // sound is switched off (process-wide)
-  static constexpr engine::RunValue<&Statics::ismusic> ismusic{};  // music flag; nothing reads it
+  static constexpr engine::RunValue<&Statics::issound> issound{};
+  static constexpr engine::RunValue<&Statics::ismusic> ismusic{};
 
   engine::Ref<engine::GameObject> soundON;   // the control lit while sound is on
   engine::Ref<engine::GameObject> soundOFF;  // the control lit while sound is off

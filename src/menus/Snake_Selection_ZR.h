@@ -11,8 +11,10 @@
 // holds what is still to pay for it; 0 = owned. Its statics tell the level which snake plays.
 class Snake_Selection_ZR : public menus::AnimalScreen {
  public:
-  static constexpr engine::RunValue<&MenuValues::snakePlayerSelectionIndex> playerSelectionIndex{};  // index of the snake that plays
-  static constexpr engine::RunValue<&MenuValues::snakeCheckAnimal> checkAnimal{};           // index of the snake to show first when the screen opens
+  // index of the snake that plays
+  static constexpr engine::RunValue<&MenuValues::snakePlayerSelectionIndex> playerSelectionIndex{};
+  // index of the snake to show first when the screen opens
+  static constexpr engine::RunValue<&MenuValues::snakeCheckAnimal> checkAnimal{};
 
   engine::Ref<engine::Text> snakePrize;                    // price of the snake on show; its parent is the price box
   std::vector<engine::Ref<engine::GameObject>> snakeList;  // one model per snake

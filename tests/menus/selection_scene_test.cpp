@@ -104,7 +104,8 @@ TEST_F(SelectionSceneTest, TheCameraFliesToEachStandAndFacesTheAnimalOnIt) {
     Kind kind;
     const char* stage;
   };
-  for (const Screen& s : {Screen{Kind::Dino, "Dinos"}, Screen{Kind::Gorilla, "Gorillas"}, Screen{Kind::Snake, "Snakes"}}) {
+  for (const Screen& s :
+       {Screen{Kind::Dino, "Dinos"}, Screen{Kind::Gorilla, "Gorillas"}, Screen{Kind::Snake, "Snakes"}}) {
     for (const content::AnimalEntry& animal : content::animalsOf(s.kind)) {
       SCOPED_TRACE(std::string(animal.name));
       state::checkAnimal(s.kind) = animal.index;

@@ -48,7 +48,8 @@ class RunState {
     T value{};
   };
   static std::size_t nextId() {
-    static std::atomic<std::size_t> next{0};  // slot numbers only; the same type has the same number in every run state
+    // Numbers slot types only: a type has the same number in every run state.
+    static std::atomic<std::size_t> next{0};
     return next++;
   }
   // A world's run state joins when the world is made and leaves when it ends; the world makes
