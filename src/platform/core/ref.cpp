@@ -30,10 +30,7 @@ HandleTable::~HandleTable() {
   published();
 }
 
-void HandleTable::published() {
-  tables_ = tables().data();
-  tableCount_ = static_cast<uint32_t>(tables().size());
-}
+void HandleTable::published() { tables_ = tables().data(); }
 
 HandleTable& HandleTable::current() { return RunState::current().handles(); }
 

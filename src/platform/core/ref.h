@@ -32,7 +32,7 @@ class HandleTable {
   static void release(Handle handle);
   /// Whether the holder named by `handle` still lives.
   static bool alive(Handle handle) {
-    if (handle.table >= tableCount_) return false;
+    // Only handed-out handles (whose table is listed) and default ones (table 0) come here.
     const uint32_t* generations = tables_[handle.table];
     return generations && generations[handle.index] == handle.generation;
   }
@@ -42,8 +42,8 @@ class HandleTable {
  private:
   // Every table ever made, by number, pointing at its generations while it exists. The list is
   // made on first use and never freed, so that handles read dead after their table is gone.
-  static inline const uint32_t* const* tables_ = nullptr;
-  static inline uint32_t tableCount_ = 0;
+  static inline const uint32_t* const kNoTables[1] = {nullptr};
+  static inline const uint32_t* const* tables_ = kNoTables;
   void published();
 
   uint32_t number_;
