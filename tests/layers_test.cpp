@@ -73,11 +73,11 @@ const std::map<std::string, std::vector<std::string>> kLibraryPlaces = {
     {"Benchmark", {"bench/"}},
 };
 
-// A facility's native header, and who besides the facility may include it.
+// A facility's native header (it includes the library), and who besides the facility may
+// include it.
 const std::map<std::string, std::string> kNativeHeaders = {
     {"platform/physics/physics_native.h", "src/platform/physics/"},
     {"platform/navigation/nav_native.h", "src/platform/navigation/"},
-    {"platform/audio/audio_backend.h", "src/platform/audio/"},
 };
 const std::vector<std::string> kNativeAlsoIn = {"src/platform/core/bare_floor.cpp", "tests/", "bench/"};
 
