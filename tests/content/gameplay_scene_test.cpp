@@ -48,10 +48,9 @@ TEST(GameplayScene, EachCityPlacesTheChosenAnimalOfEachKindOnItsLevelsSpawnPoint
     for (Case c : {Case{keys::Kind::Dino, "DinoPlayers", 12}, Case{keys::Kind::Gorilla, "GorillaPlayers", 10},
                    Case{keys::Kind::Snake, "SnakePlayers", 10}}) {
       SCOPED_TRACE(std::string(c.root) + " in city " + std::to_string(env));
-      Globalscript::resetForNewRun();
+      auto world = gameWorld();
       Dino_Selection_ZR::playerSelectionIndex = Gorilla_Selection_ZR::playerSelectionIndex =
           Snake_Selection_ZR::playerSelectionIndex = 1;
-      auto world = gameWorld();
       world->store().setInt(env == 1 ? keys::kEnv1 : keys::kEnv2, 1);
       world->store().setInt(keys::modeFlag(c.kind), 1);
       world->store().setInt(keys::kChallengeMode, 1);
@@ -136,9 +135,12 @@ std::string renamed(std::string text, const std::string& from, const std::string
 }
 
 /// An assets folder with the real shared files, the given city file and the given HUD file (the
-/// real one when null).
+/// real one when null). Each test has a folder of its own, so that tests run side by side do not
+/// share one.
 struct BrokenAssets {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "stomptown-city-test";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("stomptown-city-test-") +
+                               testing::UnitTest::GetInstance()->current_test_info()->name());
   explicit BrokenAssets(const char* city, const char* hud = nullptr) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "cities");
