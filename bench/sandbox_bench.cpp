@@ -41,7 +41,6 @@ class TempDir {
 
 // The dinosaur walking in a circle in the second city's sandbox, one frame per iteration.
 void runSandbox(benchmark::State& state, const std::string& savePath) {
-  Globalscript::resetForNewRun();
   app::Options options = app::headlessOptions(savePath);
   std::string notice;
   auto world = app::makeWorld(options, notice);
@@ -64,7 +63,6 @@ void runSandbox(benchmark::State& state, const std::string& savePath) {
   world->forEachObject([&](engine::GameObject&) { ++objects; });
   state.counters["objects"] = objects;
   state.SetLabel(world->activeSceneName());
-  Globalscript::resetForNewRun();
 }
 
 void BM_SandboxFrameFileStore(benchmark::State& state) {

@@ -7,8 +7,6 @@
 #include "platform/core/device.h"
 #include "platform/core/world.h"
 
-engine::Ref<FBEventHandler> FBEventHandler::instance;
-
 engine::AdMediation* FBEventHandler::mediation() const { return world().system<engine::AdMediation>(); }
 
 void FBEventHandler::awake() {

@@ -4,6 +4,7 @@
 
 #include "platform/services/ad_network.h"
 #include "platform/core/component.h"
+#include "platform/core/run_state.h"
 
 namespace engine {
 class AdMediation;
@@ -15,7 +16,11 @@ class AdMediation;
 // It lives for the whole run.
 class FBEventHandler : public engine::Component {
  public:
-  static engine::Ref<FBEventHandler> instance;  // the one handler; null once destroyed
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    engine::Ref<FBEventHandler> instance;  // the one handler; null once destroyed
+  };
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   std::unique_ptr<engine::InterstitialAd> interstitialAd;    // loading, loaded or showing; or none
   std::unique_ptr<engine::RewardedVideoAd> rewardedVideoAd;  // loading, loaded or showing; or none

@@ -82,10 +82,6 @@ void CameraFollow::lateUpdate() {
 }
 
 namespace animal {
-void shakeMainCamera(engine::World& world, float metres) {
-  if (engine::GameObject* camera = world.findWithTag("MainCamera"))
-    if (auto* follow = camera->getComponent<CameraFollow>()) follow->shake(metres);
-}
 }  // namespace animal
 
 namespace {
@@ -96,6 +92,7 @@ const engine::Registration<CameraFollow> kRegistration([] {
       .field("ZOffset", &CameraFollow::ZOffset)
       .field("view", &CameraFollow::view)
       .op("nextView", &CameraFollow::nextView)
+      .op("shake", &CameraFollow::shake)
       .build();
 });
 }  // namespace

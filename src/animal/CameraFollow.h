@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animal/camera_clearance.h"
+#include "platform/graphics/camera_clearance.h"
 #include "animal/camera_shake.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -38,11 +38,7 @@ class CameraFollow : public engine::Component {
   engine::Vec3 shift_;  // the view's shift, eased towards viewShift()
   float height_ = 0;    // own y minus the target's, taken at start (metres)
   bool placed_ = false;
-  animal::CameraClearance clearance_;
+  engine::CameraClearance clearance_;
   animal::CameraShake shake_;
 };
 
-namespace animal {
-/// Shakes the main camera's follow view, where there is one.
-void shakeMainCamera(engine::World& world, float metres);
-}  // namespace animal

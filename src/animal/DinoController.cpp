@@ -7,7 +7,9 @@
 #include "animal/DinoInput.h"
 #include "audio/AudioHandler.h"
 #include "level/Game_Dailogue.h"
-#include "level/level_kinds.h"
+#include "level/ScriptHolder.h"
+#include "level/ScriptHolder_Three.h"
+#include "level/ScriptHolder_Two.h"
 #include "platform/graphics/animator.h"
 #include "platform/canvas/canvas_controls.h"
 #include "platform/core/class_info.h"
@@ -15,6 +17,7 @@
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
 #include "state/catalogue.h"
+#include "state/menu_values.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -28,6 +31,8 @@ constexpr float kFailDelay = 5;         // seconds from death to the failure flo
 constexpr float kFallOutDepth = 30;     // metres below the last ground that count as out of the city
 constexpr float kPutBackLift = 1;       // metres above that ground the animal is put back
 constexpr float kSunkProbe = 3;         // metres above the body's middle the sunk-in-the-ground probe starts
+// The kinds in the order the level's components test them.
+constexpr keys::Kind kKinds[] = {keys::Kind::Dino, keys::Kind::Gorilla, keys::Kind::Snake};
 
 bool flagSet(engine::World& world, std::string_view key) { return world.store().getInt(key) == 1; }
 
@@ -71,7 +76,24 @@ void playRoar() {
 
 /// The attack control of the selected animal of a kind: its entry in the kind's set-up holder.
 engine::Button* attackButton(keys::Kind kind) {
-  engine::GameObject* control = level::activeAttack(kind);
+  const std::vector<engine::Ref<engine::GameObject>>* list = nullptr;
+  int index = 0;
+  switch (kind) {
+    case keys::Kind::Dino:
+      if (ScriptHolder* h = ScriptHolder::instance.get()) list = &h->Attack;
+      index = state::playerSelectionIndex(keys::Kind::Dino);
+      break;
+    case keys::Kind::Gorilla:
+      if (ScriptHolder_Two* h = ScriptHolder_Two::instance.get()) list = &h->Attack;
+      index = state::playerSelectionIndex(keys::Kind::Gorilla);
+      break;
+    case keys::Kind::Snake:
+      if (ScriptHolder_Three* h = ScriptHolder_Three::instance.get()) list = &h->Attack;
+      index = state::playerSelectionIndex(keys::Kind::Snake);
+      break;
+  }
+  if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
+  engine::GameObject* control = (*list)[index].get();
   return control ? control->getComponentInChildren<engine::Button>(true) : nullptr;
 }
 
@@ -80,8 +102,6 @@ void setAttackInteractable(keys::Kind kind, bool interactable) {
 }
 
 }  // namespace
-
-engine::Ref<DinoController> DinoController::instance;
 
 void DinoController::awake() { instance = this; }
 
@@ -248,7 +268,7 @@ void DinoController::setHitCollider(bool on) {
 
 void DinoController::lockAttackButtons(bool locked) {
   engine::World& w = world();
-  for (keys::Kind kind : level::kKinds)
+  for (keys::Kind kind : kKinds)
     if (flagSet(w, keys::modeFlag(kind))) setAttackInteractable(kind, !locked);
 }
 
@@ -288,7 +308,7 @@ void DinoController::AttackSimple() {
     return;
   }
   invoke("DinoHitCollider", Delay);
-  for (keys::Kind kind : level::kKinds) {
+  for (keys::Kind kind : kKinds) {
     if (!flagSet(w, keys::modeFlag(kind))) continue;
     if (kind == keys::Kind::Gorilla) invoke("Apply_Explosion_Force", kExplosionDelay);
     setAttackInteractable(kind, false);

@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/run_state.h"
 
 namespace engine {
 class Animator;
@@ -14,7 +15,11 @@ class Rigidbody;
 // carries the attacks (bound to on-screen attack controls) and the death.
 class DinoController : public engine::Component {
  public:
-  static engine::Ref<DinoController> instance;  // the controller of the current level, set on wake
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    engine::Ref<DinoController> instance;  // the controller of the current level, set on wake
+  };
+  static constexpr engine::RunValue<&Statics::instance> instance{};
   /// Energy one challenge-mode attack costs; an attack needs more than this left in the bar.
   static constexpr float kAttackCost = 0.2f;
 

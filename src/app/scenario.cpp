@@ -236,6 +236,7 @@ void ScenarioDriver::runFrames(int count) {
 }
 
 ScenarioResult ScenarioDriver::execute(const Line& line) {
+  world_.makeCurrent();  // a line between frames reads and writes this world's statics
   const auto& w = line.words;
   // A command is its first word; an expectation is `expect` and the next word, or, when that
   // word names no expectation, `expect CLASS.FIELD ...`.

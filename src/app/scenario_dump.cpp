@@ -47,6 +47,7 @@ nlohmann::json objectJson(engine::GameObject& o) {
 }  // namespace
 
 std::string dumpState(engine::World& world) {
+  world.makeCurrent();
   nlohmann::json j;
   j["keys"] = nlohmann::json::object();
   for (const auto& [k, v] : world.store().all()) j["keys"][k] = v;

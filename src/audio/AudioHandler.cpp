@@ -5,8 +5,6 @@
 #include "platform/core/class_info.h"
 #include "platform/core/object.h"
 
-AudioHandler* AudioHandler::instance = nullptr;
-
 namespace {
 
 void playSource(const AudioHandler::Source& source) {

@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/core/run_state.h"
 
 // The sound catalogue of a scene: one audio source per gameplay sound, all on this object,
 // played by name. Starting a sound that still plays restarts it, so each sound has one voice.
@@ -13,7 +14,11 @@ class AudioHandler : public engine::Component {
   using Clip = engine::ClipRef;
   using Source = engine::Ref<engine::AudioSource>;
 
-  static AudioHandler* instance;  // the most recently created catalogue; null once it is destroyed
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    AudioHandler* instance = nullptr;  // the most recently created catalogue; null once it is destroyed
+  };
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   // Clips, set by the scene.
   Clip DinosaurSound, bgMusic, buttonClick, horn, Failed, Complete, woodenclip, StreetLightsClip, BarrelClip,

@@ -60,6 +60,8 @@ void EnemyAI::onTriggerEnter(engine::Collider& other) {
     }
 }
 
+bool EnemyAI::levelOver() { return Game_Dailogue::resultShown(); }
+
 void EnemyAI::catchAnimal(engine::GameObject& animal) {
   // A defender catches once; and once the level has shown its result, not at all.
   if (caught_ || Game_Dailogue::resultShown()) return;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "animal/camera_clearance.h"
+#include "platform/graphics/camera_clearance.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -15,6 +15,8 @@
 class EnemyAI : public engine::Component {
  public:
   static constexpr const char* kCaughtReason = "Caught by a guard";  // the failure panel's line after a catch
+  /// Whether the level has shown its result: a defender neither catches nor warns after it.
+  static bool levelOver();
 
   std::string checkName;                                     // name of the last body in the trigger
   std::vector<engine::Ref<engine::GameObject>> animals;      // display objects, shown for 2 s
@@ -42,5 +44,5 @@ class EnemyAI : public engine::Component {
   engine::Vec3 spot_;    // the catch camera's own orbit position, with nothing in the way (world)
   engine::Vec3 shown_;   // where the camera was put last frame
   bool placed_ = false;
-  animal::CameraClearance clearance_;  // keeps the catch camera out of buildings
+  engine::CameraClearance clearance_;  // keeps the catch camera out of buildings
 };

@@ -7,8 +7,6 @@
 #include "platform/core/class_info.h"
 #include "platform/core/object.h"
 
-engine::Ref<FloatingPoint> FloatingPoint::instance;
-
 void FloatingPoint::awake() { instance = this; }
 
 void FloatingPoint::start() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/Game_Dailogue.h"
-#include "level/level_kinds.h"
+#include "city/EnemyAI.h"
+#include "city/NavMeshMovement.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -32,14 +32,9 @@ float GuardWarning::gapTo(const engine::GameObject& animal) const {
 void GuardWarning::update() {
   engine::World& w = world();
   bool near = false;
-  if (!Game_Dailogue::resultShown()) {
+  if (!EnemyAI::levelOver()) {
     // The chosen kind's animal; a scene without the kinds' set-up (the sandbox) has one "Player".
-    engine::GameObject* animal = nullptr;
-    for (keys::Kind kind : level::kKinds)
-      if (level::kindOn(w, kind)) {
-        animal = level::activeAnimal(kind);
-        break;
-      }
+    engine::GameObject* animal = playedAnimal(w);
     if (!animal) animal = w.findWithTag("Player");
     near = animal && gapTo(*animal) < warnGap;
   }

@@ -4,16 +4,11 @@
 #include "level/ScriptHolder.h"
 #include "level/ScriptHolder_Three.h"
 #include "level/ScriptHolder_Two.h"
-#include "menus/Dino_Selection_ZR.h"
-#include "menus/Gorilla_Selection_ZR.h"
-#include "menus/Snake_Selection_ZR.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
+#include "state/menu_values.h"
 #include "state/saved_keys.h"
-
-bool NavMeshMovement::Finddistance = false;
-bool NavMeshMovement::Range = false;
 
 namespace {
 
@@ -24,17 +19,17 @@ engine::GameObject* pick(int index) {
   return holder->Players[index].get();
 }
 
-/// The animal being played: the selected entry of the set-up holder of the kind whose flag is 1.
+}  // namespace
+
 engine::GameObject* playedAnimal(engine::World& world) {
-  if (world.store().getInt(keys::kDinoMode) == 1) return pick<ScriptHolder>(Dino_Selection_ZR::playerSelectionIndex);
+  if (world.store().getInt(keys::kDinoMode) == 1)
+    return pick<ScriptHolder>(state::playerSelectionIndex(keys::Kind::Dino));
   if (world.store().getInt(keys::kGorillaMode) == 1)
-    return pick<ScriptHolder_Two>(Gorilla_Selection_ZR::playerSelectionIndex);
+    return pick<ScriptHolder_Two>(state::playerSelectionIndex(keys::Kind::Gorilla));
   if (world.store().getInt(keys::kSnakeMode) == 1)
-    return pick<ScriptHolder_Three>(Snake_Selection_ZR::playerSelectionIndex);
+    return pick<ScriptHolder_Three>(state::playerSelectionIndex(keys::Kind::Snake));
   return nullptr;
 }
-
-}  // namespace
 
 void NavMeshMovement::start() {
   player = playedAnimal(world());

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/core/object.h"
+#include "platform/core/run_state.h"
 
 // A pedestrian or edible animal walking its route on the navmesh: it runs and cries while the
 // player's animal is near, and when eaten it vanishes and returns to the start of its route ten
@@ -25,12 +26,17 @@ class NavMeshMovement : public engine::Component {
   int pointCount = 0;                                     // index of the current waypoint
   std::vector<engine::Ref<engine::GameObject>> targertArray;  // the waypoints, filled at start
   bool Helpsound = false;                                 // cry allowance
-  static bool Finddistance;                               // the distance test is on
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    bool Finddistance = false;  // the distance test is on
+    bool Range = false;  // the animal is near some pedestrian
+  };
+  static constexpr engine::RunValue<&Statics::Finddistance> Finddistance{};
   engine::Ref<engine::GameObject> Referencmovingpoint;    // the first place the agent walks to
   engine::Ref<engine::GameObject> agentDestination;       // copy of Referencmovingpoint
   float targetSwitchDistance = 7;                         // metres: a waypoint this near is reached
   float LookRadius = 10;                                  // metres at which the animal is noticed
-  static bool Range;                                      // the animal is near some pedestrian
+  static constexpr engine::RunValue<&Statics::Range> Range{};
   engine::Ref<engine::Animator> animator;                 // on this object
   float AIsoundDelay = 3;                                 // seconds between cries
   engine::Ref<engine::GameObject> player;                 // the animal being played; found when needed
@@ -60,3 +66,7 @@ class NavMeshMovement : public engine::Component {
   engine::Ref<engine::GameObject> ragdollDirection_;  // the push of the fall, kept for a ragdoll
   float ragdollForce_ = 0;                          // newtons
 };
+
+/// The animal being played: the selected entry of the set-up holder of the kind whose flag is 1;
+/// null when no kind's flag is.
+engine::GameObject* playedAnimal(engine::World& world);

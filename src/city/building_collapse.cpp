@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "animal/CameraFollow.h"
+#include "platform/core/class_info.h"
 #include "platform/graphics/mesh_renderer.h"
 
 #include "city/city_links.h"
@@ -31,12 +31,28 @@ float blowShade(int hits, int blows) {
   return 1 - (1 - kDarkest) * share;
 }
 
+namespace {
+
+// Shakes the view of whatever follows the animal on the main camera: the components there that
+// have a "shake" operation, found through the class table, since the city knows no camera of
+// the animal's.
+void shakeMainCamera(engine::World& world, float metres) {
+  engine::GameObject* camera = world.findWithTag("MainCamera");
+  if (!camera) return;
+  for (const auto& c : camera->components()) {
+    const engine::ClassInfo* info = engine::ClassRegistry::get().of(*c);
+    if (const engine::OperationInfo* op = info ? info->operation("shake") : nullptr) op->call(*c, metres);
+  }
+}
+
+}  // namespace
+
 void showBlow(engine::Component& building, int hits, int blows) {
   constexpr float kShakeMetres = 0.35f;
   float shade = blowShade(hits, blows);
   for (auto* mesh : building.gameObject().getComponents<engine::MeshRenderer>())
     mesh->tint = {shade, shade * 0.96f, shade * 0.92f, mesh->tint.a};
-  animal::shakeMainCamera(building.world(), kShakeMetres * (hits >= blows ? 1.5f : 1.0f));
+  shakeMainCamera(building.world(), kShakeMetres * (hits >= blows ? 1.5f : 1.0f));
   building.world().time().requestHitStop(kBlowHitStop);
 }
 

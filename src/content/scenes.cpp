@@ -3,15 +3,18 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/run_state.h"
 #include "state/catalogue.h"
 
 namespace content {
 
 namespace {
-std::string& menuNotice() {
-  static std::string line;
-  return line;
-}
+// The line waits in the run state: it belongs to the run that could not play its city.
+struct MenuNotice {
+  std::string line;
+};
+
+std::string& menuNotice() { return engine::RunState::current().get<MenuNotice>().line; }
 
 /// The world's record of scenes that could not be built; it lasts across scene loads.
 class SceneProblems final : public engine::System {

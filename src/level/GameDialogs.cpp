@@ -5,9 +5,6 @@
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 
-engine::Ref<GameDialogs> GameDialogs::instance;
-bool GameDialogs::isGameOver = false;
-
 void GameDialogs::awake() {
   instance = this;
   isGameOver = false;  // a new scene, a new game

@@ -8,8 +8,6 @@
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
 
-int GameHandler::currentscore = 0;
-
 void GameHandler::start() {
   currentscore = 0;
   Globalscript::Score = 0;

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "level/Game_Dailogue.h"
+#include "platform/core/run_state.h"
 
 // The in-level controller: a dialogue controller of its own HUD references that clears the
 // level's score at start, shows the running score and the level, and triggers success once the
 // eating targets are met in challenge mode. It does not register as the scene's instance.
 class GameHandler : public Game_Dailogue {
  public:
-  static int currentscore;  // the floor of Globalscript::Score, refreshed every frame
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    int currentscore = 0;  // the floor of Globalscript::Score, refreshed every frame
+  };
+  static constexpr engine::RunValue<&Statics::currentscore> currentscore{};
 
   engine::Ref<engine::Text> SText;  // running score
   engine::Ref<engine::Text> Level;  // level number

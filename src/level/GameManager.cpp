@@ -14,8 +14,6 @@
 #include "platform/core/world.h"
 #include "state/saved_keys.h"
 
-engine::Ref<GameManager> GameManager::instance;
-
 namespace {
 constexpr float kGateDelay = 0.5f;  // seconds into the level before time stops for the play button
 constexpr float kCountdown = 5;     // seconds of countdown before a break

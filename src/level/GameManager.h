@@ -3,13 +3,18 @@
 #include "platform/canvas/canvas.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/run_state.h"
 
 // The game-flow manager of a level: it holds time still behind the play button half a second
 // into the level, ends the level after the animal's death, and every `TimeDelay` seconds of
 // play takes a break behind the rating panel or the advertisement panel, with a countdown.
 class GameManager : public engine::Component {
  public:
-  static engine::Ref<GameManager> instance;  // the scene's manager; null once destroyed
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    engine::Ref<GameManager> instance;  // the scene's manager; null once destroyed
+  };
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   engine::Ref<engine::GameObject> PlayButton;   // shown when time stops at level start
   float TimeDelay = 90;                         // seconds of play between breaks

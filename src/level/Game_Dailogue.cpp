@@ -11,12 +11,6 @@
 #include "state/Globalscript.h"
 #include "state/catalogue.h"
 
-engine::Ref<Game_Dailogue> Game_Dailogue::instance;
-bool Game_Dailogue::checkTarget = false;
-bool Game_Dailogue::checkPoints = false;
-int Game_Dailogue::banked_ = 0;
-bool Game_Dailogue::resultShown_ = false;
-
 using level::show;
 
 void Game_Dailogue::beginLevel() {

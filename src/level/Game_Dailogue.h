@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/scene/scenes.h"
+#include "platform/core/run_state.h"
 #include "state/saved_keys.h"
 
 // The gameplay scene's dialogue controller: the HUD, the panels, the loading overlay and the
@@ -16,9 +17,17 @@
 // and other components call (pause, resume, restart, main menu, results, next level).
 class Game_Dailogue : public engine::Component {
  public:
-  static engine::Ref<Game_Dailogue> instance;  // the scene's dialogue controller; null once destroyed
-  static bool checkTarget;  // the level's eating targets are met
-  static bool checkPoints;  // a building fell with the points bar full; nothing reads it
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    engine::Ref<Game_Dailogue> instance;  // the scene's dialogue controller; null once destroyed
+    bool checkTarget = false;  // the level's eating targets are met
+    bool checkPoints = false;  // a building fell with the points bar full; nothing reads it
+    int banked_ = 0;  // coins already banked from this level's running score by free-mode pauses
+    bool resultShown_ = false;  // the completion or the failure panel has opened in this level
+  };
+  static constexpr engine::RunValue<&Statics::instance> instance{};
+  static constexpr engine::RunValue<&Statics::checkTarget> checkTarget{};
+  static constexpr engine::RunValue<&Statics::checkPoints> checkPoints{};
 
   // Loading overlay of the city loaders.
   engine::Ref<engine::GameObject> load;
@@ -90,6 +99,6 @@ class Game_Dailogue : public engine::Component {
   engine::Routine loadCity(int sceneIndex);
   engine::Routine loadSelection();
 
-  static int banked_;        // coins already banked from this level's running score by free-mode pauses
-  static bool resultShown_;  // the completion or the failure panel has opened in this level
+  static constexpr engine::RunValue<&Statics::banked_> banked_{};
+  static constexpr engine::RunValue<&Statics::resultShown_> resultShown_{};
 };

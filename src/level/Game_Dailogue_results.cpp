@@ -6,14 +6,11 @@
 #include "level/Game_Dailogue.h"
 #include "level/level_kinds.h"
 #include "level/rotateCamera.h"
-#include "menus/Dino_Selection_ZR.h"
-#include "menus/Gorilla_Selection_ZR.h"
-#include "menus/MainScript_ZR.h"
-#include "menus/Snake_Selection_ZR.h"
 #include "platform/services/analytics.h"
 #include "platform/core/world.h"
 #include "state/Globalscript.h"
 #include "state/catalogue.h"
+#include "state/menu_values.h"
 
 using level::show;
 
@@ -114,16 +111,16 @@ void Game_Dailogue::nextLevel(keys::Kind kind) {
     const Band bands[] = {{501, 2999}, {3001, 7999}, {8001, 11999}, {12001, 17999}, {18001, 23999}, {24001, 29999}};
     for (int n = 1; n <= 7 && !offer; ++n) {
       if (store.getInt(keys::selectedHorse(n)) == 1) continue;
-      bool holds = n <= 6 ? inRange(coins, bands[n - 1].lo, bands[n - 1].hi) : MainScript_ZR::score >= 30001;
+      bool holds = n <= 6 ? inRange(coins, bands[n - 1].lo, bands[n - 1].hi) : state::menuValues().score >= 30001;
       if (holds) offer = n;
     }
-    if (offer) Dino_Selection_ZR::checkAnimal = offer;
+    if (offer) state::checkAnimal(keys::Kind::Dino) = offer;
   } else {
     bool snake = kind == keys::Kind::Snake;
     auto price = [&](int i) { return store.getInt(snake ? keys::snakePrice(i) : keys::gorillaPrice(i)); };
     if (price(1) != 0 && inRange(coins, 1001, 9999)) offer = 1;
     else if (price(2) != 0 && coins >= 10001) offer = 2;
-    if (offer) (snake ? Snake_Selection_ZR::checkAnimal : Gorilla_Selection_ZR::checkAnimal) = offer;
+    if (offer) state::checkAnimal(kind) = offer;
   }
   if (offer) {
     LoadScene1();

@@ -3,8 +3,6 @@
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
 
-engine::Ref<ScriptHolder> ScriptHolder::instance;
-
 namespace {
 constexpr keys::Kind kKind = keys::Kind::Dino;
 }  // namespace

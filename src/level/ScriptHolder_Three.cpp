@@ -3,8 +3,6 @@
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
 
-engine::Ref<ScriptHolder_Three> ScriptHolder_Three::instance;
-
 namespace {
 constexpr keys::Kind kKind = keys::Kind::Snake;
 }  // namespace

@@ -3,8 +3,6 @@
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
 
-engine::Ref<ScriptHolder_Two> ScriptHolder_Two::instance;
-
 namespace {
 constexpr keys::Kind kKind = keys::Kind::Gorilla;
 }  // namespace

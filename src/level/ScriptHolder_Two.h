@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/run_state.h"
 
 // The gorilla set-up of a gameplay scene: every gorilla of the scene and its attack control, in
 // the order of the selection screen, and one spawn point per level. When enabled it scales all
@@ -13,7 +14,11 @@ class ScriptHolder_Two : public engine::Component {
  public:
   // The holder of the current scene, registered on wake so that no start depends on the order
   // of starts; null once destroyed.
-  static engine::Ref<ScriptHolder_Two> instance;
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    engine::Ref<ScriptHolder_Two> instance;
+  };
+  static constexpr engine::RunValue<&Statics::instance> instance{};
 
   std::vector<engine::Ref<engine::GameObject>> Players;     // one per animal of the kind
   std::vector<engine::Ref<engine::GameObject>> Attack;      // one attack control per animal, same order

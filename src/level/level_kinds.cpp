@@ -6,13 +6,11 @@
 #include "level/ScriptHolder.h"
 #include "level/ScriptHolder_Three.h"
 #include "level/ScriptHolder_Two.h"
-#include "menus/Dino_Selection_ZR.h"
-#include "menus/Gorilla_Selection_ZR.h"
-#include "menus/Snake_Selection_ZR.h"
 #include "platform/canvas/minimap.h"
 #include "platform/core/time.h"
 #include "state/Globalscript.h"
 #include "state/catalogue.h"
+#include "state/menu_values.h"
 
 namespace level {
 
@@ -24,14 +22,7 @@ int currentLevel(engine::World& world, keys::Kind kind) { return world.store().g
 
 bool challengeMode(engine::World& world) { return world.store().getInt(keys::kChallengeMode) == 1; }
 
-int selectedIndex(keys::Kind kind) {
-  switch (kind) {
-    case keys::Kind::Dino: return Dino_Selection_ZR::playerSelectionIndex;
-    case keys::Kind::Gorilla: return Gorilla_Selection_ZR::playerSelectionIndex;
-    case keys::Kind::Snake: return Snake_Selection_ZR::playerSelectionIndex;
-  }
-  return -1;
-}
+int selectedIndex(keys::Kind kind) { return state::playerSelectionIndex(kind); }
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 
-bool rotateCamera::cameraCheck = false;
-
 namespace {
 constexpr float kDegreesPerSecond = 20 * 3;
 constexpr float kPivotLift = 2;          // metres above the animal's feet that the view is kept clear to

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "animal/camera_clearance.h"
+#include "platform/graphics/camera_clearance.h"
 #include "platform/core/component.h"
+#include "platform/core/run_state.h"
 
 // The orbit camera of the completion panel: when it starts it takes the view from the main
 // camera, then turns around the active animal at 60 degrees a second of game time until
@@ -10,7 +11,11 @@
 // into the animal.
 class rotateCamera : public engine::Component {
  public:
-  static bool cameraCheck;  // set by Complete; stops the orbit and switches this camera off
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    bool cameraCheck = false;  // set by Complete; stops the orbit and switches this camera off
+  };
+  static constexpr engine::RunValue<&Statics::cameraCheck> cameraCheck{};
 
   void start() override;
   void update() override;
@@ -19,5 +24,5 @@ class rotateCamera : public engine::Component {
   engine::Vec3 spot_;   // the orbit's own position, with nothing in the way (world)
   engine::Vec3 shown_;  // where the camera was put last frame
   bool placed_ = false;
-  animal::CameraClearance clearance_;
+  engine::CameraClearance clearance_;
 };

@@ -8,10 +8,6 @@
 #include "platform/core/world.h"
 #include "state/saved_keys.h"
 
-int Check_Daily_Reward::CurrentDayNo = 0;
-int Check_Daily_Reward::RewardDayNo = 0;
-bool Check_Daily_Reward::DailyRewardAvailable = true;
-
 int Check_Daily_Reward::coinsFor(int claimed) {
   if (claimed < 0 || claimed >= static_cast<int>(kRewardCoins.size())) return 0;
   return kRewardCoins[static_cast<size_t>(claimed)];

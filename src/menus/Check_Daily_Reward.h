@@ -6,6 +6,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/run_state.h"
 
 // The daily-reward panel: a reward is due whenever today's day of the year differs from the day
 // of the last claim; each claim pays the next amount of the table, up to the seventh.
@@ -15,9 +16,15 @@ class Check_Daily_Reward : public engine::Component {
   static constexpr std::array<int, 7> kRewardCoins = {500, 700, 1000, 1200, 1500, 1700, 2000};
   static constexpr float kMessageSeconds = 5;  // game seconds the "already claimed" message stays
 
-  static int CurrentDayNo;            // today's day of the year (1..366) at the last check
-  static int RewardDayNo;             // rewards claimed so far, as read from "dayno"
-  static bool DailyRewardAvailable;   // a reward can be claimed now
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    int CurrentDayNo = 0;  // today's day of the year (1..366) at the last check
+    int RewardDayNo = 0;  // rewards claimed so far, as read from "dayno"
+    bool DailyRewardAvailable = true;  // a reward can be claimed now
+  };
+  static constexpr engine::RunValue<&Statics::CurrentDayNo> CurrentDayNo{};
+  static constexpr engine::RunValue<&Statics::RewardDayNo> RewardDayNo{};
+  static constexpr engine::RunValue<&Statics::DailyRewardAvailable> DailyRewardAvailable{};
 
   DailyRewardData DayWiseData;              // the day marks
   engine::Ref<engine::Text> messaege;       // shown when claiming while nothing is due

@@ -10,9 +10,6 @@
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
 
-int Dino_Selection_ZR::playerSelectionIndex = 0;
-int Dino_Selection_ZR::checkAnimal = 0;
-
 namespace {
 
 constexpr int kHighestKeyedDino = 11;  // ownership keys exist for dinos 1 to 11

@@ -8,13 +8,17 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/core/run_state.h"
+#include "state/menu_values.h"
 
 // The dinosaur screen: browse the dinosaurs on the stage, buy locked ones with coins and take an
 // owned one into play. Its statics tell the level which dinosaur plays.
 class Dino_Selection_ZR : public engine::Component {
  public:
-  static int playerSelectionIndex;  // index of the dino that plays
-  static int checkAnimal;           // index of the dino to show first when the screen opens
+  // index of the dino that plays
+  static constexpr engine::RunValue<&MenuValues::dinoPlayerSelectionIndex> playerSelectionIndex{};
+  // index of the dino to show first when the screen opens
+  static constexpr engine::RunValue<&MenuValues::dinoCheckAnimal> checkAnimal{};
 
   engine::Ref<engine::GameObject> toonCity;    // stage backdrop of the first city
   engine::Ref<engine::GameObject> UrbanCity;   // stage backdrop of the second city

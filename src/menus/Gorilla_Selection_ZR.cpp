@@ -3,14 +3,12 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-int Gorilla_Selection_ZR::playerSelectionIndex = 0;
-int Gorilla_Selection_ZR::checkAnimal = 0;
 const menus::AnimalScreen::Kind Gorilla_Selection_ZR::kScreen{
     .priceKey = keys::gorillaPrice,  // "Animal" + i
     .pricesSaved = keys::kCheckLocking,
     .modeFlag = keys::kGorillaMode,
-    .playerSelectionIndex = &Gorilla_Selection_ZR::playerSelectionIndex,
-    .checkAnimal = &Gorilla_Selection_ZR::checkAnimal,
+    .playerSelectionIndex = []() -> int& { return state::playerSelectionIndex(keys::Kind::Gorilla); },
+    .checkAnimal = []() -> int& { return state::checkAnimal(keys::Kind::Gorilla); },
     .purchaseLine = "Animal: ",
     .browsingShowsPriceBox = true,
     .logsIndexAfterRight = true,

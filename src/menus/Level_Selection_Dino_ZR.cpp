@@ -3,11 +3,9 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-int Level_Selection_Dino_ZR::currentLevel = 0;
-bool Level_Selection_Dino_ZR::checkFreeMode = false;
-const LevelGrid::Kind Level_Selection_Dino_ZR::kGrid{keys::kLevelLock, keys::kCurrentLevel,
-                                                     &Level_Selection_Dino_ZR::checkFreeMode,
-                                                     &Level_Selection_Dino_ZR::currentLevel, true};
+const LevelGrid::Kind Level_Selection_Dino_ZR::kGrid{
+    keys::kLevelLock, keys::kCurrentLevel, []() -> bool& { return Level_Selection_Dino_ZR::checkFreeMode.ref(); },
+    []() -> int& { return Level_Selection_Dino_ZR::currentLevel.ref(); }, true};
 
 namespace {
 

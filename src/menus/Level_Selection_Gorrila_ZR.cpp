@@ -3,11 +3,9 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-int Level_Selection_Gorrila_ZR::currentLevel_Two = 0;
-bool Level_Selection_Gorrila_ZR::checkFreeMode = false;
-const LevelGrid::Kind Level_Selection_Gorrila_ZR::kGrid{keys::kLevelLockTwo, keys::kCurrentLevelTwo,
-                                                        &Level_Selection_Gorrila_ZR::checkFreeMode,
-                                                        &Level_Selection_Gorrila_ZR::currentLevel_Two, false};
+const LevelGrid::Kind Level_Selection_Gorrila_ZR::kGrid{
+    keys::kLevelLockTwo, keys::kCurrentLevelTwo, []() -> bool& { return Level_Selection_Gorrila_ZR::checkFreeMode.ref(); },
+    []() -> int& { return Level_Selection_Gorrila_ZR::currentLevel_Two.ref(); }, false};
 
 namespace {
 

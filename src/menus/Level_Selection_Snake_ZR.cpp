@@ -3,11 +3,9 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-int Level_Selection_Snake_ZR::currentLevel_Three = 0;
-bool Level_Selection_Snake_ZR::checkFreeMode = false;
-const LevelGrid::Kind Level_Selection_Snake_ZR::kGrid{keys::kLevelLockThree, keys::kCurrentLevelThree,
-                                                      &Level_Selection_Snake_ZR::checkFreeMode,
-                                                      &Level_Selection_Snake_ZR::currentLevel_Three, true};
+const LevelGrid::Kind Level_Selection_Snake_ZR::kGrid{
+    keys::kLevelLockThree, keys::kCurrentLevelThree, []() -> bool& { return Level_Selection_Snake_ZR::checkFreeMode.ref(); },
+    []() -> int& { return Level_Selection_Snake_ZR::currentLevel_Three.ref(); }, true};
 
 namespace {
 

@@ -12,9 +12,6 @@
 #include "platform/core/world.h"
 #include "state/saved_keys.h"
 
-MainScript_ZR* MainScript_ZR::instance = nullptr;
-int MainScript_ZR::score = 0;
-
 void MainScript_ZR::awake() {
   // A level left paused returns here with the time scale at 0.
   world().time().setTimeScale(1);

@@ -8,14 +8,21 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/store/store.h"
+#include "platform/core/run_state.h"
+#include "state/menu_values.h"
 
 // The main menu: the coin balance, the daily reward when one is due, the road into the game,
 // the outbound links and a confirmation before quitting. Its statics are read by the other
 // screens and the level.
 class MainScript_ZR : public engine::Component {
  public:
-  static MainScript_ZR* instance;  // the live main menu, while one exists
-  static int score;                // coin balance in memory, mirroring "Score" as last loaded or changed
+  // The values behind the statics below: one set per run, made with the world.
+  struct Statics {
+    MainScript_ZR* instance = nullptr;  // the live main menu, while one exists
+  };
+  static constexpr engine::RunValue<&Statics::instance> instance{};
+  // coin balance in memory, mirroring "Score" as last loaded or changed
+  static constexpr engine::RunValue<&MenuValues::score> score{};
 
   engine::Ref<engine::GameObject> loadingPanel;      // shown by Play
   engine::Ref<engine::GameObject> dailyRewardPanel;  // carries Check_Daily_Reward

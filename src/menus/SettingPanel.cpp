@@ -8,9 +8,6 @@
 #include "platform/core/device.h"
 #include "state/saved_keys.h"
 
-bool SettingPanel::issound = false;
-bool SettingPanel::ismusic = false;
-
 namespace {
 
 constexpr int kSoundOn = 1;

@@ -3,14 +3,12 @@
 #include "platform/core/class_info.h"
 #include "state/saved_keys.h"
 
-int Snake_Selection_ZR::playerSelectionIndex = 0;
-int Snake_Selection_ZR::checkAnimal = 0;
 const menus::AnimalScreen::Kind Snake_Selection_ZR::kScreen{
     .priceKey = keys::snakePrice,  // "Animal_Snake" + i
     .pricesSaved = keys::kCheckLockingTwo,
     .modeFlag = keys::kSnakeMode,
-    .playerSelectionIndex = &Snake_Selection_ZR::playerSelectionIndex,
-    .checkAnimal = &Snake_Selection_ZR::checkAnimal,
+    .playerSelectionIndex = []() -> int& { return state::playerSelectionIndex(keys::Kind::Snake); },
+    .checkAnimal = []() -> int& { return state::checkAnimal(keys::Kind::Snake); },
     .purchaseLine = "Animal_Snake: ",
     .browsingShowsPriceBox = false,
     .logsIndexAfterRight = false,

@@ -28,7 +28,7 @@ void AnimalScreen::onEnable() {
   auto& store = world().store();
   showChosenCity(world(), toonCity, UrbanCity);
   index = 0;
-  *kind_->playerSelectionIndex = 0;
+  kind_->playerSelectionIndex() = 0;
   setShown(showMesssage, false);
   setShownAt(s.models, 0, true);
   if (auto* label = s.price.get(); label && !s.costs.empty()) label->text = std::to_string(s.costs[0]);
@@ -41,10 +41,10 @@ void AnimalScreen::onEnable() {
   for (size_t i = 0; i < s.costs.size(); ++i) s.costs[i] = store.getInt(kind_->priceKey(static_cast<int>(i)));
 
   // First view: the animal last browsed to. An index that names no animal starts at the first.
-  const int shown = *kind_->checkAnimal;
+  const int shown = kind_->checkAnimal();
   index = shown >= 0 && shown < count() ? shown : 0;
   ownershipDisplay(index);
-  *kind_->playerSelectionIndex = index;
+  kind_->playerSelectionIndex() = index;
   cameraMoveTo(index);
   if (kind_->logsIndexOnOpen) debugLog("val" + std::to_string(index));
 }
@@ -65,8 +65,8 @@ void AnimalScreen::browse(int step) {
   if (index >= count()) index = 0;
   setShownAt(s.models, index, true);
   ownershipDisplay(index);
-  *kind_->checkAnimal = index;
-  *kind_->playerSelectionIndex = index;
+  kind_->checkAnimal() = index;
+  kind_->playerSelectionIndex() = index;
   cameraMoveTo(index);
   if (kind_->logsIndexAfterRight && step > 0) debugLog(std::to_string(index));
 }
@@ -80,8 +80,8 @@ void AnimalScreen::pick(int i) {
   debugLog("left");
   setShownAt(stock().models, i, true);
   ownershipDisplay(i);
-  *kind_->checkAnimal = i;
-  *kind_->playerSelectionIndex = i;
+  kind_->checkAnimal() = i;
+  kind_->playerSelectionIndex() = i;
   cameraMoveTo(i);
 }
 
@@ -96,8 +96,8 @@ void AnimalScreen::selectUnlockObject() {
   showPriceBox();
   setShown(showMesssage, false);
   setShownAt(stock().models, 0, true);
-  *kind_->checkAnimal = 0;
-  *kind_->playerSelectionIndex = 0;
+  kind_->checkAnimal() = 0;
+  kind_->playerSelectionIndex() = 0;
 }
 
 void AnimalScreen::buyButton() {
@@ -138,8 +138,8 @@ void AnimalScreen::SelectButton() {
   if (kind_->goesOnWithFreeWhenLocked && index >= 0 && index < static_cast<int>(s.costs.size()) &&
       s.costs[index] > 0) {
     index = 0;
-    *kind_->checkAnimal = 0;
-    *kind_->playerSelectionIndex = 0;
+    kind_->checkAnimal() = 0;
+    kind_->playerSelectionIndex() = 0;
     debugLog(std::to_string(index));
   }
   setShown(loadingPanel, true);

@@ -27,8 +27,8 @@ class AnimalScreen : public engine::Component {
     std::string (*priceKey)(int i);    // saved price key of animal i
     std::string_view pricesSaved;      // saved key: 1 once the scene's prices have been saved
     std::string_view modeFlag;         // saved kind flag that Back clears
-    int* playerSelectionIndex;         // the class's static: the animal that plays
-    int* checkAnimal;                  // the class's static: the animal to show first on opening
+    int& (*playerSelectionIndex)();    // the class's static: the animal that plays
+    int& (*checkAnimal)();             // the class's static: the animal to show first on opening
     std::string_view purchaseLine;     // debug line after a purchase, followed by the bought key's value
     bool browsingShowsPriceBox;        // a step left or right shows the price box
     bool logsIndexAfterRight;          // a step right logs the new index

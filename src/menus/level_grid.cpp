@@ -32,7 +32,7 @@ void LevelGrid::openFirstLevel(engine::KeyValueStore& store, const Kind& kind) {
 
 void LevelGrid::recordStart(engine::KeyValueStore& store, const Kind& kind, int n) {
   store.setInt(kind.currentLevel, n);
-  *kind.lastStarted = n;
+  kind.lastStarted() = n;
 }
 
 void LevelGrid::awake() {
@@ -45,9 +45,9 @@ void LevelGrid::awake() {
     if (engine::GameObject* control = freemode.get())
       if (auto* button = control->getComponent<engine::Button>()) button->interactable = true;
     hideFirstChild(freemode);
-    *kind_->checkFreeMode = true;
+    kind_->checkFreeMode() = true;
   } else {
-    *kind_->checkFreeMode = false;
+    kind_->checkFreeMode() = false;
   }
   if (kind_->writesDebugLines) debugLog("check" + std::to_string(lock));
 
@@ -109,7 +109,7 @@ void LevelGrid::Levels(int n) {
 }
 
 void LevelGrid::freeMode() {
-  if (!*kind_->checkFreeMode) {
+  if (!kind_->checkFreeMode()) {
     setShown(showMessage, true);
     return;
   }

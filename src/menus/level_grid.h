@@ -25,8 +25,8 @@ class LevelGrid : public engine::Component {
   struct Kind {
     std::string_view levelLock;     // saved key of the highest open level
     std::string_view currentLevel;  // saved key of the level being played
-    bool* checkFreeMode;            // the class's static: free mode is open for this kind
-    int* lastStarted;               // the class's static: the level last started in this run
+    bool& (*checkFreeMode)();       // the class's static: free mode is open for this kind
+    int& (*lastStarted)();          // the class's static: the level last started in this run
     bool writesDebugLines;          // "check..." lines on opening and after playButton
   };
 

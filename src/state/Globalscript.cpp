@@ -2,50 +2,16 @@
 
 #include "platform/core/class_info.h"
 
-float Globalscript::Score = 0;
-int Globalscript::currentlevel = 1;
-int Globalscript::spawnPonits = 0;
-bool Globalscript::PurchasedPlayer1 = false;
-bool Globalscript::PurchasedPlayer2 = false;
-bool Globalscript::PurchasedPlayer3 = false;
-bool Globalscript::PurchasedPlayer4 = false;
-bool Globalscript::PurchasedPlayer5 = false;
-bool Globalscript::PurchasedPlayer6 = false;
-bool Globalscript::PurchasedPlayer7 = false;
-bool Globalscript::PurchasedPlayer8 = false;
-bool Globalscript::PurchasedPlayer9 = false;
-int Globalscript::pedestriansCount = 0;
-int Globalscript::animalsCount = 0;
-int Globalscript::busesCount = 0;
-int Globalscript::buildingsCount = 0;
-int Globalscript::totalTarget = 0;
-int Globalscript::totalTarget1 = 0;
-int Globalscript::points = 0;
-int Globalscript::totalPoints = 0;
-bool Globalscript::Civilliansound = false;
-bool Globalscript::IsLive = true;
-bool Globalscript::checkMovement = false;
-
 bool* Globalscript::purchasedPlayer(int n) {
-  static bool* const flags[] = {&PurchasedPlayer1, &PurchasedPlayer2, &PurchasedPlayer3,
-                                &PurchasedPlayer4, &PurchasedPlayer5, &PurchasedPlayer6,
-                                &PurchasedPlayer7, &PurchasedPlayer8, &PurchasedPlayer9};
-  return n >= 1 && n <= 9 ? flags[n - 1] : nullptr;
+  static bool GlobalscriptValues::* const flags[] = {
+      &V::PurchasedPlayer1, &V::PurchasedPlayer2, &V::PurchasedPlayer3, &V::PurchasedPlayer4, &V::PurchasedPlayer5,
+      &V::PurchasedPlayer6, &V::PurchasedPlayer7, &V::PurchasedPlayer8, &V::PurchasedPlayer9};
+  if (n < 1 || n > 9) return nullptr;
+  return &(engine::RunState::current().get<GlobalscriptValues>().*flags[n - 1]);
 }
 
-std::string Globalscript::pointsText() { return std::to_string(points) + " / " + std::to_string(totalPoints); }
-
-void Globalscript::resetForNewRun() {
-  Score = 0;
-  currentlevel = 1;
-  spawnPonits = 0;
-  for (int n = 1; n <= 9; ++n) *purchasedPlayer(n) = false;
-  pedestriansCount = animalsCount = busesCount = buildingsCount = 0;
-  totalTarget = totalTarget1 = 0;
-  points = totalPoints = 0;
-  Civilliansound = false;
-  IsLive = true;
-  checkMovement = false;
+std::string Globalscript::pointsText() {
+  return std::to_string(points.ref()) + " / " + std::to_string(totalPoints.ref());
 }
 
 namespace {
@@ -66,8 +32,16 @@ const engine::Registration<Globalscript> kRegistration([] {
       .staticField("totalPoints", &G::totalPoints)
       .staticField("Civilliansound", &G::Civilliansound)
       .staticField("IsLive", &G::IsLive)
-      .staticField("checkMovement", &G::checkMovement);
-  for (int n = 1; n <= 9; ++n) b.staticField("PurchasedPlayer" + std::to_string(n), G::purchasedPlayer(n));
+      .staticField("checkMovement", &G::checkMovement)
+      .staticField("PurchasedPlayer1", &G::PurchasedPlayer1)
+      .staticField("PurchasedPlayer2", &G::PurchasedPlayer2)
+      .staticField("PurchasedPlayer3", &G::PurchasedPlayer3)
+      .staticField("PurchasedPlayer4", &G::PurchasedPlayer4)
+      .staticField("PurchasedPlayer5", &G::PurchasedPlayer5)
+      .staticField("PurchasedPlayer6", &G::PurchasedPlayer6)
+      .staticField("PurchasedPlayer7", &G::PurchasedPlayer7)
+      .staticField("PurchasedPlayer8", &G::PurchasedPlayer8)
+      .staticField("PurchasedPlayer9", &G::PurchasedPlayer9);
   return b.build();
 });
 

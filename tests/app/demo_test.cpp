@@ -79,7 +79,6 @@ Outcome outcomeOf(engine::World& world, Kind kind) {
 /// were recorded by the screens before it), then the level grid starts the current level in
 /// challenge mode.
 Outcome byTheMenus(Kind kind, const std::map<std::string, int>& save) {
-  level_test::LevelRig::resetStatics();
   auto world = menuWorld(save);
   world->loadScene("Player_Selection_ZR");
   world->frame(1.0f / 60.0f);
@@ -94,7 +93,6 @@ Outcome byTheMenus(Kind kind, const std::map<std::string, int>& save) {
 }
 
 Outcome byTheDemo(Kind kind, const std::map<std::string, int>& save) {
-  level_test::LevelRig::resetStatics();
   auto world = menuWorld(save);
   app::startDemoLevel(*world, app::demoLevelFromKeys(world->store()));
   return outcomeOf(*world, kind);
@@ -145,7 +143,6 @@ TEST(Demo, LeavesTheSaveAsTheWayThroughTheMenusDoes) {
     EXPECT_EQ(demo.scene, 4);
     EXPECT_EQ(menus.scene, 4);
   }
-  level_test::LevelRig::resetStatics();
 }
 
 }  // namespace

@@ -11,14 +11,12 @@
 #include "app/game.h"
 #include "app/scenario.h"
 #include "platform/physics/physics_world.h"
-#include "state/Globalscript.h"
 #include "support/wasm_skip.h"
 
 namespace {
 
 // Plays the same scenario in a fresh world and returns a hash of the final state dump.
 size_t playAndHash(const std::string& scenario, uint64_t seed) {
-  Globalscript::resetForNewRun();
   app::Options options = app::headlessOptions(":memory:", seed);
   std::string notice;
   auto world = app::makeWorld(options, notice);
@@ -47,7 +45,6 @@ TEST(Determinism, TheSameScenarioAndSeedGiveTheSameFinalState) {
       "expect DinoController.m_IsGrounded == true\n";
   size_t first = playAndHash(scenario, 7);
   EXPECT_EQ(playAndHash(scenario, 7), first);
-  Globalscript::resetForNewRun();
 }
 
 // The pose hash that the replay ends with. When the Sandbox scene, the animal or the physics
@@ -78,7 +75,6 @@ std::string replayPoseHash() {
 // The replay played in this process, with the binary's flags, ends with the pinned poses too: the
 // wasm build, which cannot start the binary, is held to the native build's physics by this.
 TEST(Determinism, TheReplayInThisProcessPlacesEveryObjectAsThePinnedRunDid) {
-  Globalscript::resetForNewRun();
   const char* const args[] = {"--headless", "--seed", "7", "--date", "2026-03-10", "--save", ":memory:"};
   auto parsed = app::parseCommandLine(static_cast<int>(std::size(args)), args);
   ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
@@ -91,7 +87,6 @@ TEST(Determinism, TheReplayInThisProcessPlacesEveryObjectAsThePinnedRunDid) {
   EXPECT_EQ(driver.runFile(STOMPTOWN_SOURCE_DIR "/tests/scenarios/sandbox_replay.scn"), app::ScenarioResult::Passed)
       << out.str();
   EXPECT_NE(out.str().find(std::string("posehash ") + kPinnedPoseHash + "\n"), std::string::npos) << out.str();
-  Globalscript::resetForNewRun();
 }
 
 TEST(Determinism, TwoProcessesPlaceEveryObjectAsThePinnedRunDid) {

@@ -46,7 +46,6 @@ struct ScenarioTest : ::testing::Test {
   app::ScenarioDriver driver{world, 1.0f / 60.0f, out};
 
   ScenarioResult run(const std::string& text) { return driver.runText(text, "t.scn"); }
-  void TearDown() override { Globalscript::resetForNewRun(); }
 };
 
 TEST_F(ScenarioTest, LoadsScenesByNameAndIndex) {
@@ -288,7 +287,6 @@ struct ReadoutTest : ::testing::Test {
     parked.setActive(false);
     ASSERT_EQ(driver->runText("wait 0.5\n", "t.scn"), ScenarioResult::Passed) << out.str();
   }
-  void TearDown() override { Globalscript::resetForNewRun(); }
 };
 
 TEST_F(ReadoutTest, TimeScalePositionAndSpeedCompareAsTheLineSays) {

@@ -33,9 +33,6 @@ class CityTest : public ::testing::Test {
   GameObject& ground = world->createObject("Ground");
 
   CityTest() {
-    Globalscript::resetForNewRun();
-    Game_Dailogue::checkTarget = false;
-    Game_Dailogue::checkPoints = false;
     ground.tag = "Ground";
     ground.transform().setLocalPosition({0, -0.5f, 0});
     ground.addComponent<engine::BoxCollider>().setSize({200, 1, 200});

@@ -49,10 +49,9 @@ TEST(GameplayScene, EachCityPlacesTheChosenAnimalOfEachKindOnItsLevelsSpawnPoint
     for (Case c : {Case{keys::Kind::Dino, "DinoPlayers", 12}, Case{keys::Kind::Gorilla, "GorillaPlayers", 10},
                    Case{keys::Kind::Snake, "SnakePlayers", 10}}) {
       SCOPED_TRACE(std::string(c.root) + " in city " + std::to_string(env));
-      Globalscript::resetForNewRun();
+      auto world = gameWorld();
       Dino_Selection_ZR::playerSelectionIndex = Gorilla_Selection_ZR::playerSelectionIndex =
           Snake_Selection_ZR::playerSelectionIndex = 1;
-      auto world = gameWorld();
       world->store().setInt(env == 1 ? keys::kEnv1 : keys::kEnv2, 1);
       world->store().setInt(keys::modeFlag(c.kind), 1);
       world->store().setInt(keys::kChallengeMode, 1);

@@ -11,9 +11,6 @@
 #include "animal/DinoController.h"
 #include "content/animal_catalogue.h"
 #include "content/animal_setup.h"
-#include "menus/Dino_Selection_ZR.h"
-#include "menus/Gorilla_Selection_ZR.h"
-#include "menus/Snake_Selection_ZR.h"
 #include "platform/graphics/animator.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_file.h"
@@ -22,28 +19,22 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "state/saved_keys.h"
+#include "state/menu_values.h"
 #include "support/test_world.h"
 
 namespace {
 
 TEST(SandboxScene, EachAnimalIsDressedWithItsModelSizesAndFiguresFromTheCatalogue) {
-  struct Case {
-    keys::Kind kind;
-    int* selected;
-  };
-  for (Case c : {Case{keys::Kind::Dino, &Dino_Selection_ZR::playerSelectionIndex},
-                 Case{keys::Kind::Gorilla, &Gorilla_Selection_ZR::playerSelectionIndex},
-                 Case{keys::Kind::Snake, &Snake_Selection_ZR::playerSelectionIndex}}) {
-    const auto& animals = content::animalsOf(c.kind);
+  for (keys::Kind kind : {keys::Kind::Dino, keys::Kind::Gorilla, keys::Kind::Snake}) {
+    const auto& animals = content::animalsOf(kind);
     for (int index : {0, static_cast<int>(animals.size()) - 1}) {
       const content::AnimalEntry& entry = animals[static_cast<size_t>(index)];
       SCOPED_TRACE(entry.name);
       auto world = testing_support::makeWorld({{"Sandbox", content::buildSandbox}});
       world->addSystem(std::make_unique<engine::PhysicsWorld>());
-      world->store().setInt(keys::modeFlag(c.kind), 1);
-      *c.selected = index;
+      world->store().setInt(keys::modeFlag(kind), 1);
+      state::playerSelectionIndex(kind) = index;
       world->loadScene(0);
-      *c.selected = 0;
       engine::GameObject* player = world->find("Player");
       ASSERT_NE(player, nullptr);
       EXPECT_NE(player->find("Model"), nullptr);

@@ -55,7 +55,6 @@ struct LevelRig {
   bool withManager = true;
 
   explicit LevelRig(Start s, bool manager = true) : start(s), withManager(manager) {
-    resetStatics();
     auto level = [this](engine::World& w) { build(w); };
     auto empty = [](engine::World&) {};
     world = testing_support::makeWorld({{"Splash", empty},
@@ -77,19 +76,6 @@ struct LevelRig {
       case keys::Kind::Snake: Snake_Selection_ZR::playerSelectionIndex = s.selected; break;
     }
     world->loadScene(s.env == 2 ? 5 : 4);
-  }
-
-  static void resetStatics() {
-    Globalscript::resetForNewRun();
-    Dino_Selection_ZR::playerSelectionIndex = Gorilla_Selection_ZR::playerSelectionIndex =
-        Snake_Selection_ZR::playerSelectionIndex = 0;
-    Dino_Selection_ZR::checkAnimal = Gorilla_Selection_ZR::checkAnimal = Snake_Selection_ZR::checkAnimal = 0;
-    Level_Selection_Dino_ZR::currentLevel = Level_Selection_Gorrila_ZR::currentLevel_Two =
-        Level_Selection_Snake_ZR::currentLevel_Three = 0;
-    MainScript_ZR::score = 0;
-    rotateCamera::cameraCheck = false;
-    GameHandler::currentscore = 0;
-    Game_Dailogue::checkTarget = Game_Dailogue::checkPoints = false;
   }
 
   void frames(int n, float dt = 0.1f) { testing_support::run(*world, n, dt); }

@@ -14,6 +14,7 @@
 #include "platform/store/store.h"
 #include "platform/core/tween.h"
 #include "state/Globalscript.h"
+#include "state/menu_values.h"
 #include "state/saved_keys.h"
 #include "support/test_world.h"
 
@@ -30,11 +31,6 @@ struct SelectionSceneTest : ::testing::Test {
   void SetUp() override {
     world->addSystem(std::make_unique<engine::TweenSystem>());
     engine::installAudio(*world, true);
-  }
-  void TearDown() override {
-    Dino_Selection_ZR::checkAnimal = Gorilla_Selection_ZR::checkAnimal = Snake_Selection_ZR::checkAnimal = 0;
-    MainScript_ZR::score = 0;
-    Globalscript::resetForNewRun();
   }
 
   /// Opens the selection scene on the animal screen of `kind`.
@@ -107,14 +103,12 @@ TEST_F(SelectionSceneTest, TheCameraFliesToEachStandAndFacesTheAnimalOnIt) {
   struct Screen {
     Kind kind;
     const char* stage;
-    int* checkAnimal;
   };
-  for (const Screen& s : {Screen{Kind::Dino, "Dinos", &Dino_Selection_ZR::checkAnimal},
-                          Screen{Kind::Gorilla, "Gorillas", &Gorilla_Selection_ZR::checkAnimal},
-                          Screen{Kind::Snake, "Snakes", &Snake_Selection_ZR::checkAnimal}}) {
+  for (const Screen& s :
+       {Screen{Kind::Dino, "Dinos"}, Screen{Kind::Gorilla, "Gorillas"}, Screen{Kind::Snake, "Snakes"}}) {
     for (const content::AnimalEntry& animal : content::animalsOf(s.kind)) {
       SCOPED_TRACE(std::string(animal.name));
-      *s.checkAnimal = animal.index;
+      state::checkAnimal(s.kind) = animal.index;
       openOn(s.kind);
       testing_support::runSeconds(*world, 1.1f);  // the flight takes one second
       engine::GameObject* camera = world->find(std::string(s.stage) + "/Camera");

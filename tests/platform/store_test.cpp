@@ -552,7 +552,6 @@ int runUnprivileged(const fs::path& tempDir, const fs::path& folder, mode_t fold
 // The browser copies the save to lasting storage from this listener: it must hear every
 // committed write once, and nothing else.
 TEST_F(SqliteStoreTest, CommitListenerHearsEachCommittedWriteOnce) {
-  SKIP_IN_WASM("it opens a read-only save in a child process");
   int commits = 0;
   setCommitListener([&] { ++commits; });
   struct Reset {
@@ -577,6 +576,7 @@ TEST_F(SqliteStoreTest, CommitListenerHearsEachCommittedWriteOnce) {
   EXPECT_EQ(commits, 3) << "a store in memory has nothing to keep";
 
   // A write that fails (a save that can only be read) is not a commit.
+  SKIP_IN_WASM("the failed writes need a read-only save in a child process");
   const fs::path folder = dir_.path() / "shared";
   fs::create_directory(folder);
   const std::string target = (folder / "progress.db").string();

@@ -5,6 +5,7 @@
 #include "platform/core/class_info.h"
 #include "state/Globalscript.h"
 #include "state/saved_keys.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -25,28 +26,36 @@ TEST(SavedKeys, PerKindAndPerAnimalNames) {
   EXPECT_EQ(keys::selectedHorse(9), "SelectedHorse9");
 }
 
-TEST(Globalscript, StartsAsAFreshRunAndShowsThePointsBar) {
-  Globalscript::Score = 12;
-  Globalscript::points = 3;
-  Globalscript::totalPoints = 10;
-  EXPECT_EQ(Globalscript::pointsText(), "3 / 10");
-  Globalscript::resetForNewRun();
+TEST(Globalscript, EachWorldStartsAFreshRunAndShowsThePointsBar) {
+  {
+    auto world = testing_support::makeWorld();
+    Globalscript::Score = 12;
+    Globalscript::currentlevel = 4;
+    Globalscript::points = 3;
+    Globalscript::totalPoints = 10;
+    *Globalscript::purchasedPlayer(9) = true;
+    EXPECT_EQ(Globalscript::pointsText(), "3 / 10");
+  }
+  auto world = testing_support::makeWorld();
   EXPECT_EQ(Globalscript::Score, 0);
   EXPECT_EQ(Globalscript::currentlevel, 1);
   EXPECT_TRUE(Globalscript::IsLive);
+  EXPECT_FALSE(Globalscript::PurchasedPlayer9);
   EXPECT_EQ(Globalscript::pointsText(), "0 / 0");
   EXPECT_EQ(Globalscript::purchasedPlayer(0), nullptr);
   EXPECT_EQ(Globalscript::purchasedPlayer(10), nullptr);
 }
 
 TEST(Globalscript, EveryFieldIsInItsTable) {
+  auto world = testing_support::makeWorld();
   const engine::ClassInfo* info = engine::ClassRegistry::get().byName("Globalscript");
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->staticFields.size(), 23u);
   ASSERT_NE(info->staticField("PurchasedPlayer9"), nullptr);
   info->staticField("spawnPonits")->set(engine::Value{7});
   EXPECT_EQ(Globalscript::spawnPonits, 7);
-  Globalscript::resetForNewRun();
+  info->staticField("PurchasedPlayer9")->set(engine::Value{true});
+  EXPECT_TRUE(*Globalscript::purchasedPlayer(9));
 }
 
 }  // namespace

@@ -29,19 +29,19 @@ void Reporter::reportEvents() {
     std::string victim;
     if (auto* eater = world_.findObjectOfType<Attack_on_Pedestrians>()) victim = eater->checkName;
     std::snprintf(line, sizeof line, "meal: %s (%d animals, %d people) at %.1f s", victim.c_str(),
-                  Globalscript::animalsCount, Globalscript::pedestriansCount, at);
+                  Globalscript::animalsCount.ref(), Globalscript::pedestriansCount.ref(), at);
     report_(line);
   }
   meals_ = meals;
   if (Globalscript::busesCount > buses_) {
-    std::snprintf(line, sizeof line, "bus: %d of %d destroyed at %.1f s", Globalscript::busesCount,
-                  Globalscript::totalTarget, at);
+    std::snprintf(line, sizeof line, "bus: %d of %d destroyed at %.1f s", Globalscript::busesCount.ref(),
+                  Globalscript::totalTarget.ref(), at);
     report_(line);
   }
   buses_ = Globalscript::busesCount;
   if (Globalscript::buildingsCount > buildings_) {
-    std::snprintf(line, sizeof line, "building: %d of %d destroyed at %.1f s", Globalscript::buildingsCount,
-                  Globalscript::totalTarget1, at);
+    std::snprintf(line, sizeof line, "building: %d of %d destroyed at %.1f s", Globalscript::buildingsCount.ref(),
+                  Globalscript::totalTarget1.ref(), at);
     report_(line);
   }
   buildings_ = Globalscript::buildingsCount;

@@ -75,13 +75,16 @@ MinimapController::~MinimapController() {
 }
 
 void MinimapController::addGround(std::vector<MapArea> areas, Color color) {
-  static int made = 0;  // maps made in this process, so that each has its own sprites
   GameObject& layer = world().createObject("Ground", &gameObject());
   layer.addComponent<RectTransform>().stretch();
   Image& image = layer.addComponent<Image>();
   image.color = color;
   image.raycastTarget = false;
-  std::string sprite = "minimap." + std::to_string(++made) + ".ground";
+  // The lowest number whose sprite is free: each layer of each map that exists has its own, and
+  // a map made after another is gone draws under the same name as it did.
+  std::string sprite;
+  for (int n = 1; sprite.empty() || SpriteLibrary::global().contains(sprite); ++n)
+    sprite = "minimap." + std::to_string(n) + ".ground";
   SpriteLibrary::global().define(sprite, [] { return Sprite{}; });  // nothing until first drawn
   image.sprite = sprite;
   ground_.push_back({std::move(areas), std::move(sprite), &image});

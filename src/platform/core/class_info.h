@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/run_state.h"
 #include "platform/core/ref.h"
 #include "platform/core/value.h"
 
@@ -309,6 +310,19 @@ class ClassBuilder {
     f.kind = Traits::kind;
     f.get = [variable] { return Traits::get(*variable); };
     f.set = [variable](const Value& v) { return Traits::set(*variable, v); };
+    info_.staticFields.push_back(std::move(f));
+    return *this;
+  }
+  /// A run-wide static that lives in the current run state.
+  template <auto Member>
+  ClassBuilder& staticField(std::string name, const RunValue<Member>* value) {
+    using Traits = detail::FieldTraits<typename RunValue<Member>::Type>;
+    static_assert(Traits::supported, "field type not supported by the class table");
+    StaticFieldInfo f;
+    f.name = std::move(name);
+    f.kind = Traits::kind;
+    f.get = [value] { return Traits::get(value->ref()); };
+    f.set = [value](const Value& v) { return Traits::set(value->ref(), v); };
     info_.staticFields.push_back(std::move(f));
     return *this;
   }

@@ -100,6 +100,8 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
   transform_.object_ = this;
 }
 
+void GameObject::makeWorldCurrent() const { world_->makeCurrent(); }
+
 GameObject::~GameObject() {
   endLife();
   for (auto& c : components_) c->object_ = nullptr;

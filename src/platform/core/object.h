@@ -200,6 +200,7 @@ class GameObject : public Lifetime {
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
+    makeWorldCurrent();  // the component takes its handle from this object's world
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->hooks_ = detail::hooksOf<T>();
     T& ref = *c;
@@ -238,6 +239,7 @@ class GameObject : public Lifetime {
   friend class Transform;
   friend class Pool;
   void refreshActive(bool parentActive);
+  void makeWorldCurrent() const;
 
   World* world_;
   GameObject* parent_ = nullptr;

@@ -1,41 +1,58 @@
 #include "platform/core/ref.h"
 
+#include "platform/core/run_state.h"
+
 namespace engine {
 
 namespace {
 
-struct Slots {
-  std::vector<uint32_t> generations{1};  // slot 0 is never handed out, so no default handle matches
-  std::vector<uint32_t> free;
-};
-
-Slots& slots() {
-  static Slots* table = new Slots;  // never freed: see HandleTable
-  return *table;
+// Never freed: see HandleTable. Entry 0 is no table.
+std::vector<const uint32_t*>& tables() {
+  static auto* list = new std::vector<const uint32_t*>{nullptr};
+  return *list;
+}
+std::vector<HandleTable*>& owners() {
+  static auto* list = new std::vector<HandleTable*>{nullptr};
+  return *list;
 }
 
 }  // namespace
 
+HandleTable::HandleTable() : number_(static_cast<uint32_t>(tables().size())) {
+  tables().push_back(generations_.data());
+  owners().push_back(this);
+  published();
+}
+
+HandleTable::~HandleTable() {
+  tables()[number_] = nullptr;
+  owners()[number_] = nullptr;
+  published();
+}
+
+void HandleTable::published() { tables_ = tables().data(); }
+
+HandleTable& HandleTable::current() { return RunState::current().handles(); }
+
 Handle HandleTable::acquire() {
-  Slots& s = slots();
-  if (s.free.empty()) {
-    s.generations.push_back(1);
-    generations_ = s.generations.data();
-    return {static_cast<uint32_t>(s.generations.size() - 1), 1};
+  if (free_.empty()) {
+    generations_.push_back(1);
+    tables()[number_] = generations_.data();  // the generations may have moved
+    published();
+    return {static_cast<uint32_t>(generations_.size() - 1), 1, number_};
   }
-  uint32_t index = s.free.back();
-  s.free.pop_back();
-  return {index, s.generations[index]};
+  uint32_t index = free_.back();
+  free_.pop_back();
+  return {index, generations_[index], number_};
 }
 
 void HandleTable::release(Handle handle) {
-  Slots& s = slots();
-  uint32_t& generation = s.generations[handle.index];
+  // Only called for a live handle, so its table exists.
+  HandleTable& table = *owners()[handle.table];
+  uint32_t& generation = table.generations_[handle.index];
   // Skip 0 on wrapping, so that a default handle never matches.
   if (++generation == 0) generation = 1;
-  s.free.push_back(handle.index);
+  table.free_.push_back(handle.index);
 }
-
-std::size_t HandleTable::inUse() { return slots().generations.size() - 1 - slots().free.size(); }
 
 }  // namespace engine

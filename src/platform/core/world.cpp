@@ -23,12 +23,14 @@ double secondsSince(Clock::time_point t0, Clock::time_point t1) {
 World::World(std::unique_ptr<KeyValueStore> store, SceneCatalogue catalogue, uint64_t seed)
     : store_(std::move(store)), random_(seed), catalogue_(std::move(catalogue)) {
   assert(store_);
+  RunState::joined(runState_);
 }
 
 World::~World() {
   // The run ends as a scene load ends a scene: every component is disabled and destroyed while
   // the facilities still exist, so statics such as `instance` let go of what is gone.
   inFrame_ = false;
+  makeCurrent();
   for (GameObject* root : roots_) markDestroyed(*root);
   flushDestroyed();
   // Whatever a last hook made is freed without hooks of its own.
@@ -39,6 +41,7 @@ World::~World() {
     for (auto& c : o->components_) c->live_ = false;
   roots_.clear();
   objects_.clear();
+  RunState::left(runState_);
 }
 
 void World::startPending() {
@@ -84,6 +87,7 @@ void World::forSystems(const std::function<void(System&)>& fn) {
 }
 
 void World::frame(float dt) {
+  makeCurrent();
   for (auto& c : costs_.phases) c.last = 0;
   for (auto& c : costs_.systems) c.cost.last = 0;
   Clock::time_point frameStart = Clock::now();

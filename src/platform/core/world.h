@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/run_state.h"
 #include "platform/scene/scenes.h"
 #include "platform/core/scheduler.h"
 #include "platform/store/store.h"
@@ -61,6 +62,11 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
   Random& random() { return random_; }
   const SceneCatalogue& catalogue() const { return catalogue_; }
+  /// The game's run-wide values of this world, made fresh with it.
+  RunState& runState() { return runState_; }
+  /// Points the game's run-wide statics at this world's values. Frames and scene loads do it
+  /// themselves; call it before reaching into this world between frames while another exists.
+  void makeCurrent() { RunState::makeCurrent(runState_); }
 
   /// Adds a facility; the world owns it.
   template <class T>
@@ -176,6 +182,7 @@ class World {
   GameObject& copySubtree(const GameObject& original, GameObject* parent,
                           std::unordered_map<void*, void*>& map, std::vector<Component*>& made);
 
+  RunState runState_;  // first made and last gone: the last hooks of the world's end still write it
   Time time_;
   Input input_;
   Log log_;

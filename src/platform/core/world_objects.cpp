@@ -12,6 +12,7 @@
 namespace engine {
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
+  makeCurrent();  // the object takes its handle from this world
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
   o.slot_ = objects_.size() - 1;
@@ -97,6 +98,7 @@ void World::componentAttached(Component& c) {
 void World::wake(Component& c) {
   if (c.awoken_ || c.destroyPending_ || !c.object_->activeInHierarchy()) return;
   c.awoken_ = true;
+  makeCurrent();
   c.awake();
   refreshLive(c);
 }
@@ -134,7 +136,10 @@ void World::activationChanged(Component& c) {
   else refreshLive(c);
 }
 
-void World::beginBuild() { ++buildDepth_; }
+void World::beginBuild() {
+  makeCurrent();
+  ++buildDepth_;
+}
 
 void World::endBuild() {
   assert(buildDepth_ > 0);

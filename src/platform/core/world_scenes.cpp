@@ -87,6 +87,7 @@ std::string World::activeSceneName() const {
 void World::performLoad(int index, std::shared_ptr<void> prepared) {
   const SceneEntry* entry = catalogue_.at(index);
   if (!entry) return;
+  makeCurrent();
   forSystems([this](System& s) { s.sceneUnloading(*this); });
   // Other loads in flight are dropped: the scene they were meant to replace is gone.
   for (auto& load : loads_)

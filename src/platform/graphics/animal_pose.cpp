@@ -90,14 +90,12 @@ constexpr int kCameraSearchFrames = 30;  // without a main camera, frames betwee
 /// The main camera, looked up once for all the animals of a world and kept while it stays on an
 /// active object; with none, looked for again only every so often.
 struct CameraLookup {
-  const World* world = nullptr;
   Ref<Camera> camera;
-  long long searchedAt = 0;
+  long long searchedAt = -kCameraSearchFrames;
 };
 
 const Camera* cachedMainCamera(World& world) {
-  static CameraLookup lookup;
-  if (lookup.world != &world) lookup = CameraLookup{&world, nullptr, -kCameraSearchFrames};
+  CameraLookup& lookup = world.runState().get<CameraLookup>();
   const Camera* c = lookup.camera.get();
   if (c && c->enabled() && c->gameObject().activeInHierarchy()) return c;
   long long frame = world.time().frameCount();

@@ -1,4 +1,4 @@
-#include "animal/camera_clearance.h"
+#include "platform/graphics/camera_clearance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/physics/physics_world.h"
 
-namespace animal {
+namespace engine {
 
 namespace {
 constexpr float kSolidSpan = 4;     // metres: a static box this wide along two axes is a building or a wall
@@ -200,4 +200,4 @@ engine::Vec3 CameraClearance::place(engine::World& world, engine::Vec3 pivot, en
   return pivot + shown.direction * (length - pulled_);
 }
 
-}  // namespace animal
+}  // namespace engine

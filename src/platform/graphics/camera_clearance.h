@@ -10,7 +10,7 @@
 // and look at a pivot (its animal) stands in front of the first solid static collider on the
 // line between the two; where that leaves it too near to clear the animal's body, it rises
 // round the pivot and looks down on the animal over its back instead.
-namespace animal {
+namespace engine {
 
 /// Metres in front of a solid that a pulled-in camera keeps, along its line of sight.
 inline constexpr float kCameraClearance = 1.0f;
@@ -75,4 +75,4 @@ class CameraClearance {
   float raised_ = 0;  // degrees above the line from the pivot to the spot, in the same upright plane
 };
 
-}  // namespace animal
+}  // namespace engine
