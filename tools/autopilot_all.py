@@ -2,7 +2,7 @@
 """Plays every challenge level with every animal of every kind in both cities.
 
 The autopilot's test plays the first animal of each kind; this plays each animal the catalogue
-lists (assets/animals.json) through STOMPTOWN_AUTOPILOT_ANIMAL, one process per level, a few at a
+lists (assets/catalogue.json) through STOMPTOWN_AUTOPILOT_ANIMAL, one process per level, a few at a
 time, and prints the count won and every loss with the autopilot's report of it.
 
     tools/autopilot_all.py [--build DIR] [--jobs N] [--animals 0,3] [--out DIR]
@@ -23,7 +23,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-KINDS = [("dinosaur", "dinosaurs"), ("gorilla", "gorillas"), ("snake", "snakes")]
+KINDS = ["dinosaur", "gorilla", "snake"]  # as the catalogue names them
 
 
 def play(binary, out, kind, animal, city, level):
@@ -60,13 +60,13 @@ def main():
         sys.exit(f"autopilot_all: {binary} is missing: build the stomptown_autopilot_tests target first")
     out = pathlib.Path(args.out) if args.out else build / "autopilot_all"
     out.mkdir(parents=True, exist_ok=True)
-    with open(ROOT / "assets" / "animals.json") as f:
-        catalogue = json.load(f)
+    with open(ROOT / "assets" / "catalogue.json") as f:
+        catalogue = json.load(f)["kinds"]
     only = {int(a) for a in args.animals.split(",")} if args.animals else None
 
     jobs, names = [], {}
-    for kind, key in KINDS:
-        for animal, entry in enumerate(catalogue[key]):
+    for kind in KINDS:
+        for animal, entry in enumerate(catalogue[kind]["animals"]):
             names[(kind, animal)] = entry["name"]
             if only is not None and animal not in only:
                 continue
