@@ -150,6 +150,7 @@ ScenarioResult axis(const Step& s) {
 ScenarioResult key(const Step& s) {
   if (!isKeyName(s.args[0])) return s.unreadable("no key '" + s.args[0] + "': a name such as Right, Left or Escape");
   s.world().input().tapKey(s.args[0]);
+  s.world().input().noteDevice(engine::InputDevice::Keyboard);  // a key press hides the touch controls
   return ScenarioResult::Passed;
 }
 
