@@ -90,6 +90,7 @@ ScenarioResult click(const Step& s) {
   if (!o->activeInHierarchy()) return s.fail("cannot click '" + path + "': it is hidden");
   auto* canvas = world.system<engine::CanvasSystem>();
   if (!canvas) canvas = &world.addSystem(std::make_unique<engine::CanvasSystem>(world));
+  world.input().noteDevice(engine::InputDevice::Touch);  // a click is a touch: hidden touch controls show
   std::optional<engine::Vec2> centre;
   for (const engine::CanvasElement& e : canvas->layout())
     if (e.object == o) centre = e.toScreen.apply(e.rect.center());
@@ -149,6 +150,7 @@ ScenarioResult axis(const Step& s) {
 ScenarioResult key(const Step& s) {
   if (!isKeyName(s.args[0])) return s.unreadable("no key '" + s.args[0] + "': a name such as Right, Left or Escape");
   s.world().input().tapKey(s.args[0]);
+  s.world().input().noteDevice(engine::InputDevice::Keyboard);  // a key press hides the touch controls
   return ScenarioResult::Passed;
 }
 

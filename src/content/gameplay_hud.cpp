@@ -97,6 +97,7 @@ std::optional<std::string> loadLevelHud(engine::World& world, const std::string&
   hud.canvas = &parts.object("Canvas");
   hud.controls = &parts.object("Canvas/Controls");
   hud.attacks = &parts.object("Canvas/Controls/Attacks");
+  hud.fireButton = &parts.object("Canvas/Controls/Fire");
   // The streets first, so that the player's arrow and the markers lie over them.
   if (auto problem = addCityGround(*minimap, mapFile)) world.log().write("content", "no streets on the minimap: " + *problem);
   minimap->playerIcon =

@@ -31,6 +31,7 @@ struct LevelHud {
   engine::GameObject* canvas = nullptr;    // the HUD, hidden behind the completion panel
   engine::GameObject* controls = nullptr;  // stick, buttons and the animals' attack controls
   engine::GameObject* attacks = nullptr;   // parent of one attack control group per animal
+  engine::GameObject* fireButton = nullptr;  // FIRE: shown only for a kind that breathes fire
   engine::Button* cameraButton = nullptr;  // CAM: the level binds it to the follow camera's views
   GuardAlert* guardAlert = nullptr;        // the "guard near" line; the level gives it its defenders
 };

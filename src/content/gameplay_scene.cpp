@@ -23,6 +23,7 @@
 #include "level/level_kinds.h"
 #include "level/StatementHandler.h"
 #include "level/rotateCamera.h"
+#include "platform/canvas/on_screen_controls.h"
 #include "platform/core/assets.h"
 #include "platform/graphics/camera.h"
 #include "platform/navigation/navigation.h"
@@ -48,6 +49,8 @@ constexpr float kStandSpacing = 9;              // metres between the animals of
 // taller than the gorillas and snakes.
 constexpr Vec3 kDinoCameraOffset{0, 20, -34};
 constexpr Vec3 kCameraOffset{0, 14, -24};
+// The attack controls' column, in reference pixels, as the stick buttons in the HUD file.
+constexpr float kAttackSize = 96, kAttackGap = 12, kAttackMargin = 20;
 
 /// Sends the game back to the main menu at the start of the first frame.
 class ReturnToMenu : public engine::Component {
@@ -74,11 +77,16 @@ GameObject& attackControls(GameObject& attacks, const std::string& name, const c
                            DinoController& controller) {
   GameObject& group = makeGroup(attacks, name);
   std::vector<ButtonKeys::Key> keys;
-  float y = 40;  // the first control lowest, the others stacked above it
+  // A column at the screen's right edge, beside the stick buttons, the first control lowest.
+  float y = kAttackMargin;
   for (const catalogue::Attack& a : kind.attacks) {
     engine::Button& button = makeButton(group, a.object, a.label, controller, a.operation);
-    place(button, kBottomRight, {-360, y}, {220, 80});
-    y += 90;
+    place(button, kBottomRight, {-kAttackMargin, y}, {kAttackSize, kAttackSize});
+    button.getComponent<engine::Image>()->sprite = kSpriteCircle;
+    if (GameObject* label = button.gameObject().find("Text")) label->getComponent<engine::Text>()->fontSize = 22;
+    engine::Text& key = makeLabel(button.gameObject(), "Key", "", 17, kBottom, {0, 8}, {kAttackSize, 24}, {0.2f, 0.15f, 0.1f, 1});
+    key.gameObject().addComponent<engine::KeyHint>().action = a.key;
+    y += kAttackSize + kAttackGap;
     keys.push_back({a.key, &button});
   }
   // In the order of the input buttons' names, so that presses in one frame land alike whatever
@@ -216,6 +224,8 @@ void buildGameplay(engine::World& world, int cityNumber) {
                        : store.getInt(keys::kGorillaMode) == 1 ? gorillas.chosen
                        : store.getInt(keys::kSnakeMode) == 1   ? snakes.chosen
                                                                : nullptr;
+  // Only the dinosaurs breathe fire: the other kinds have no FIRE control.
+  if (chosen && chosen != dinos.chosen) hud.fireButton->setActive(false);
   if (GameObject* camera = world.findWithTag("MainCamera")) {
     Vec3 offset = chosen && chosen == dinos.chosen ? kDinoCameraOffset : kCameraOffset;
     if (chosen) camera->transform().setPosition(chosen->transform().position() + offset);

@@ -39,6 +39,7 @@ std::vector<std::string> levelHud() {
           "Canvas",
           "Canvas/Controls",
           "Canvas/Controls/Attacks",
+          "Canvas/Controls/Fire",
           "Canvas/MiniMap",
           "Canvas/PauseButton",
           "Canvas/CameraButton",

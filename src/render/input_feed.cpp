@@ -1,9 +1,17 @@
 #include "render/input_feed.h"
 
+#include <cmath>
+
 #include "platform/canvas/canvas_system.h"
 #include "platform/canvas/input_bindings.h"
 
 namespace render {
+
+namespace {
+
+constexpr float kPadUsed = 0.5f;  // a stick pushed this far counts as playing with the gamepad
+
+}  // namespace
 
 std::string keyName(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
@@ -57,7 +65,10 @@ void InputFeed::handle(const SDL_Event& e) {
       std::string name = keyName(e.key.keysym.sym);
       if (name.empty()) break;
       bool down = e.type == SDL_KEYDOWN;
-      if (down) keysHeld_.insert(name);
+      if (down) {
+        keysHeld_.insert(name);
+        input.noteDevice(engine::InputDevice::Keyboard);
+      }
       else keysHeld_.erase(name);
       input.setKey(name, down);  // a key going down is also seen as pressed in the next frame
       break;
@@ -136,7 +147,12 @@ void InputFeed::update() {
     s.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     engine::applyGamepad(input, bindings, s, std::string(engine::kGamepadSource) + ":" + std::to_string(id));
     // Presses are told apart from holds for whoever waits for the next control (the controls list).
-    for (engine::PadControl c : engine::padControlsGoingDown(padStates_[id], s)) input.tapPad(engine::padControlName(c));
+    bool used = std::fabs(s.leftX) > kPadUsed || std::fabs(s.leftY) > kPadUsed;
+    for (engine::PadControl c : engine::padControlsGoingDown(padStates_[id], s)) {
+      input.tapPad(engine::padControlName(c));
+      used = true;
+    }
+    if (used) input.noteDevice(engine::InputDevice::Gamepad);
     padStates_[id] = s;
   }
 }

@@ -6,6 +6,8 @@
 
 #include "content/ui.h"
 #include "platform/canvas/canvas_system.h"
+#include "platform/canvas/input_bindings.h"
+#include "platform/canvas/on_screen_controls.h"
 #include "platform/core/class_info.h"
 #include "platform/canvas/sprite.h"
 #include "support/test_world.h"
@@ -296,6 +298,29 @@ TEST_F(CanvasTest, InputButtonHoldsItsButtonWhilePressed) {
   world->frame(1.0f / 60);
   EXPECT_FALSE(input.button("Jump"));
   EXPECT_TRUE(input.buttonUp("Jump"));
+}
+
+TEST_F(CanvasTest, AKeyHintShowsTheKeyBoundNowInShortForm) {
+  struct Case {
+    const char* action;
+    const char* shown;
+  };
+  for (Case c : {Case{"Attack1", "K"}, Case{"Sprint", "SHIFT"}, Case{"Jump", "SPACE"}, Case{"Fire", "F"}, Case{"Nothing", ""}}) {
+    engine::Text& text = content::makeText(root, c.action, "?");
+    text.gameObject().addComponent<engine::KeyHint>().action = c.action;
+    world->frame(1.0f / 60);
+    EXPECT_EQ(text.text, c.shown) << c.action;
+  }
+  // Rebinding shows the new key on the next frame.
+  engine::Text& text = content::makeText(root, "Rebound", "");
+  text.gameObject().addComponent<engine::KeyHint>().action = "Attack1";
+  engine::InputBindings& bindings = engine::bindingsOf(*world);
+  size_t entry = 0;
+  while (bindings.all()[entry].action != "Attack1") ++entry;
+  world->frame(1.0f / 60);
+  ASSERT_TRUE(bindings.bindKey(entry, "LeftControl"));
+  world->frame(1.0f / 60);
+  EXPECT_EQ(text.text, "CTRL");
 }
 
 TEST(RichText, SplitsRunsAtUnderstoodTags) {

@@ -6,6 +6,7 @@
 #include "menus/ControlsList.h"
 #include "state/saved_keys.h"
 #include "platform/canvas/canvas_system.h"
+#include "platform/canvas/on_screen_controls.h"
 #include "support/test_world.h"
 
 namespace {
@@ -163,6 +164,39 @@ TEST_F(InputFeedTest, TwoFingersHoldTheStickAndAButtonTogether) {
   finger(SDL_FINGERUP, 11, 170.0f / 1280, 450.0f / 720);
   frame();
   EXPECT_FLOAT_EQ(stick.vertical(), 0);
+}
+
+TEST_F(InputFeedTest, TheTouchControlsHideAtAKeyAndComeBackAtATouchThatLandsOnThem) {
+  engine::GameObject& group = content::makeGroup(*canvas, "Controls");
+  group.addComponent<engine::TouchControls>();
+  engine::InputButton& jump = content::makeInputButton(group, "Jump", "Jump", "JUMP", 130);  // bottom right
+  auto shown = [&] {
+    for (const engine::CanvasElement& e : canvasSystem->layout())
+      if (e.object == &jump.gameObject()) return true;
+    return false;
+  };
+  const float x = 1155.0f / 1280, y = 595.0f / 720;  // the button's centre
+  EXPECT_FALSE(shown()) << "nothing used yet: no touch controls";
+  finger(SDL_FINGERDOWN, 5, x, y);  // the first touch shows them and presses the button under it
+  frame();
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(jump.held());
+  key(SDLK_w, true);  // a key while the finger still holds the button
+  frame();
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(jump.held()) << "a hidden control holds nothing";
+  frame();
+  EXPECT_FALSE(world->input().button("Jump"));
+  finger(SDL_FINGERUP, 5, x, y);
+  key(SDLK_w, false);
+  mouse(SDL_MOUSEBUTTONDOWN, 1155, 595);  // a mouse press counts as a touch
+  frame();
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(jump.held());
+  mouse(SDL_MOUSEBUTTONUP, 1155, 595);
+  key(SDLK_w, true, true);  // a key's repeat is no new press
+  frame();
+  EXPECT_TRUE(shown());
 }
 
 }  // namespace

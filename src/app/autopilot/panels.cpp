@@ -20,6 +20,8 @@ bool pressButton(engine::World& world, engine::GameObject* control) {
   if (button && !button->interactable) return false;
   auto* canvas = world.system<engine::CanvasSystem>();
   if (!canvas) return false;
+  // It plays by touch: the on-screen controls show for it.
+  world.input().noteDevice(engine::InputDevice::Touch);
   for (const engine::CanvasElement& e : canvas->layout()) {
     if (e.object != control) continue;
     engine::Vec2 centre = e.toScreen.apply(e.rect.center());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/canvas/canvas_controls.h"
+#include "platform/canvas/on_screen_controls.h"
 
 namespace engine {
 
@@ -120,6 +121,7 @@ void layoutChildren(GameObject& parent, const Canvas& canvas, const Frame& frame
                     std::vector<CanvasElement>& out) {
   for (GameObject* child : parent.children()) {
     if (!child->activeInHierarchy() || child->isDestroyed()) continue;
+    if (const auto* touch = enabledComponent<TouchControls>(*child); touch && !touch->shown()) continue;
     Frame f = placeIn(*child, frame);
     addElement(*child, canvas, f, depth, out);
     layoutChildren(*child, canvas, f, depth + 1, out);
@@ -228,6 +230,8 @@ void CanvasSystem::drag(Pointer& p) {
 }
 
 void CanvasSystem::pointerDown(Vec2 screen, int pointerId) {
+  // Before the hit test, so that a touch on where the hidden on-screen controls sit lands on them.
+  world_.input().noteDevice(InputDevice::Touch);
   Pointer& p = pointer(pointerId);
   if (p.pressed) cancelPointer(pointerId);  // a down without its up: end the old press first
   p.position = screen;

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+/// What the player last used to play: the on-screen controls show only for touch.
+enum class InputDevice { Keyboard, Gamepad, Touch };
+
 /// Axes and buttons by name ("Horizontal", "Vertical"; "Fire", "Jump", "Sprint", "Up", "Down")
 /// and keyboard keys by name ("Right", "Left", "Escape", ...). Sources (the on-screen controls,
 /// the keyboard, a gamepad, the scenario driver) write raw states at any time; what a frame
@@ -49,6 +52,11 @@ class Input {
   /// Releases everything a source holds (a lost focus, a scene change).
   void releaseSource(std::string_view source);
 
+  /// The kind of device the player last pressed or moved; a touch or a mouse press counts as
+  /// touch, since both drive the on-screen controls. Keyboard until anything is used.
+  InputDevice lastDevice() const { return lastDevice_; }
+  void noteDevice(InputDevice device) { lastDevice_ = device; }
+
   /// Called by the engine as a frame begins.
   void beginFrame();
 
@@ -61,6 +69,7 @@ class Input {
   std::set<std::string, std::less<>> held_, down_, up_;
   std::set<std::string> rawKeys_, tapped_, keysHeld_, keysDown_;
   std::set<std::string> padsTapped_, padsDown_;
+  InputDevice lastDevice_ = InputDevice::Keyboard;
   bool covered_ = false;       // what the game sees now
   bool coverWanted_ = false;   // what the next frame will see
 };

@@ -1,7 +1,10 @@
 #include "platform/canvas/on_screen_controls.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "platform/canvas/input_bindings.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 
@@ -38,6 +41,46 @@ void InputButton::setHeld(bool held) {
   world().input().setButton(buttonName, held, source + ":" + buttonName);
 }
 
+bool TouchControls::shown() const { return world().input().lastDevice() == InputDevice::Touch; }
+
+void TouchControls::update() {
+  bool now = shown();
+  if (wasShown_ && !now) {
+    // Hidden under a held finger: nothing stays pressed or pushed.
+    std::vector<GameObject*> stack{&gameObject()};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (auto* stick = o->getComponent<Joystick>()) stick->release();
+      if (auto* button = o->getComponent<InputButton>()) button->release();
+      for (GameObject* child : o->children()) stack.push_back(child);
+    }
+  }
+  wasShown_ = now;
+}
+
+std::string keyCaption(std::string_view key) {
+  static const std::pair<std::string_view, std::string_view> kShort[] = {
+      {"LeftShift", "SHIFT"}, {"RightShift", "SHIFT"}, {"LeftControl", "CTRL"}, {"RightControl", "CTRL"},
+      {"Space", "SPACE"},     {"Return", "ENTER"},     {"Backspace", "BKSP"},   {"Tab", "TAB"},
+      {"Up", "UP"},           {"Down", "DOWN"},        {"Left", "LEFT"},        {"Right", "RIGHT"}};
+  for (auto [name, caption] : kShort)
+    if (key == name) return std::string(caption);
+  return std::string(key);
+}
+
+void KeyHint::refresh() {
+  auto* text = getComponent<Text>();
+  if (!text) return;
+  std::string caption;
+  for (const InputBinding& b : bindingsOf(world()).all())
+    if (b.action == action && b.direction == 0 && !b.keys.empty()) {
+      caption = keyCaption(b.keys.front());
+      break;
+    }
+  if (text->text != caption) text->text = caption;
+}
+
 namespace {
 
 const Registration<Joystick> kJoystick([] {
@@ -55,6 +98,10 @@ const Registration<InputButton> kInputButton([] {
       .field("buttonName", &InputButton::buttonName)
       .field("source", &InputButton::source)
       .build();
+});
+const Registration<TouchControls> kTouchControls([] { return ClassBuilder<TouchControls>("TouchControls").build(); });
+const Registration<KeyHint> kKeyHint([] {
+  return ClassBuilder<KeyHint>("KeyHint").field("action", &KeyHint::action).build();
 });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/canvas/canvas.h"
 
@@ -28,10 +29,11 @@ class Joystick : public Component {
   void onPointerDrag(const PointerEvent& event) override;
   void onPointerUp() override { release(); }
   void onDisable() override { release(); }
+  /// Back to the centre: the axes read 0.
+  void release() { feed(0, 0); }
 
  private:
   void feed(float x, float y);
-  void release() { feed(0, 0); }
   float x_ = 0, y_ = 0;
   float travel_ = 0;  // reference pixels of the last drag's radius, for the knob
 };
@@ -49,10 +51,40 @@ class InputButton : public Component {
   void onPointerDown() override { setHeld(true); }
   void onPointerUp() override { setHeld(false); }
   void onDisable() override { setHeld(false); }
+  void release() { setHeld(false); }
 
  private:
   void setHeld(bool held);
   bool held_ = false;
 };
+
+/// On the object that holds the on-screen controls: they show, and take pointers, only while
+/// the player plays by touch (or the mouse). Keys or a gamepad hide them, and what they held
+/// lets go; the next touch brings them back, and lands on them.
+class TouchControls : public Component {
+ public:
+  bool shown() const;
+
+  void update() override;
+
+ private:
+  bool wasShown_ = true;
+};
+
+/// On a control's label: shows the key that the bindings give `action` now (the first one),
+/// so a rebound key shows at once.
+class KeyHint : public Component {
+ public:
+  std::string action;  // an input button name ("Jump", "Attack1", ...)
+
+  void start() override { refresh(); }
+  void update() override { refresh(); }
+
+ private:
+  void refresh();
+};
+
+/// How a key name reads on a small label: "LeftShift" as "SHIFT", "Space" as "SPACE".
+std::string keyCaption(std::string_view key);
 
 }  // namespace engine
