@@ -5,6 +5,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "support/level_hud_world.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -65,6 +66,24 @@ TEST(LevelHudLayout, TheEnergyAndPointsBarsSayWhatTheyAre) {
       EXPECT_FALSE(meet(caption, value));
     }
   }
+}
+
+TEST(LevelHudLayout, AMealNoticeShowsInTheOneBannerUnderTheLevelCounter) {
+  auto world = levelWithHud(2);
+  engine::GameObject* meals = world->find("Canvas/Meals", true);
+  ASSERT_NE(meals, nullptr);
+  engine::GameObject* notice = nullptr;
+  for (engine::GameObject* child : meals->children())
+    if (auto* text = child->getComponent<engine::Text>(); child->name != "Banner" && text && text->text == "A PERSON EATEN")
+      notice = child;
+  ASSERT_NE(notice, nullptr);
+  notice->setActive(true);  // as a meal shows it
+  testing_support::run(*world, 2);
+  EXPECT_FALSE(notice->activeSelf());
+  EXPECT_EQ(textOf(*world, "Canvas/Meals/Banner"), "A PERSON EATEN");
+  engine::Rect banner = screenRect(*world, "Canvas/Meals/Banner");
+  ASSERT_GT(banner.width, 0);
+  EXPECT_FALSE(meet(banner, screenRect(*world, "Canvas/LevelBox")));
 }
 
 }  // namespace
