@@ -27,16 +27,17 @@ TEST(SelectionLayout, TitlesNamesCoinsAndButtonsNeverOverlap) {
   struct Screen {
     float width, height;
   };
-  for (Kind kind : {Kind::Dino, Kind::Gorilla, Kind::Snake})
+  // No kind chosen opens the kind panel; each kind opens its animal screen.
+  for (int kind : {-1, 0, 1, 2})
     for (Screen screen : {Screen{1280, 720}, Screen{1280, 800}, Screen{1024, 768}, Screen{2340, 1080}}) {
-      SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + " on " + std::to_string(int(screen.width)) +
+      SCOPED_TRACE("kind " + std::to_string(kind) + " on " + std::to_string(int(screen.width)) +
                    "x" + std::to_string(int(screen.height)));
       auto world = std::make_unique<engine::World>(std::make_unique<engine::MemoryStore>(), content::sceneCatalogue());
       world->addSystem(std::make_unique<engine::TweenSystem>());
       engine::installAudio(*world, true);
       auto& canvas = world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
       canvas.setScreenSize(screen.width, screen.height);
-      for (Kind k : {Kind::Dino, Kind::Gorilla, Kind::Snake}) world->store().setInt(keys::modeFlag(k), k == kind);
+      for (Kind k : {Kind::Dino, Kind::Gorilla, Kind::Snake}) world->store().setInt(keys::modeFlag(k), static_cast<int>(k) == kind);
       world->loadScene("Player_Selection_ZR");
       testing_support::runSeconds(*world, 3);  // past the entrance motion
       struct Shown {
@@ -47,7 +48,7 @@ TEST(SelectionLayout, TitlesNamesCoinsAndButtonsNeverOverlap) {
       for (const engine::CanvasElement& e : canvas.layout())
         for (const char* name : names)
           if (e.object->name == name) shown.push_back({name, e.bounds()});
-      EXPECT_GE(shown.size(), 8u);
+      EXPECT_GE(shown.size(), kind < 0 ? 3u : 8u);
       for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
           EXPECT_FALSE(meet(shown[i].rect, shown[j].rect)) << shown[i].name << " meets " << shown[j].name;
