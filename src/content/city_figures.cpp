@@ -16,6 +16,7 @@
 #include "content/ui.h"
 #include "platform/graphics/animal_pose.h"
 #include "platform/graphics/animator.h"
+#include "platform/canvas/banner_queue.h"
 #include "platform/canvas/minimap.h"
 #include "platform/graphics/mesh_renderer.h"
 
@@ -80,8 +81,13 @@ void warnOfGuards(engine::World& world, GuardAlert& alert) {
 
 void wireMeals(engine::World& world, GameObject& canvas) {
   // One notice per name that can be eaten: the herd's count as animals, the walkers' as people.
+  // The notices themselves stay hidden: the group's queue shows them one at a time in its banner.
   GameObject& notices = makeGroup(canvas, "Meals");
   place(notices, kTop, {0, -140}, {600, 60});
+  engine::Text& banner = makeText(notices, "Banner", "", 34);
+  place(banner, kCenter, {0, 0}, {600, 60});
+  banner.bold = true;
+  notices.addComponent<engine::BannerQueue>().display = &banner;
   std::vector<engine::Ref<GameObject>> animals, people;
   auto notice = [&](const GameObject& victim, const char* text, std::vector<engine::Ref<GameObject>>& list) {
     for (auto& n : list)

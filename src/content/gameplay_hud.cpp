@@ -82,16 +82,19 @@ std::optional<std::string> loadLevelHud(engine::World& world, const std::string&
     const char* panel;
     const char* button;
     bool escape = false;
+    bool space = false;
   };
-  const Key keys[] = {{"Panels/StatementPanel", "Panels/StatementPanel/Box/Start"},
-                      {"Panels/PlayButton", "Panels/PlayButton"},
+  // In the order the file draws them: the mission panel covers the play button until its start
+  // is pressed, so that one control at a time asks to be pressed.
+  const Key keys[] = {{"Panels/PlayButton", "Panels/PlayButton", false, true},
+                      {"Panels/StatementPanel", "Panels/StatementPanel/Box/Start", false, true},
                       {"Panels/PausePanel", "Panels/PausePanel/Box/Resume", true},
                       {"Panels/CompletePanel", "Panels/CompletePanel/Box/Next"},
                       {"Panels/FailedPanel", "Panels/FailedPanel/Box/Restart"},
                       {"Panels/Rate", "Panels/Rate/Box/RateNow"},
                       {"Panels/CAdd", "Panels/CAdd/Box/Close"}};
   std::vector<PanelKeys::Panel> panels;
-  for (const Key& k : keys) panels.push_back({&parts.object(k.panel), parts.get<engine::Button>(k.button, "Button"), k.escape});
+  for (const Key& k : keys) panels.push_back({&parts.object(k.panel), parts.get<engine::Button>(k.button, "Button"), k.escape, k.space});
   if (!parts.problem.empty()) return parts.problem;
 
   hud.canvas = &parts.object("Canvas");

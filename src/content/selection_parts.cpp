@@ -32,7 +32,8 @@ void addEntranceMotion(const EntranceMotion& motion) {
 }
 
 engine::Text& makeTitle(GameObject& parent, std::string text) {
-  return bold(makeLabel(parent, "Title", std::move(text), 52, kTop, {0, -28}, {700, 76}));
+  // Narrow enough to leave the back button and the coin counter clear down to a 4:3 screen.
+  return bold(makeLabel(parent, "Title", std::move(text), 44, kTop, {0, -30}, {560, 70}));
 }
 
 engine::Button& makeIconButton(GameObject& parent, std::string name, const char* sprite, Vec2 anchor, Vec2 offset,

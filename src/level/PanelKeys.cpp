@@ -23,7 +23,8 @@ void PanelKeys::update() {
     if (!top && usable(pause.get())) pause->click();
     else if (top && top->escape && usable(top->main.get())) top->main->click();
   }
-  if (input.keyDown("Return") && top && usable(top->main.get())) top->main->click();
+  if (!top || !usable(top->main.get())) return;
+  if (input.keyDown("Return") || (top->space && input.keyDown("Space"))) top->main->click();
 }
 
 namespace {

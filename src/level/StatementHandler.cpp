@@ -1,5 +1,7 @@
 #include "level/StatementHandler.h"
 
+#include <algorithm>
+
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
@@ -37,8 +39,21 @@ void StatementHandler::start() {
   for (keys::Kind kind : level::kKinds) {
     if (!level::kindOn(w, kind)) continue;
     mission1 = statementFor(level::currentLevel(w, kind), level::challengeMode(w));
-    StartMissionMessage(kTypingStep, mission1);
+    showWhole(mission1);
   }
+}
+
+void StatementHandler::showWhole(const std::string& str) {
+  // The panel opens with the statement already written: the player reads it and starts at once,
+  // and the typing state ends where a finished typing routine leaves it.
+  stopAllRoutines();
+  if (missionTextMesh) {
+    missionTextMesh->gameObject().setActive(true);
+    missionTextMesh->text += mission1.substr(0, std::min(str.size(), mission1.size()));
+  }
+  l = static_cast<int>(str.size());
+  isMissionTyping = true;
+  invoke("DeActiveUIlable", 2);
 }
 
 void StatementHandler::startMission() {

@@ -6,8 +6,9 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
-// The mission panel of a level: types the level's statement one character at a time while the
-// game controls stay hidden, until the player presses start.
+// The mission panel of a level: shows the level's statement, written out whole when the panel
+// opens, while the game controls stay hidden, until the player presses start. A statement can
+// also be typed one character at a time through `StartMissionMessage`.
 class StatementHandler : public engine::Component {
  public:
   engine::Ref<engine::GameObject> statementPanel;  // shown at level start
@@ -34,6 +35,8 @@ class StatementHandler : public engine::Component {
   static std::string statementFor(int level, bool challenge);
 
  private:
+  /// Writes `str` (its characters from `mission1`) at once and marks the typing done.
+  void showWhole(const std::string& str);
   engine::Routine typing(float showtime, std::string str);
   engine::Routine typingSecond();
 };

@@ -10,6 +10,7 @@
 
 #include "platform/canvas/canvas.h"
 #include "render/gl_clock.h"
+#include "render/overlay_place.h"
 
 namespace render {
 
@@ -114,9 +115,12 @@ int CanvasDrawer::draw(engine::World& world, int width, int height, float dt, co
 
   if (!overlay.empty()) {
     ImFont* f = font(18, false);
-    ImVec2 size = f->CalcTextSizeA(18, FLT_MAX, 0, overlay.c_str());
-    dl.AddRectFilled({4, 4}, {12 + size.x, 10 + size.y}, IM_COL32(0, 0, 0, 150), 4);
-    dl.AddText(f, 18, {8, 7}, IM_COL32(255, 255, 255, 255), overlay.c_str());
+    ImVec2 text = f->CalcTextSizeA(18, FLT_MAX, 0, overlay.c_str());
+    // Kept off the HUD's own controls, so that the statistics never hide the coins or a button.
+    engine::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    engine::Rect box = overlayPlace(screen, {text.x + 8, text.y + 6}, shownRects(*elements, screen));
+    dl.AddRectFilled({box.x, box.y}, {box.x + box.width, box.y + box.height}, IM_COL32(0, 0, 0, 150), 4);
+    dl.AddText(f, 18, {box.x + 4, box.y + 3}, IM_COL32(255, 255, 255, 255), overlay.c_str());
   }
 
   ImGui::Render();

@@ -1,4 +1,4 @@
-// The mission statement: chosen by kind, mode and level, typed one character every 0.1 s.
+// The mission statement: chosen by kind, mode and level, written whole when the panel shows.
 #include <gtest/gtest.h>
 
 #include "level_rig.h"
@@ -20,13 +20,30 @@ TEST(Statement, EachLevelAndModeHasItsStatement) {
     EXPECT_EQ(StatementHandler::statementFor(c.level, c.challenge), c.text) << c.level;
 }
 
-TEST(Statement, IsFullyTypedAfterItsLengthTimesATenthOfASecond) {
+TEST(Statement, IsWrittenWholeWhenThePanelShows) {
+  LevelRig rig({keys::Kind::Dino, 1});
+  rig.frames(1, 0.01f);
+  EXPECT_EQ(rig.statement->mission1, "EAT 2 ANIMALS.");
+  EXPECT_EQ(rig.statement->missionTextMesh->text, "EAT 2 ANIMALS.");
+  EXPECT_TRUE(rig.statement->isMissionTyping);
+  EXPECT_TRUE(rig.shown("StatementPanel"));
+  EXPECT_FALSE(rig.shown("UI/Controls"));
+  // Nothing more is typed while time stands behind the play button, nor after it.
+  rig.seconds(3, 0.01f);
+  rig.manager->StartGame();
+  rig.seconds(3, 0.01f);
+  EXPECT_EQ(rig.statement->missionTextMesh->text, "EAT 2 ANIMALS.");
+}
+
+TEST(Statement, TypingOnRequestAddsACharacterEachTenthOfASecond) {
   // No game-flow manager: time runs from the start.
   LevelRig rig({keys::Kind::Gorilla, 4, false}, false);
   rig.frames(1, 0.01f);
   const std::string full = "Go and Destroy the City.";
-  EXPECT_EQ(rig.statement->mission1, full);
-  EXPECT_FALSE(rig.shown("UI/Controls"));
+  rig.statement->missionTextMesh->text.clear();
+  rig.statement->l = 0;
+  rig.statement->StartMissionMessage(0.1f, full);
+  EXPECT_FALSE(rig.statement->isMissionTyping);
   rig.seconds(2.35f, 0.01f);
   EXPECT_EQ(rig.statement->missionTextMesh->text, full.substr(0, 23));
   rig.seconds(0.1f, 0.01f);
@@ -35,24 +52,14 @@ TEST(Statement, IsFullyTypedAfterItsLengthTimesATenthOfASecond) {
   EXPECT_TRUE(rig.statement->isMissionTyping);
 }
 
-TEST(Statement, StartMissionCutsTheTypingShortAndBringsTheControls) {
+TEST(Statement, StartMissionHidesThePanelAndBringsTheControls) {
   LevelRig rig({keys::Kind::Dino, 2}, false);
   rig.seconds(0.55f, 0.01f);
   rig.statement->startMission();
   rig.seconds(3, 0.01f);
-  EXPECT_EQ(rig.statement->missionTextMesh->text, "EAT 2");
+  EXPECT_EQ(rig.statement->missionTextMesh->text, "EAT 2 PEOPLE.");
   EXPECT_FALSE(rig.shown("StatementPanel"));
   EXPECT_TRUE(rig.shown("UI/Controls"));
-}
-
-TEST(Statement, TimeStandsStillBehindThePlayButton) {
-  LevelRig rig({keys::Kind::Dino, 1});
-  rig.seconds(3, 0.01f);
-  EXPECT_EQ(rig.statement->missionTextMesh->text, "EAT 2");  // 0.5 s of typing before the gate
-  EXPECT_TRUE(rig.shown("UI/PlayButton"));
-  rig.manager->StartGame();
-  rig.seconds(1, 0.01f);
-  EXPECT_EQ(rig.statement->missionTextMesh->text, "EAT 2 ANIMALS.");
 }
 
 TEST(Statement, TheInfoButtonWritesTheWholeStatementAtOnce) {

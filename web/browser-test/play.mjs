@@ -237,9 +237,9 @@ try {
   const [loadFrame, loadStep] = (await ask(page, 'stomptown_worst_frames')).split(' ').map(Number);
   figures.worstLoadFrameMs = loadFrame;
   figures.worstLoadStepMs = loadStep;
-  await tap(page, 'Panels/PlayButton');
   await waitFor('the mission panel', () => control(page, 'Panels/StatementPanel/Box/Start'));
   await tap(page, 'Panels/StatementPanel/Box/Start');
+  await tap(page, 'Panels/PlayButton');
 
   // Two fingers at once: one pushes the stick to the right, the other holds the attack button.
   const stick = await waitFor('the stick', () => control(page, 'Canvas/Controls/Joystick'));

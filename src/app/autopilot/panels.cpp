@@ -42,12 +42,13 @@ PanelState drivePanels(engine::World& world) {
     pressButton(world, world.find("SampleAd/Backdrop/Close"));
     return PanelState::Pressed;
   }
-  if (shown(world, "Panels/PlayButton")) {
-    pressButton(world, world.find("Panels/PlayButton"));
-    return PanelState::Pressed;
-  }
+  // The mission panel covers the play button: its start comes first.
   if (shown(world, "Panels/StatementPanel")) {
     pressButton(world, world.find("Panels/StatementPanel/Box/Start"));
+    return PanelState::Pressed;
+  }
+  if (shown(world, "Panels/PlayButton")) {
+    pressButton(world, world.find("Panels/PlayButton"));
     return PanelState::Pressed;
   }
   if (shown(world, "Panels/PausePanel")) {
