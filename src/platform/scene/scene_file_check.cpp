@@ -19,7 +19,8 @@ class Checker {
  public:
   explicit Checker(Document& doc) : doc_(doc) {}
 
-  void run(const Json& root) {
+  /// The file's header and its templates; the objects follow with readObjectAt, one a call.
+  void begin(const Json& root) {
     expect(root.is_object(), root, "", "an object at the top");
     onlyKeys(root, "", {"version", "templates", "objects"});
     const Json& version = need(root, "", "version");
@@ -31,9 +32,20 @@ class Checker {
     for (size_t i = 0; i < doc_.templates.size(); ++i)
       if (!templates_.emplace(doc_.templates[i].name, &doc_.templates[i]).second)
         fail("/templates/" + std::to_string(i), "a second template called " + inQuotes(doc_.templates[i].name));
-    if (auto it = root.find("objects"); it != root.end()) readList(*it, "/objects", doc_.objects, false, 1);
-    resolve();
+    if (auto it = root.find("objects"); it != root.end()) {
+      startList(*it, "/objects", doc_.objects);
+      objects = &*it;
+    }
   }
+
+  /// The top-level objects once begin has run; null when the file has none.
+  const Json* objects = nullptr;
+
+  /// Reads the top-level object `i` of `objects`.
+  void readObjectAt(size_t i) { readEntry(*objects, "/objects", doc_.objects, i, false, 1); }
+
+  /// Resolves the references once every object is read.
+  void finish() { resolve(); }
 
   /// The object at `path` of the file, or null.
   const ObjectEntry* lookUp(std::string_view path) { return findObject(path); }
@@ -59,17 +71,24 @@ class Checker {
 
   /// The objects of a list at `depth` (1 for the file's top-level lists).
   void readList(const Json& list, const std::string& at, std::vector<ObjectEntry>& out, bool templates, int depth) {
+    startList(list, at, out);
+    for (size_t i = 0; i < list.size(); ++i) readEntry(list, at, out, i, templates, depth);
+  }
+
+  void startList(const Json& list, const std::string& at, std::vector<ObjectEntry>& out) {
     expect(list.is_array(), list, at, "a list of objects");
     out.reserve(list.size());  // entries are pointed at once read: no reallocation
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string entry = at + "/" + std::to_string(i);
-      // Checked before the entry is read: building, linking and freeing an object each recurse
-      // into its children, and a file the size of a real city must stay quick to refuse.
-      if (depth > kMaxSceneFileDepth)
-        fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
-      if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
-      readObject(list[i], entry, out.emplace_back(), templates, depth);
-    }
+  }
+
+  void readEntry(const Json& list, const std::string& at, std::vector<ObjectEntry>& out, size_t i, bool templates,
+                 int depth) {
+    std::string entry = at + "/" + std::to_string(i);
+    // Checked before the entry is read: building, linking and freeing an object each recurse
+    // into its children, and a file the size of a real city must stay quick to refuse.
+    if (depth > kMaxSceneFileDepth)
+      fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
+    if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
+    readObject(list[i], entry, out.emplace_back(), templates, depth);
   }
 
   void readObject(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate, int depth) {
@@ -302,22 +321,66 @@ class Checker {
 
 }  // namespace
 
+struct Checking::Parts {
+  Json root;
+  Placed placed;
+  std::unique_ptr<Checker> checker;
+  size_t next = 0;  // the next top-level object to read
+};
+
+Checking::Checking(std::string text, std::string file, std::vector<std::string> lookedUp)
+    : text_(std::move(text)), file_(std::move(file)), lookedUp_(std::move(lookedUp)), parts_(std::make_unique<Parts>()) {}
+
+Checking::~Checking() = default;
+
+bool Checking::stepOnce() {
+  if (stage_ == Stage::Done) return true;
+  try {
+    switch (stage_) {
+      case Stage::Parse:
+        if ((error = parseJson(text_, file_, parts_->root))) break;
+        text_ = {};
+        stage_ = Stage::Place;
+        return false;
+      case Stage::Place:
+        if ((error = placeScenes(parts_->root, file_, parts_->placed))) break;
+        stage_ = Stage::Begin;
+        return false;
+      case Stage::Begin:
+        parts_->checker = std::make_unique<Checker>(doc);
+        parts_->checker->begin(parts_->root);
+        stage_ = Stage::Objects;
+        return false;
+      case Stage::Objects: {
+        const Json* objects = parts_->checker->objects;
+        if (objects && parts_->next < objects->size()) {
+          parts_->checker->readObjectAt(parts_->next++);
+          return false;
+        }
+        parts_->checker->finish();
+        for (const std::string& path : lookedUp_)
+          if (!parts_->checker->lookUp(path)) fail("", "no object " + inQuotes(path) + ", which the game looks up");
+        break;
+      }
+      case Stage::Done:
+        break;
+    }
+  } catch (const Fault& f) {
+    error = parts_->placed.where(file_, f.entry, f.problem);
+  }
+  if (error) doc = {};
+  stage_ = Stage::Done;
+  parts_.reset();  // the JSON and the checker's look-ups are no longer needed
+  return true;
+}
+
 std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out,
                                     const std::vector<std::string>& lookedUp) {
-  Json root;
-  if (auto error = parseJson(text, file, root)) return error;
-  Placed placed;
-  if (auto error = placeScenes(root, file, placed)) return error;
-  try {
-    Checker checker(out);
-    checker.run(root);
-    for (const std::string& path : lookedUp)
-      if (!checker.lookUp(path)) fail("", "no object " + inQuotes(path) + ", which the game looks up");
-  } catch (const Fault& f) {
-    out = {};
-    return placed.where(file, f.entry, f.problem);
+  Checking checking{std::string(text), file, lookedUp};
+  while (!checking.stepOnce()) {
   }
-  return std::nullopt;
+  out = std::move(checking.doc);
+  return std::move(checking.error);
 }
 
 }  // namespace engine::scene_file
