@@ -48,7 +48,15 @@ TEST(SceneSlices, AFilePreparedPieceByPieceBuildsWhatLoadingItAtOnceBuilds) {
 
   engine::SceneFilePreparation prepared(file);
   int pieces = 1;
-  while (!prepared.stepOnce()) ++pieces;
+  float progress = prepared.progress();
+  EXPECT_EQ(progress, 0);
+  while (!prepared.stepOnce()) {
+    ++pieces;
+    // For the loading bar: it climbs and never goes back.
+    EXPECT_GE(prepared.progress(), progress);
+    progress = prepared.progress();
+  }
+  EXPECT_EQ(prepared.progress(), 1);
   // The read, the parse, the placed templates, the header, one piece a top-level object, the references.
   EXPECT_GT(pieces, 10);
   EXPECT_TRUE(prepared.done());

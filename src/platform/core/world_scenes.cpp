@@ -28,6 +28,9 @@ void World::pollLoads() {
       if (load->slices_->step(loadSlice_)) {
         load->result_ = std::move(load->slices_);
         load->prepared_ = true;
+      } else {
+        // Short of 0.9, which tells that the scene is ready.
+        load->progress_ = std::min(0.89f, 0.9f * load->slices_->progress());
       }
     } else if (load->work_.valid()) {
       if (!backgroundLoading_ || load->work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {

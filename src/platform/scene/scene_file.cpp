@@ -144,6 +144,11 @@ bool SceneFilePreparation::step(double budget) {
   return true;
 }
 
+float SceneFilePreparation::progress() const {
+  if (done()) return 1;
+  return checking_ ? checking_->progress() : 0;
+}
+
 bool SceneFilePreparation::done() const { return error_ || (checking_ && checking_->done()); }
 
 SceneFileLoad buildSceneFile(World& world, SceneFilePreparation& prepared) {

@@ -96,6 +96,7 @@ class SceneFilePreparation final : public ScenePreparation {
   bool stepOnce();
   bool step(double budget) override;
   bool done() const;
+  float progress() const override;
   const std::string& path() const { return path_; }
 
  private:

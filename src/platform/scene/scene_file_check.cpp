@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -332,6 +333,13 @@ Checking::Checking(std::string text, std::string file, std::vector<std::string> 
     : text_(std::move(text)), file_(std::move(file)), lookedUp_(std::move(lookedUp)), parts_(std::make_unique<Parts>()) {}
 
 Checking::~Checking() = default;
+
+float Checking::progress() const {
+  if (stage_ == Stage::Done) return 1;
+  if (stage_ != Stage::Objects || !parts_->checker || !parts_->checker->objects) return stage_ == Stage::Parse ? 0 : 1.0f / 3;
+  const size_t all = parts_->checker->objects->size();
+  return (1 + 2 * static_cast<float>(parts_->next) / static_cast<float>(std::max<size_t>(all, 1))) / 3;
+}
 
 bool Checking::stepOnce() {
   if (stage_ == Stage::Done) return true;

@@ -62,6 +62,8 @@ class Checking {
   /// Does the next piece; true once all is done (`error` then tells whether the file failed).
   bool stepOnce();
   bool done() const { return stage_ == Stage::Done; }
+  /// About how much is done, 0 to 1: the parse counts for a third, the objects for the rest.
+  float progress() const;
   Document doc;  // what was read; empty when `error` is set
   std::optional<SceneFileError> error;
 

@@ -19,6 +19,8 @@ class ScenePreparation {
   virtual ~ScenePreparation() = default;
   /// Does some of the work, about `budget` seconds of it (at least one piece); true once all is done.
   virtual bool step(double budget) = 0;
+  /// How much of the work is done, 0 to 1, for a loading bar.
+  virtual float progress() const { return 0; }
 };
 
 /// One scene of the build order: how to make its content.
