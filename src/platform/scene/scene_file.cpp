@@ -98,10 +98,27 @@ SceneFileLoad buildDocument(World& world, Document& doc) {
 std::optional<SceneFileError> readText(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return SceneFileError{path, {}, "cannot open the file"};
-  std::ostringstream text;
-  text << in.rdbuf();
+  // In one read where the size is known (a city's file is read in a browser frame).
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0 && in) {
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), size);
+    if (in.gcount() == size) return std::nullopt;
+    if (in.bad()) return SceneFileError{path, {}, "cannot read the file"};
+    out.resize(static_cast<size_t>(in.gcount()));
+    in.clear();
+  } else {
+    out.clear();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+  }
+  // The size was unknown or the file changed: the rest as it comes.
+  std::ostringstream rest;
+  rest << in.rdbuf();
   if (in.bad()) return SceneFileError{path, {}, "cannot read the file"};
-  out = std::move(text).str();
+  out += std::move(rest).str();
   return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ class Checker {
  public:
   explicit Checker(Document& doc) : doc_(doc) {}
 
-  /// The file's header and its templates; the objects follow with readObjectAt, one a call.
+  /// The file's header and its templates; the objects follow with readNextObject, one a call.
   void begin(const Json& root) {
     expect(root.is_object(), root, "", "an object at the top");
     onlyKeys(root, "", {"version", "templates", "objects"});
@@ -36,14 +36,34 @@ class Checker {
     if (auto it = root.find("objects"); it != root.end()) {
       startList(*it, "/objects", doc_.objects);
       objects = &*it;
+      open_.push_back({objects, "/objects", &doc_.objects, 0, 1});
     }
   }
 
   /// The top-level objects once begin has run; null when the file has none.
   const Json* objects = nullptr;
+  /// How many of them were begun.
+  size_t objectsBegun() const { return open_.empty() ? (objects ? objects->size() : 0) : open_.front().next; }
 
-  /// Reads the top-level object `i` of `objects`.
-  void readObjectAt(size_t i) { readEntry(*objects, "/objects", doc_.objects, i, false, 1); }
+  /// Reads the next object in the order readList takes them (an object, then its children): its
+  /// own values and components, not its children. False once every object is read.
+  bool readNextObject() {
+    while (!open_.empty() && open_.back().next == open_.back().list->size()) open_.pop_back();
+    if (open_.empty()) return false;
+    OpenList& top = open_.back();
+    size_t i = top.next++;
+    std::string entry = top.at + "/" + std::to_string(i);
+    int depth = top.depth;
+    if (depth > kMaxSceneFileDepth)
+      fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
+    if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
+    ObjectEntry& o = top.out->emplace_back();
+    if (const Json* children = readOwn((*top.list)[i], entry, o, false, depth)) {
+      startList(*children, entry + "/children", o.children);
+      open_.push_back({children, entry + "/children", &o.children, 0, depth + 1});  // `top` is gone now
+    }
+    return true;
+  }
 
   /// Resolves the references once every object is read.
   void finish() { resolve(); }
@@ -93,6 +113,12 @@ class Checker {
   }
 
   void readObject(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate, int depth) {
+    if (const Json* children = readOwn(j, at, o, inTemplate, depth))
+      readList(*children, at + "/children", o.children, inTemplate, depth + 1);
+  }
+
+  /// An object's own values and components; its children's list, if it has one, is left to the caller.
+  const Json* readOwn(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate, int depth) {
     expect(j.is_object(), j, at, "an object");
     onlyKeys(j, at, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
                      "template"});
@@ -130,7 +156,8 @@ class Checker {
       for (size_t i = 0; i < it->size(); ++i)
         readComponent((*it)[i], at + "/components/" + std::to_string(i), o.components.emplace_back(), inTemplate);
     }
-    if (auto it = j.find("children"); it != j.end()) readList(*it, at + "/children", o.children, inTemplate, depth + 1);
+    if (auto it = j.find("children"); it != j.end()) return &*it;
+    return nullptr;
   }
 
   void readComponent(const Json& j, const std::string& at, ComponentEntry& c, bool inTemplate) {
@@ -317,6 +344,14 @@ class Checker {
   std::vector<PendingBinding> bindings_;
   std::map<std::string, const ObjectEntry*, std::less<>> templates_;  // by name, once all are read
   std::unordered_map<const std::vector<ObjectEntry>*, std::unordered_map<std::string_view, const ObjectEntry*>> levels_;
+  struct OpenList {
+    const Json* list;
+    std::string at;
+    std::vector<ObjectEntry>* out;
+    size_t next;  // the next entry to read
+    int depth;
+  };
+  std::vector<OpenList> open_;  // the object lists being read by readNextObject, the top-level one first
   long long objects_ = 0;  // made by what was read so far: templates, children and copies included
 };
 
@@ -326,7 +361,6 @@ struct Checking::Parts {
   Json root;
   Placed placed;
   std::unique_ptr<Checker> checker;
-  size_t next = 0;  // the next top-level object to read
 };
 
 Checking::Checking(std::string text, std::string file, std::vector<std::string> lookedUp)
@@ -338,7 +372,7 @@ float Checking::progress() const {
   if (stage_ == Stage::Done) return 1;
   if (stage_ != Stage::Objects || !parts_->checker || !parts_->checker->objects) return stage_ == Stage::Parse ? 0 : 1.0f / 3;
   const size_t all = parts_->checker->objects->size();
-  return (1 + 2 * static_cast<float>(parts_->next) / static_cast<float>(std::max<size_t>(all, 1))) / 3;
+  return (1 + 2 * static_cast<float>(parts_->checker->objectsBegun()) / static_cast<float>(std::max<size_t>(all, 1))) / 3;
 }
 
 bool Checking::stepOnce() {
@@ -360,11 +394,7 @@ bool Checking::stepOnce() {
         stage_ = Stage::Objects;
         return false;
       case Stage::Objects: {
-        const Json* objects = parts_->checker->objects;
-        if (objects && parts_->next < objects->size()) {
-          parts_->checker->readObjectAt(parts_->next++);
-          return false;
-        }
+        if (parts_->checker->readNextObject()) return false;
         parts_->checker->finish();
         for (const std::string& path : lookedUp_)
           if (!parts_->checker->lookUp(path)) fail("", "no object " + inQuotes(path) + ", which the game looks up");
