@@ -16,6 +16,7 @@
 #include "content/meshes.h"
 #include "platform/core/assets.h"
 #include "platform/core/world.h"
+#include "platform/navigation/navigation.h"
 #include "platform/scene/scene_file.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -116,11 +117,13 @@ std::unique_ptr<engine::World> makeGame() {
 
 TEST(SceneSlices, ACityLoadedOverFramesIsTheCityLoadedAtOnce) {
   std::string whole;
+  engine::Navigation::Counts wholeNavmesh;
   {
     // Gone before the other is made: the two worlds' minimaps would share the sprite library.
     auto atOnce = makeGame();
     ASSERT_TRUE(atOnce->loadScene("ENV1"));
     whole = sceneDump(*atOnce);
+    wholeNavmesh = atOnce->system<engine::Navigation>()->counts();
   }
 
   auto sliced = makeGame();
@@ -137,6 +140,19 @@ TEST(SceneSlices, ACityLoadedOverFramesIsTheCityLoadedAtOnce) {
   EXPECT_GT(frames, 1);
   EXPECT_EQ(sliced->activeSceneName(), "ENV1");
   EXPECT_EQ(firstDifference(whole, sceneDump(*sliced)), "");
+
+  // The navmesh is taken from the baked file over the frames that follow.
+  while (sliced->settling() && frames < 100000) {
+    sliced->frame(0);
+    ++frames;
+  }
+  engine::Navigation::Counts navmesh = sliced->system<engine::Navigation>()->counts();
+  EXPECT_TRUE(wholeNavmesh.fromBakedFile);
+  EXPECT_TRUE(navmesh.fromBakedFile);
+  EXPECT_GT(navmesh.polygons, 0);
+  EXPECT_EQ(navmesh.tiles, wholeNavmesh.tiles);
+  EXPECT_EQ(navmesh.polygons, wholeNavmesh.polygons);
+  EXPECT_EQ(navmesh.obstacles, wholeNavmesh.obstacles);
 }
 
 }  // namespace
