@@ -156,7 +156,15 @@ std::string navmeshFile(int cityNumber) {
   return file + ".nav";
 }
 
-void buildGameplay(engine::World& world, int cityNumber) {
+std::shared_ptr<engine::ScenePreparation> prepareGameplay(int cityNumber) {
+  const catalogue::City* playing = catalogue::game().city(cityNumber);
+  if (!playing) return nullptr;
+  // The check of the city's meshes needs them defined.
+  defineMeshes();
+  return std::make_shared<engine::SceneFilePreparation>(engine::assetPath(playing->file), lookups::city());
+}
+
+void buildGameplay(engine::World& world, int cityNumber, std::shared_ptr<void> prepared) {
   const catalogue::City* playing = catalogue::game().city(cityNumber);
   if (!playing) return returnToMenu(world, "the catalogue has no city " + std::to_string(cityNumber));
   defineMeshes();
@@ -176,7 +184,11 @@ void buildGameplay(engine::World& world, int cityNumber) {
     if (!tried.controller) return returnToMenu(world, levelFile + ": " + tried.error);
   }
   const std::string file = engine::assetPath(playing->file);
-  engine::SceneFileLoad city = engine::loadSceneFile(world, file, lookups::city());
+  // A city read and checked over the frames before (see prepareGameplay) is built as it is.
+  auto* cityPrepared = static_cast<engine::SceneFilePreparation*>(prepared.get());
+  engine::SceneFileLoad city = cityPrepared && cityPrepared->path() == file
+                                   ? engine::buildSceneFile(world, *cityPrepared)
+                                   : engine::loadSceneFile(world, file, lookups::city());
   if (!city.ok()) return returnToMenu(world, city.error->line());
   // The city's navmesh is baked ahead into a file beside it (tools/nav_bake.cpp).
   if (auto* nav = world.system<engine::Navigation>()) nav->useBakedFile(engine::assetPath(navmeshFile(cityNumber)));

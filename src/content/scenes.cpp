@@ -70,7 +70,9 @@ engine::SceneCatalogue sceneCatalogue() {
     const catalogue::City* city = catalogue::game().cityAtScene(index);
     if (!city) break;
     int number = city->number;
-    c.add({city->name, nullptr, [number](engine::World& w, std::shared_ptr<void>) { buildGameplay(w, number); }});
+    c.add({city->name, nullptr,
+           [number](engine::World& w, std::shared_ptr<void> prepared) { buildGameplay(w, number, std::move(prepared)); },
+           [number] { return prepareGameplay(number); }});
   }
   return c;
 }

@@ -18,7 +18,12 @@ void buildSplash(engine::World& world);
 void buildMainMenu(engine::World& world);
 void buildPlayerSelection(engine::World& world);
 void buildLevelSelection(engine::World& world);
-void buildGameplay(engine::World& world, int city);  // the catalogue's city number, 1 first
+/// Builds a city (the catalogue's city number, 1 first); `prepared` is what prepareGameplay
+/// made, or null for the city read here.
+void buildGameplay(engine::World& world, int city, std::shared_ptr<void> prepared = nullptr);
+/// The city's scene file read and checked a piece at a time, for a load spread over frames; null
+/// for a city the catalogue lacks.
+std::shared_ptr<engine::ScenePreparation> prepareGameplay(int city);
 /// The asset path of a city's baked navmesh, beside its scene file ("" for a city the catalogue
 /// lacks).
 std::string navmeshFile(int city);

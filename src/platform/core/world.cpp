@@ -128,7 +128,9 @@ void World::frame(float dt) {
   pollLoads();
   charge(FrameCosts::Phase::Load);
   if (settling_) {
-    // The scene activated just now is finished over the next frames before it starts.
+    // The scene activated just now is finished over the next frames before it starts; what
+    // its build destroyed goes now, as at the end of any frame.
+    flushDestroyed();
     inFrame_ = false;
     return closeCosts();
   }

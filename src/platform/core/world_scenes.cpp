@@ -24,7 +24,15 @@ void World::pollLoads() {
   }
   for (auto& load : loads_) {
     if (load->prepared_ || load->cancelled_) continue;
-    if (load->work_.valid()) {
+    if (load->slices_) {
+      if (load->slices_->step(loadSlice_)) {
+        load->result_ = std::move(load->slices_);
+        load->prepared_ = true;
+      } else {
+        // Short of 0.9, which tells that the scene is ready.
+        load->progress_ = std::min(0.89f, 0.9f * load->slices_->progress());
+      }
+    } else if (load->work_.valid()) {
       if (!backgroundLoading_ || load->work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         load->result_ = load->work_.get();
         load->prepared_ = true;
@@ -63,7 +71,9 @@ std::shared_ptr<AsyncLoad> World::loadSceneAsync(int index) {
   }
   auto load = std::make_shared<AsyncLoad>();
   load->index_ = index;
-  if (entry->prepare) {
+  if (loadSlice_ > 0 && entry->prepareInSlices) {
+    load->slices_ = entry->prepareInSlices();
+  } else if (entry->prepare) {
     load->work_ = std::async(backgroundLoading_ ? std::launch::async : std::launch::deferred, entry->prepare);
   }
   loads_.push_back(load);

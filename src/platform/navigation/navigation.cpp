@@ -285,6 +285,8 @@ void Navigation::sceneUnloading(World&) {
   walkerBake_.reset();
   wideBake_.reset();
   bakedLayers_.reset();
+  gatherPending_ = false;
+  sliceGeometry_.reset();
   for (detail::NavState* s : states()) s->clear();
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
 }

@@ -181,9 +181,15 @@ class Navigation : public System {
   void report(World& world, const std::string& line);
   std::unique_ptr<detail::NavBake> walkerBake_, wideBake_;  // bakes going on over frames
   std::unique_ptr<detail::BakedFile> bakedLayers_;  // what those bakes take from bakedFile_
+  // Before those bakes start: the scene's geometry is still to gather, or gathered and the
+  // baked file still to read (a frame's piece each).
+  bool gatherPending_ = false;
+  std::shared_ptr<const detail::NavGeometry> sliceGeometry_;
   /// The scene's tiles read from bakedFile_ when it is fresh (null when none is set or it is
   /// not), after saying once what is wrong with it.
   std::unique_ptr<detail::BakedFile> readBaked(World& world, const detail::NavGeometry& geometry, uint64_t& hash);
+  /// Reads the baked file for the gathered sliceGeometry_ and starts the bakes over frames.
+  void startSlicedBake(World& world);
 };
 
 }  // namespace engine

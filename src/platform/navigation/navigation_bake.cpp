@@ -68,21 +68,36 @@ void Navigation::sceneLoaded(World& world) {
     bake(world);
     return;
   }
-  // The geometry is the scene's as it was built; the bake then only reads it. Tiles from a fresh
-  // file are taken over a slice at a time as well; a page never rewrites the file.
+  // Gathering the geometry, reading the baked file and baking each take frames of their own
+  // (settle). Frames are held until they are done, so the geometry is the scene's as it was
+  // built; the bake then only reads it. Tiles from a fresh file are taken over a slice at a time
+  // as well; a page never rewrites the file.
   log_ = &world.log();
   reportedFull_ = false;
-  auto geometry = std::make_shared<const detail::NavGeometry>(detail::gatherGeometry(world, settings_));
   for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+  gatherPending_ = true;
+}
+
+void Navigation::startSlicedBake(World& world) {
   uint64_t hash = 0;
-  bakedLayers_ = readBaked(world, *geometry, hash);
+  bakedLayers_ = readBaked(world, *sliceGeometry_, hash);
   fromBakedFile_ = bakedLayers_ != nullptr;
-  walkerBake_ = std::make_unique<detail::NavBake>(*state_, geometry, bakedLayers_ ? &bakedLayers_->layers[0] : nullptr);
+  walkerBake_ = std::make_unique<detail::NavBake>(*state_, sliceGeometry_, bakedLayers_ ? &bakedLayers_->layers[0] : nullptr);
   if (wide_)
-    wideBake_ = std::make_unique<detail::NavBake>(*wide_, geometry, bakedLayers_ ? &bakedLayers_->layers[1] : nullptr);
+    wideBake_ = std::make_unique<detail::NavBake>(*wide_, sliceGeometry_, bakedLayers_ ? &bakedLayers_->layers[1] : nullptr);
+  sliceGeometry_.reset();
 }
 
 bool Navigation::settle(World& world, double budget) {
+  if (gatherPending_) {
+    gatherPending_ = false;
+    sliceGeometry_ = std::make_shared<const detail::NavGeometry>(detail::gatherGeometry(world, settings_));
+    return true;
+  }
+  if (sliceGeometry_) {
+    startSlicedBake(world);
+    return true;
+  }
   if (!walkerBake_ && !wideBake_) return false;
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget);
   auto timeLeft = [&] { return std::chrono::steady_clock::now() < until; };

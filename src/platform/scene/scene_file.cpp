@@ -1,5 +1,6 @@
 #include "platform/scene/scene_file.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -72,13 +73,8 @@ SceneFileLoad fail(World& world, SceneFileError error) {
   return {{}, std::move(error)};
 }
 
-}  // namespace
-
-SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name,
-                            const std::vector<std::string>& lookedUp) {
-  Document doc;
-  if (auto error = scene_file::check(text, name, doc, lookedUp)) return fail(world, std::move(*error));
-
+/// Builds a checked document into the world.
+SceneFileLoad buildDocument(World& world, Document& doc) {
   SceneFileLoad load;
   world.beginBuild();
   if (!doc.templates.empty()) {
@@ -98,13 +94,88 @@ SceneFileLoad loadSceneText(World& world, std::string_view text, const std::stri
   return load;
 }
 
-SceneFileLoad loadSceneFile(World& world, const std::string& path, const std::vector<std::string>& lookedUp) {
+/// The file's text, or why it cannot be had.
+std::optional<SceneFileError> readText(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(world, {path, {}, "cannot open the file"});
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return fail(world, {path, {}, "cannot read the file"});
-  return loadSceneText(world, text.str(), path, lookedUp);
+  if (!in) return SceneFileError{path, {}, "cannot open the file"};
+  // In one read where the size is known (a city's file is read in a browser frame).
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0 && in) {
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), size);
+    if (in.gcount() == size) return std::nullopt;
+    if (in.bad()) return SceneFileError{path, {}, "cannot read the file"};
+    out.resize(static_cast<size_t>(in.gcount()));
+    in.clear();
+  } else {
+    out.clear();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+  }
+  // The size was unknown or the file changed: the rest as it comes.
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  if (in.bad()) return SceneFileError{path, {}, "cannot read the file"};
+  out += std::move(rest).str();
+  return std::nullopt;
+}
+
+}  // namespace
+
+SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name,
+                            const std::vector<std::string>& lookedUp) {
+  Document doc;
+  if (auto error = scene_file::check(text, name, doc, lookedUp)) return fail(world, std::move(*error));
+  return buildDocument(world, doc);
+}
+
+SceneFileLoad loadSceneFile(World& world, const std::string& path, const std::vector<std::string>& lookedUp) {
+  std::string text;
+  if (auto error = readText(path, text)) return fail(world, std::move(*error));
+  return loadSceneText(world, text, path, lookedUp);
+}
+
+SceneFilePreparation::SceneFilePreparation(std::string path, std::vector<std::string> lookedUp)
+    : path_(std::move(path)), lookedUp_(std::move(lookedUp)) {}
+
+SceneFilePreparation::~SceneFilePreparation() = default;
+
+bool SceneFilePreparation::stepOnce() {
+  if (error_ || (checking_ && checking_->done())) return true;
+  if (!checking_) {
+    std::string text;
+    if ((error_ = readText(path_, text))) return true;
+    checking_ = std::make_unique<scene_file::Checking>(std::move(text), path_, lookedUp_);
+    return false;
+  }
+  return checking_->stepOnce();
+}
+
+bool SceneFilePreparation::step(double budget) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  while (!stepOnce())
+    if (std::chrono::duration<double>(Clock::now() - start).count() >= budget) return false;
+  return true;
+}
+
+float SceneFilePreparation::progress() const {
+  if (done()) return 1;
+  return checking_ ? checking_->progress() : 0;
+}
+
+bool SceneFilePreparation::done() const { return error_ || (checking_ && checking_->done()); }
+
+SceneFileLoad buildSceneFile(World& world, SceneFilePreparation& prepared) {
+  while (!prepared.stepOnce()) {
+  }
+  if (prepared.built_) return fail(world, {prepared.path_, {}, "the prepared file was built already"});
+  prepared.built_ = true;
+  if (prepared.error_) return fail(world, *prepared.error_);
+  if (prepared.checking_->error) return fail(world, *prepared.checking_->error);
+  return buildDocument(world, prepared.checking_->doc);
 }
 
 GameObject* SceneTemplates::find(std::string_view name) const {

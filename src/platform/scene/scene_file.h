@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
+#include "platform/scene/scenes.h"
 
 // Scenes and templates as data. A scene file is JSON:
 //
@@ -78,6 +80,38 @@ SceneFileLoad loadSceneFile(World& world, const std::string& path, const std::ve
 /// As loadSceneFile, from text; `name` stands for the file in errors and places files from its folder.
 SceneFileLoad loadSceneText(World& world, std::string_view text, const std::string& name,
                             const std::vector<std::string>& lookedUp = {});
+
+namespace scene_file {
+class Checking;
+}
+
+/// A scene file read and checked a piece at a time, built later by buildSceneFile: for a world
+/// that spreads a scene load over frames (World::setLoadSliceBudget). It needs no world.
+class SceneFilePreparation final : public ScenePreparation {
+ public:
+  explicit SceneFilePreparation(std::string path, std::vector<std::string> lookedUp = {});
+  ~SceneFilePreparation() override;
+  /// Does the next piece of the reading and checking (the read, the parse, one top-level
+  /// object...); true once all is done.
+  bool stepOnce();
+  bool step(double budget) override;
+  bool done() const;
+  float progress() const override;
+  const std::string& path() const { return path_; }
+
+ private:
+  friend SceneFileLoad buildSceneFile(World& world, SceneFilePreparation& prepared);
+  std::string path_;
+  std::vector<std::string> lookedUp_;
+  std::unique_ptr<scene_file::Checking> checking_;  // once the file is read
+  std::optional<SceneFileError> error_;             // the file could not be read
+  bool built_ = false;
+};
+
+/// Builds a prepared file into `world` exactly as loadSceneFile would, finishing what is left of
+/// its preparation first. A failure is logged under "scene:" and leaves the world untouched; a
+/// preparation builds once.
+SceneFileLoad buildSceneFile(World& world, SceneFilePreparation& prepared);
 
 /// The templates defined by the scene files loaded so far, by name. A template goes when its
 /// scene is unloaded.

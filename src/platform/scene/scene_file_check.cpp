@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,8 @@ class Checker {
  public:
   explicit Checker(Document& doc) : doc_(doc) {}
 
-  void run(const Json& root) {
+  /// The file's header and its templates; the objects follow with readNextObject, one a call.
+  void begin(const Json& root) {
     expect(root.is_object(), root, "", "an object at the top");
     onlyKeys(root, "", {"version", "templates", "objects"});
     const Json& version = need(root, "", "version");
@@ -31,9 +33,40 @@ class Checker {
     for (size_t i = 0; i < doc_.templates.size(); ++i)
       if (!templates_.emplace(doc_.templates[i].name, &doc_.templates[i]).second)
         fail("/templates/" + std::to_string(i), "a second template called " + inQuotes(doc_.templates[i].name));
-    if (auto it = root.find("objects"); it != root.end()) readList(*it, "/objects", doc_.objects, false, 1);
-    resolve();
+    if (auto it = root.find("objects"); it != root.end()) {
+      startList(*it, "/objects", doc_.objects);
+      objects = &*it;
+      open_.push_back({objects, "/objects", &doc_.objects, 0, 1});
+    }
   }
+
+  /// The top-level objects once begin has run; null when the file has none.
+  const Json* objects = nullptr;
+  /// How many of them were begun.
+  size_t objectsBegun() const { return open_.empty() ? (objects ? objects->size() : 0) : open_.front().next; }
+
+  /// Reads the next object in the order readList takes them (an object, then its children): its
+  /// own values and components, not its children. False once every object is read.
+  bool readNextObject() {
+    while (!open_.empty() && open_.back().next == open_.back().list->size()) open_.pop_back();
+    if (open_.empty()) return false;
+    OpenList& top = open_.back();
+    size_t i = top.next++;
+    std::string entry = top.at + "/" + std::to_string(i);
+    int depth = top.depth;
+    if (depth > kMaxSceneFileDepth)
+      fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
+    if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
+    ObjectEntry& o = top.out->emplace_back();
+    if (const Json* children = readOwn((*top.list)[i], entry, o, false, depth)) {
+      startList(*children, entry + "/children", o.children);
+      open_.push_back({children, entry + "/children", &o.children, 0, depth + 1});  // `top` is gone now
+    }
+    return true;
+  }
+
+  /// Resolves the references once every object is read.
+  void finish() { resolve(); }
 
   /// The object at `path` of the file, or null.
   const ObjectEntry* lookUp(std::string_view path) { return findObject(path); }
@@ -59,20 +92,33 @@ class Checker {
 
   /// The objects of a list at `depth` (1 for the file's top-level lists).
   void readList(const Json& list, const std::string& at, std::vector<ObjectEntry>& out, bool templates, int depth) {
+    startList(list, at, out);
+    for (size_t i = 0; i < list.size(); ++i) readEntry(list, at, out, i, templates, depth);
+  }
+
+  void startList(const Json& list, const std::string& at, std::vector<ObjectEntry>& out) {
     expect(list.is_array(), list, at, "a list of objects");
     out.reserve(list.size());  // entries are pointed at once read: no reallocation
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string entry = at + "/" + std::to_string(i);
-      // Checked before the entry is read: building, linking and freeing an object each recurse
-      // into its children, and a file the size of a real city must stay quick to refuse.
-      if (depth > kMaxSceneFileDepth)
-        fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
-      if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
-      readObject(list[i], entry, out.emplace_back(), templates, depth);
-    }
+  }
+
+  void readEntry(const Json& list, const std::string& at, std::vector<ObjectEntry>& out, size_t i, bool templates,
+                 int depth) {
+    std::string entry = at + "/" + std::to_string(i);
+    // Checked before the entry is read: building, linking and freeing an object each recurse
+    // into its children, and a file the size of a real city must stay quick to refuse.
+    if (depth > kMaxSceneFileDepth)
+      fail(entry, "objects nested more than " + std::to_string(kMaxSceneFileDepth) + " deep");
+    if (++objects_ > kMaxSceneFileObjects) fail(entry, tooMany());
+    readObject(list[i], entry, out.emplace_back(), templates, depth);
   }
 
   void readObject(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate, int depth) {
+    if (const Json* children = readOwn(j, at, o, inTemplate, depth))
+      readList(*children, at + "/children", o.children, inTemplate, depth + 1);
+  }
+
+  /// An object's own values and components; its children's list, if it has one, is left to the caller.
+  const Json* readOwn(const Json& j, const std::string& at, ObjectEntry& o, bool inTemplate, int depth) {
     expect(j.is_object(), j, at, "an object");
     onlyKeys(j, at, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children",
                      "template"});
@@ -110,7 +156,8 @@ class Checker {
       for (size_t i = 0; i < it->size(); ++i)
         readComponent((*it)[i], at + "/components/" + std::to_string(i), o.components.emplace_back(), inTemplate);
     }
-    if (auto it = j.find("children"); it != j.end()) readList(*it, at + "/children", o.children, inTemplate, depth + 1);
+    if (auto it = j.find("children"); it != j.end()) return &*it;
+    return nullptr;
   }
 
   void readComponent(const Json& j, const std::string& at, ComponentEntry& c, bool inTemplate) {
@@ -297,27 +344,81 @@ class Checker {
   std::vector<PendingBinding> bindings_;
   std::map<std::string, const ObjectEntry*, std::less<>> templates_;  // by name, once all are read
   std::unordered_map<const std::vector<ObjectEntry>*, std::unordered_map<std::string_view, const ObjectEntry*>> levels_;
+  struct OpenList {
+    const Json* list;
+    std::string at;
+    std::vector<ObjectEntry>* out;
+    size_t next;  // the next entry to read
+    int depth;
+  };
+  std::vector<OpenList> open_;  // the object lists being read by readNextObject, the top-level one first
   long long objects_ = 0;  // made by what was read so far: templates, children and copies included
 };
 
 }  // namespace
 
+struct Checking::Parts {
+  Json root;
+  Placed placed;
+  std::unique_ptr<Checker> checker;
+};
+
+Checking::Checking(std::string text, std::string file, std::vector<std::string> lookedUp)
+    : text_(std::move(text)), file_(std::move(file)), lookedUp_(std::move(lookedUp)), parts_(std::make_unique<Parts>()) {}
+
+Checking::~Checking() = default;
+
+float Checking::progress() const {
+  if (stage_ == Stage::Done) return 1;
+  if (stage_ != Stage::Objects || !parts_->checker || !parts_->checker->objects) return stage_ == Stage::Parse ? 0 : 1.0f / 3;
+  const size_t all = parts_->checker->objects->size();
+  return (1 + 2 * static_cast<float>(parts_->checker->objectsBegun()) / static_cast<float>(std::max<size_t>(all, 1))) / 3;
+}
+
+bool Checking::stepOnce() {
+  if (stage_ == Stage::Done) return true;
+  try {
+    switch (stage_) {
+      case Stage::Parse:
+        if ((error = parseJson(text_, file_, parts_->root))) break;
+        text_ = {};
+        stage_ = Stage::Place;
+        return false;
+      case Stage::Place:
+        if ((error = placeScenes(parts_->root, file_, parts_->placed))) break;
+        stage_ = Stage::Begin;
+        return false;
+      case Stage::Begin:
+        parts_->checker = std::make_unique<Checker>(doc);
+        parts_->checker->begin(parts_->root);
+        stage_ = Stage::Objects;
+        return false;
+      case Stage::Objects: {
+        if (parts_->checker->readNextObject()) return false;
+        parts_->checker->finish();
+        for (const std::string& path : lookedUp_)
+          if (!parts_->checker->lookUp(path)) fail("", "no object " + inQuotes(path) + ", which the game looks up");
+        break;
+      }
+      case Stage::Done:
+        break;
+    }
+  } catch (const Fault& f) {
+    error = parts_->placed.where(file_, f.entry, f.problem);
+  }
+  if (error) doc = {};
+  stage_ = Stage::Done;
+  parts_.reset();  // the JSON and the checker's look-ups are no longer needed
+  return true;
+}
+
 std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out,
                                     const std::vector<std::string>& lookedUp) {
-  Json root;
-  if (auto error = parseJson(text, file, root)) return error;
-  Placed placed;
-  if (auto error = placeScenes(root, file, placed)) return error;
-  try {
-    Checker checker(out);
-    checker.run(root);
-    for (const std::string& path : lookedUp)
-      if (!checker.lookUp(path)) fail("", "no object " + inQuotes(path) + ", which the game looks up");
-  } catch (const Fault& f) {
-    out = {};
-    return placed.where(file, f.entry, f.problem);
+  Checking checking{std::string(text), file, lookedUp};
+  while (!checking.stepOnce()) {
   }
-  return std::nullopt;
+  out = std::move(checking.doc);
+  return std::move(checking.error);
 }
 
 }  // namespace engine::scene_file

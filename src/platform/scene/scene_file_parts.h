@@ -53,6 +53,30 @@ struct Document {
   std::vector<ObjectEntry> objects;
 };
 
+/// The reading and checking of one file's text a piece at a time: the parse, the placed files,
+/// the header and templates, then each top-level object, then the references.
+class Checking {
+ public:
+  Checking(std::string text, std::string file, std::vector<std::string> lookedUp);
+  ~Checking();
+  /// Does the next piece; true once all is done (`error` then tells whether the file failed).
+  bool stepOnce();
+  bool done() const { return stage_ == Stage::Done; }
+  /// About how much is done, 0 to 1: the parse counts for a third, the objects for the rest.
+  float progress() const;
+  Document doc;  // what was read; empty when `error` is set
+  std::optional<SceneFileError> error;
+
+ private:
+  struct Parts;
+  enum class Stage { Parse, Place, Begin, Objects, Done };
+  std::string text_;
+  std::string file_;
+  std::vector<std::string> lookedUp_;
+  std::unique_ptr<Parts> parts_;
+  Stage stage_ = Stage::Parse;
+};
+
 /// Reads and checks a whole file with the files it places, and that it holds every path of
 /// `lookedUp`; the error names the first fault found.
 std::optional<SceneFileError> check(std::string_view text, const std::string& file, Document& out,

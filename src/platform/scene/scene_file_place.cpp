@@ -57,7 +57,8 @@ class Placer {
 
   /// Adds the entries of `root`, the text of `file`, to `out`; false once `error` is set. The
   /// placing file's own lists are left to the checker when they are not lists.
-  bool expand(const Json& root, const std::string& file, Lists& out, bool placed) {
+  /// Moves the entries out of `root`'s lists: a city's objects are not copied.
+  bool expand(Json& root, const std::string& file, Lists& out, bool placed) {
     if (placed && !wellFormed(root, file)) return false;
     std::vector<Json> late;  // templates of the files placed among the objects
     std::vector<Origin> lateOrigins;
@@ -66,12 +67,12 @@ class Placer {
       auto list = root.find(key);
       if (list == root.end() || !list->is_array()) continue;
       for (size_t i = 0; i < list->size(); ++i) {
-        const Json& entry = (*list)[i];
+        Json& entry = (*list)[i];
         std::string at = std::string("/") + key + "/" + std::to_string(i);
         auto& entries = templates ? out.templates : out.objects;
         auto& origins = templates ? out.templateOrigins : out.objectOrigins;
         if (!entry.is_object() || !entry.contains("scene")) {
-          entries.push_back(entry);
+          entries.push_back(std::move(entry));
           origins.push_back({file, at});
           continue;
         }

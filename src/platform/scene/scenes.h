@@ -12,6 +12,17 @@ namespace engine {
 
 class World;
 
+/// A scene's preparation done a slice at a time on the main thread, where a load is spread over
+/// frames (a build without threads).
+class ScenePreparation {
+ public:
+  virtual ~ScenePreparation() = default;
+  /// Does some of the work, about `budget` seconds of it (at least one piece); true once all is done.
+  virtual bool step(double budget) = 0;
+  /// How much of the work is done, 0 to 1, for a loading bar.
+  virtual float progress() const { return 0; }
+};
+
 /// One scene of the build order: how to make its content.
 struct SceneEntry {
   std::string name;
@@ -20,6 +31,10 @@ struct SceneEntry {
   std::function<std::shared_ptr<void>()> prepare;
   /// Creates the scene's objects and components in `world` (main thread).
   std::function<void(World&, std::shared_ptr<void> prepared)> build;
+  /// Used instead of `prepare` by a world that spreads loads over frames (see
+  /// World::setLoadSliceBudget): stepped once a frame, then handed to `build` as its `prepared`.
+  /// May be empty; elsewhere `build` gets what `prepare` made.
+  std::function<std::shared_ptr<ScenePreparation>()> prepareInSlices = {};
 };
 
 /// The scenes in build order.
@@ -55,6 +70,7 @@ class AsyncLoad {
   bool prepared_ = false;
   bool cancelled_ = false;
   std::future<std::shared_ptr<void>> work_;
+  std::shared_ptr<ScenePreparation> slices_;  // stepped a frame at a time instead of `work_`
   std::shared_ptr<void> result_;
 };
 
