@@ -13,6 +13,7 @@
 #include "app/scenario.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
+#include "support/first_difference.h"
 
 namespace {
 
@@ -38,19 +39,6 @@ void play(engine::World& world, const std::string& scenario) {
   ASSERT_EQ(driver.runText(scenario, "play"), app::ScenarioResult::Passed) << out.str();
 }
 
-/// The first line where two dumps part, or "" when they are the same (a whole dump is too long
-/// for a readable failure).
-std::string firstDifference(const std::string& a, const std::string& b) {
-  std::istringstream x(a), y(b);
-  std::string l, r;
-  for (int line = 1;; ++line) {
-    bool left = static_cast<bool>(std::getline(x, l));
-    bool right = static_cast<bool>(std::getline(y, r));
-    if (!left && !right) return "";
-    if (left != right || l != r)
-      return "line " + std::to_string(line) + ": " + (left ? l : "(end)") + " | " + (right ? r : "(end)");
-  }
-}
 
 /// Every run-wide static of the class table, as the state dump shows them.
 nlohmann::json statics(engine::World& world) { return nlohmann::json::parse(app::dumpState(world))["state"]; }
@@ -74,11 +62,11 @@ TEST(RunState, AWorldMadeAfterAnotherPlaysAsTheFirstDidWithoutAnyReset) {
     play(*world, kPlay);
     first = app::dumpState(*world);
     changeEveryStatic(*world);
-    EXPECT_NE(firstDifference(app::dumpState(*world), first), "");
+    EXPECT_NE(testing_support::firstDifference(app::dumpState(*world), first), "");
   }
   auto world = makeGame();
   play(*world, kPlay);
-  EXPECT_EQ(firstDifference(app::dumpState(*world), first), "");
+  EXPECT_EQ(testing_support::firstDifference(app::dumpState(*world), first), "");
 }
 
 TEST(RunState, WhatASecondWorldDoesStaysOutOfTheFirst) {

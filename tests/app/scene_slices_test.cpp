@@ -18,23 +18,11 @@
 #include "platform/core/world.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/scene_file.h"
+#include "support/first_difference.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace {
-
-/// The first line where two dumps part, or "" when they are the same.
-std::string firstDifference(const std::string& a, const std::string& b) {
-  std::istringstream x(a), y(b);
-  std::string l, r;
-  for (int line = 1;; ++line) {
-    bool left = static_cast<bool>(std::getline(x, l));
-    bool right = static_cast<bool>(std::getline(y, r));
-    if (!left && !right) return "";
-    if (left != right || l != r)
-      return "line " + std::to_string(line) + ": " + (left ? l : "(end)") + " | " + (right ? r : "(end)");
-  }
-}
 
 /// The objects, components and field values of the world's scene, as the state dump shows them.
 std::string sceneDump(engine::World& world) {
@@ -63,7 +51,7 @@ TEST(SceneSlices, AFilePreparedPieceByPieceBuildsWhatLoadingItAtOnceBuilds) {
   EXPECT_TRUE(prepared.done());
   auto sliced = testing_support::makeWorld();
   ASSERT_TRUE(engine::buildSceneFile(*sliced, prepared).ok());
-  EXPECT_EQ(firstDifference(sceneDump(*atOnce), sceneDump(*sliced)), "");
+  EXPECT_EQ(testing_support::firstDifference(sceneDump(*atOnce), sceneDump(*sliced)), "");
   EXPECT_GT(sliced->roots().size(), 10u);
 
   // Built once: a second build makes nothing.
@@ -139,7 +127,7 @@ TEST(SceneSlices, ACityLoadedOverFramesIsTheCityLoadedAtOnce) {
   ASSERT_TRUE(load->isDone());
   EXPECT_GT(frames, 1);
   EXPECT_EQ(sliced->activeSceneName(), "ENV1");
-  EXPECT_EQ(firstDifference(whole, sceneDump(*sliced)), "");
+  EXPECT_EQ(testing_support::firstDifference(whole, sceneDump(*sliced)), "");
 
   // The navmesh is taken from the baked file over the frames that follow.
   while (sliced->settling() && frames < 100000) {
