@@ -412,6 +412,21 @@ std::string readAll(const std::string& path) {
   return text.str();
 }
 
+/// Runs the game on `assets` with `args`, its standard output to `out`, and expects it to stop
+/// with exit code 2 and `problem` (DIR standing for the assets folder) as its one line of errors
+/// in `err`. Returns that line.
+std::string expectStopsWithLine(const AlteredAssets& assets, const std::string& args, const std::string& out,
+                                const std::string& err, std::string problem) {
+  std::string cmd = "STOMPTOWN_ASSETS='" + assets.dir.string() + "' " + STOMPTOWN_BINARY + " " + args + " >" + out +
+                    " 2>" + err;
+  int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  problem.replace(problem.find("DIR"), 3, assets.dir.string());
+  EXPECT_EQ(readAll(err), "stomptown: " + problem + "\n");
+  return problem;
+}
+
 TEST(GameBinary, AHeadlessRunWhoseSceneCannotBeBuiltSaysSoInOneLineAndExitsTwo) {
   SKIP_IN_WASM("it runs the game binary as a process");
   const std::string dir = ::testing::TempDir();
@@ -438,14 +453,7 @@ TEST(GameBinary, AHeadlessRunWhoseSceneCannotBeBuiltSaysSoInOneLineAndExitsTwo) 
        }) {
     SCOPED_TRACE(c.args + " with " + c.file + (c.text ? " broken" : " missing"));
     AlteredAssets assets(c.file, c.text);
-    std::string cmd = "STOMPTOWN_ASSETS='" + assets.dir.string() + "' " + STOMPTOWN_BINARY + " " + c.args + " >" + out +
-                      " 2>" + err;
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::string problem = c.problem;
-    problem.replace(problem.find("DIR"), 3, assets.dir.string());
-    EXPECT_EQ(readAll(err), "stomptown: " + problem + "\n");
+    std::string problem = expectStopsWithLine(assets, c.args, out, err, c.problem);
     if (c.args.find("--script") != std::string::npos) {
       EXPECT_EQ(readAll(out), script + ":3: " + problem + "\n");  // the line that loaded the city
     }
@@ -487,14 +495,7 @@ TEST(GameBinary, AFaultyCatalogueStopsTheGameWithItsLineAndLeavesTheSaveAlone) {
        }) {
     SCOPED_TRACE(c.name);
     AlteredAssets assets("catalogue.json", c.text, "stomptown-altered-catalogue");
-    std::string cmd = "STOMPTOWN_ASSETS='" + assets.dir.string() + "' " + STOMPTOWN_BINARY + " --headless --save " + save +
-                      " --frames 60 >/dev/null 2>" + err;
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::string problem = c.problem;
-    problem.replace(problem.find("DIR"), 3, assets.dir.string());
-    EXPECT_EQ(readAll(err), "stomptown: " + problem + "\n");
+    expectStopsWithLine(assets, "--headless --save " + save + " --frames 60", "/dev/null", err, c.problem);
     EXPECT_EQ(listing(), before) << "the save is neither written nor moved aside";
   }
   fs::remove_all(dir);
