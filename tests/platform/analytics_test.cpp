@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "state/saved_keys.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace {
 
+// A folder of each test's own: CTest runs the tests of this file side by side.
 struct AnalyticsFile {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "stomptown_analytics_test" / "events.jsonl";
-  AnalyticsFile() { std::filesystem::remove_all(path.parent_path()); }
-  ~AnalyticsFile() { std::filesystem::remove_all(path.parent_path()); }
+  testing_support::TempDir dir{"analytics"};
+  std::filesystem::path path = dir.path() / "events.jsonl";
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
     std::ifstream in(path);
