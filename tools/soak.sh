@@ -10,5 +10,5 @@ cmake --preset asan >/dev/null
 cmake --build build/asan --target stomptown stomptown_soak stomptown_tests
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
-build/asan/tests/stomptown_soak --seconds "${1:-3600}" --seed "${2:-1}"
+build/asan/tests/stomptown_soak --seconds "${1:-3600}" --seed "${2:-1}" --ads assets/ads-sample.json
 STOMPTOWN_KILL_ROUNDS=${STOMPTOWN_KILL_ROUNDS:-1000} build/asan/tests/stomptown_tests --gtest_filter='SaveKill.*'

@@ -73,7 +73,8 @@ std::string usageText() {
          "                      the level's city cannot be built\n"
          "  --frames N          the demo's frame budget (default 36000, ten minutes at 1/60 s)\n"
          "  --screenshot FILE   write a PNG of the last frame when the script ends\n"
-         "  --ads FILE          the advertising settings (default: ads.json of the game's assets)\n"
+         "  --ads FILE          the advertising settings (default: ads.json of the game's assets, which\n"
+         "                      shows no ads; ads-sample.json there shows the local stand-in's)\n"
          "  --verbose           echo the debug log to standard error; report frame costs at exit\n";
 }
 

@@ -14,7 +14,7 @@ struct Options {
   std::string scene;               // empty: start with the splash
   std::string script;              // scenario file to run
   std::string screenshot;          // PNG written when the script ends (windowed runs)
-  std::string adSettings;          // empty: ads.json of the game's assets
+  std::string adSettings;          // empty: ads.json of the game's assets, which lists no network
   float dt = 1.0f / 60.0f;         // headless frame step, seconds
   uint64_t seed = 0;
   bool seedGiven = false;

@@ -74,14 +74,18 @@ class AcknowledgingStore final : public engine::KeyValueStore {
   std::unique_ptr<engine::KeyValueStore> inner_;
 };
 
-// The ad network and the mediation, from the settings file. A file that cannot be read leaves
-// the game without ads, said in one line.
+// The ad network and the mediation, from the settings file. The shipped file lists no network,
+// so a player sees no ads; `--ads` names a file with the local stand-in for tests and demos. A
+// file that cannot be read leaves the game without ads, said in one line.
 void installAds(engine::World& world, const Options& options) {
   std::string path = options.adSettings.empty() ? engine::assetPath("ads.json") : options.adSettings;
   auto loaded = engine::loadAdSettings(path);
   engine::AdNetwork* network = nullptr;
   if (auto* settings = std::get_if<engine::AdSettings>(&loaded)) {
-    network = &world.addSystem(std::make_unique<engine::AdNetwork>(world, std::move(*settings)));
+    if (settings->hasNetwork())
+      network = &world.addSystem(std::make_unique<engine::AdNetwork>(world, std::move(*settings)));
+    else
+      world.log().write("ads", path + ": no ad network; playing with no ads");
   } else {
     std::string line = std::get<std::string>(loaded) + "; playing with no ads";
     world.log().write("ads", line);

@@ -37,10 +37,15 @@ TEST(AdSettings, ReadsNetworksOrderPanelsGapAndBehaviour) {
   EXPECT_TRUE(s.behaviour("a1").fills) << "an unlisted placement fills";
 }
 
-TEST(AdSettings, TheShippedFileIsValidAndCompilesInNoIdentifier) {
-  auto parsed = engine::loadAdSettings(STOMPTOWN_SOURCE_DIR "/assets/ads.json");
-  ASSERT_TRUE(std::holds_alternative<AdSettings>(parsed)) << std::get<std::string>(parsed);
-  const AdSettings& s = std::get<AdSettings>(parsed);
+TEST(AdSettings, TheShippedFileHasNoNetworkAndTheSampleFileServesEveryPanel) {
+  auto shipped = engine::loadAdSettings(STOMPTOWN_SOURCE_DIR "/assets/ads.json");
+  ASSERT_TRUE(std::holds_alternative<AdSettings>(shipped)) << std::get<std::string>(shipped);
+  EXPECT_FALSE(std::get<AdSettings>(shipped).hasNetwork());
+
+  auto sample = engine::loadAdSettings(STOMPTOWN_SOURCE_DIR "/assets/ads-sample.json");
+  ASSERT_TRUE(std::holds_alternative<AdSettings>(sample)) << std::get<std::string>(sample);
+  const AdSettings& s = std::get<AdSettings>(sample);
+  EXPECT_TRUE(s.hasNetwork());
   EXPECT_EQ(s.fullScreenGapSeconds, 60);
   for (engine::AdPanel p : engine::kAdPanels) EXPECT_TRUE(s.panelDue(p)) << engine::adPanelName(p);
 }
@@ -57,6 +62,10 @@ TEST(AdSettings, AMalformedFileIsOneLineNamingThePlace) {
       {"{\"version\": 2}", "ads.json: version: expected 1"},
       {withBody(kNetworks + ", \"handlerNetwork\": \"a\", " + order + ", \"colour\": 1"), "ads.json: colour: unknown entry"},
       {withBody(R"("networks": [{"interstitials": []}])"), "ads.json: networks[0].name: missing"},
+      {withBody(R"("networks": [], "handlerNetwork": "a")"), "ads.json: handlerNetwork: no network called 'a'"},
+      {withBody(R"("networks": [], "order": {"interstitial": ["a"], "rewardedVideo": []})"),
+       "ads.json: order.interstitial[0]: no network called 'a'"},
+      {withBody(R"("networks": {})"), "ads.json: networks: expected a list"},
       {withBody(kNetworks + ", \"handlerNetwork\": \"b\", " + order), "ads.json: handlerNetwork: its network needs three"},
       {withBody(kNetworks + R"(, "handlerNetwork": "a", "order": {"interstitial": ["a", "c"], "rewardedVideo": []})"),
        "ads.json: order.interstitial[1]: no network called 'c'"},

@@ -7,7 +7,9 @@
 // (by then the caches of meshes and sprites are filled) by at most kGrowthAllowed bytes plus
 // kGrowthShare of it.
 //
-//   stomptown_soak [--seconds GAME_SECONDS] [--seed N] [--save PATH] [--verbose]
+//   stomptown_soak [--seconds GAME_SECONDS] [--seed N] [--save PATH] [--ads FILE] [--verbose]
+//
+// --ads names the ad settings (the stand-in's sample ads, so that their panels are played too).
 #include <malloc.h>
 
 #include <algorithm>
@@ -71,6 +73,7 @@ struct Settings {
   double seconds = 120;
   uint64_t seed = 1;
   std::string save;
+  std::string ads;  // ad settings; empty: the shipped ones
   bool verbose = false;
 };
 
@@ -90,6 +93,9 @@ bool parse(int argc, char** argv, Settings& s) {
     } else if (a == "--save") {
       s.save = std::string(next());
       if (s.save.empty()) return false;
+    } else if (a == "--ads") {
+      s.ads = std::string(next());
+      if (s.ads.empty()) return false;
     } else if (a == "--verbose") {
       s.verbose = true;
     } else {
@@ -196,7 +202,7 @@ std::string levelName(engine::KeyValueStore& store) {
 int main(int argc, char** argv) {
   Settings settings;
   if (!parse(argc, argv, settings)) {
-    std::fprintf(stderr, "stomptown_soak: usage: stomptown_soak [--seconds GAME_SECONDS] [--seed N] [--save PATH] [--verbose]\n");
+    std::fprintf(stderr, "stomptown_soak: usage: stomptown_soak [--seconds GAME_SECONDS] [--seed N] [--save PATH] [--ads FILE] [--verbose]\n");
     return 2;
   }
   std::filesystem::path ownDir;
@@ -214,6 +220,7 @@ int main(int argc, char** argv) {
   options.dateYear = 2026;
   options.dateMonth = 3;
   options.dateDay = 10;
+  options.adSettings = settings.ads;
   Player player(settings.seed);
 
   double played = 0;  // game seconds over every start of the game

@@ -113,17 +113,23 @@ AdSettings read(const json& root) {
     s.networks.push_back(std::move(n));
   }
 
-  s.handlerNetwork = text(need(root, "handlerNetwork", ""), "handlerNetwork");
-  const AdNetworkSettings* handler = s.network(s.handlerNetwork);
-  if (!handler) throw Bad{"handlerNetwork", "no network called '" + s.handlerNetwork + "'"};
-  if (handler->interstitials.size() != kHandlerInterstitials || handler->rewardedVideo.empty())
-    throw Bad{"handlerNetwork", "its network needs three interstitials and a rewarded video"};
+  // With no network there is no handler to serve and nothing to order; a file that still names
+  // one is read as below and fails on the name.
+  if (!s.networks.empty() || root.contains("handlerNetwork")) {
+    s.handlerNetwork = text(need(root, "handlerNetwork", ""), "handlerNetwork");
+    const AdNetworkSettings* handler = s.network(s.handlerNetwork);
+    if (!handler) throw Bad{"handlerNetwork", "no network called '" + s.handlerNetwork + "'"};
+    if (handler->interstitials.size() != kHandlerInterstitials || handler->rewardedVideo.empty())
+      throw Bad{"handlerNetwork", "its network needs three interstitials and a rewarded video"};
+  }
 
-  const json& order = need(root, "order", "");
-  if (!order.is_object()) throw Bad{"order", "expected an object"};
-  allowKeys(order, "order", {"interstitial", "rewardedVideo"});
-  s.interstitialOrder = readOrder(need(order, "interstitial", "order"), "order.interstitial", s);
-  s.rewardedOrder = readOrder(need(order, "rewardedVideo", "order"), "order.rewardedVideo", s);
+  if (!s.networks.empty() || root.contains("order")) {
+    const json& order = need(root, "order", "");
+    if (!order.is_object()) throw Bad{"order", "expected an object"};
+    allowKeys(order, "order", {"interstitial", "rewardedVideo"});
+    s.interstitialOrder = readOrder(need(order, "interstitial", "order"), "order.interstitial", s);
+    s.rewardedOrder = readOrder(need(order, "rewardedVideo", "order"), "order.rewardedVideo", s);
+  }
 
   if (root.contains("panels")) {
     std::vector<std::string> names = texts(root["panels"], "panels");

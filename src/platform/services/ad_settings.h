@@ -9,7 +9,8 @@
 // The advertising settings file (assets/ads.json): which networks there are, their placement
 // identifiers, the order in which they are asked, which panels are due an ad, the gap between
 // two full-screen ads, and how the stand-in network answers each placement. No placement
-// identifier is written in code; they all come from here.
+// identifier is written in code; they all come from here. A file may list no network at all
+// ("networks": []): the game then shows no ads.
 namespace engine {
 
 /// How the stand-in network answers for one placement.
@@ -46,6 +47,8 @@ struct AdSettings {
   double fullScreenGapSeconds = 60;   // unscaled seconds that must pass between two full-screen ads
   std::map<std::string, PlacementBehaviour, std::less<>> placements;  // by identifier
 
+  /// False for a file that lists no network: the game plays without ads.
+  bool hasNetwork() const { return !networks.empty(); }
   const AdNetworkSettings* network(std::string_view name) const;
   /// The behaviour of a placement; the defaults for one the file does not list.
   PlacementBehaviour behaviour(std::string_view placement) const;

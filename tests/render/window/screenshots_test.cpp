@@ -202,7 +202,8 @@ TEST(WindowScreenshotsTest, TheConsentQuestionAndASampleAdOverTheFailurePanelAre
   args.insert(args.end(), {"--script", scenarios + "consent.scn", "--screenshot", consentPng});
   ASSERT_EQ(runGame(args), 0) << "the consent scenario failed in the window";
   args = common;
-  args.insert(args.end(), {"--platform", "android", "--scene", "MainMenu_ZR", "--script",
+  args.insert(args.end(), {"--platform", "android", "--scene", "MainMenu_ZR", "--ads",
+                           std::string(STOMPTOWN_SOURCE_DIR) + "/assets/ads-sample.json", "--script",
                            scenarios + "ad_over_failure.scn", "--screenshot", adPng});
   ASSERT_EQ(runGame(args), 0) << "the ad scenario failed in the window";
 
