@@ -188,7 +188,8 @@ void CanvasSystem::update(World& world) {
   for (GameObject* root : world.roots())
     if (const Canvas* c = enabledComponent<Canvas>(*root); c && c->keyFocus && root->activeInHierarchy()) menu = true;
   if (!menu && !focus_.focused()) return;
-  focus_.update(world, layout(), screen_);
+  // What a key pressed may have opened or closed a panel: the focus follows in the same frame.
+  if (focus_.update(world, layout(), screen_)) focus_.update(world, layout(), screen_, false);
 }
 
 namespace {

@@ -92,25 +92,31 @@ bool KeyFocus::shown(World& world) const {
   return focused_ && world.input().lastDevice() != InputDevice::Touch;
 }
 
-void KeyFocus::update(World& world, const std::vector<CanvasElement>& elements, Vec2 screen) {
+bool KeyFocus::update(World& world, const std::vector<CanvasElement>& elements, Vec2 screen, bool readKeys) {
   bool menu = false;
   for (const CanvasElement& e : elements)
     if (e.depth == 0 && e.canvas->keyFocus) menu = true;
   if (!menu) {
-    focused_ = picked_ = lost_ = nullptr;
-    return;
+    focused_ = picked_ = nullptr;
+    lost_.clear();
+    return false;
   }
   std::vector<Target> targets = reachable(elements, screen);
   if (picked_ && indexOf(targets, picked_.get()) < 0) {
-    lost_ = picked_;
+    lost_.push_back(picked_);
+    if (lost_.size() > kRemembered) lost_.erase(lost_.begin());
     picked_ = nullptr;
   }
-  if (!picked_ && lost_ && indexOf(targets, lost_.get()) >= 0) {
-    picked_ = lost_;
-    lost_ = nullptr;
+  // Back to the latest covered choice that can be reached again; what was chosen after it (on
+  // the panel that covered it, now closed) is forgotten.
+  for (size_t i = lost_.size(); !picked_ && i-- > 0;) {
+    if (indexOf(targets, lost_[i].get()) < 0) continue;
+    picked_ = lost_[i];
+    lost_.resize(i);
   }
   int current = picked_ ? indexOf(targets, picked_.get()) : restingPlace(targets, screen);
   focused_ = current >= 0 ? targets[static_cast<size_t>(current)].object : nullptr;
+  if (!readKeys) return false;
 
   Input& input = world.input();
   const auto& pads = input.padsGoneDown();
@@ -125,14 +131,15 @@ void KeyFocus::update(World& world, const std::vector<CanvasElement>& elements, 
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
       if (!it->cancel) continue;
       if (Button* b = it->object->getComponent<Button>()) b->click();
-      break;
+      return true;
     }
-    return;
+    return false;
   }
   if (pressed("Return", "A")) {
-    if (GameObject* o = focused_.get())
-      if (Button* b = o->getComponent<Button>()) b->click();
-    return;
+    GameObject* o = focused_.get();
+    Button* b = o ? o->getComponent<Button>() : nullptr;
+    if (b) b->click();
+    return b != nullptr;
   }
   struct Arrow {
     const char* key;
@@ -149,11 +156,11 @@ void KeyFocus::update(World& world, const std::vector<CanvasElement>& elements, 
     int next = nextInDirection(targets, current, arrow.direction);
     if (next >= 0) {
       picked_ = targets[static_cast<size_t>(next)].object;
-      lost_ = nullptr;
       focused_ = picked_;
     }
-    return;
+    return false;
   }
+  return false;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/flat.h"
@@ -20,6 +21,7 @@ struct CanvasElement;
 
 class KeyFocus {
  public:
+  static constexpr size_t kRemembered = 8;  // covered choices kept to return to
   enum class Direction { Up, Down, Left, Right };
 
   /// A reachable button: its object and its screen rectangle (pixels, y down).
@@ -29,9 +31,10 @@ class KeyFocus {
     bool cancel = false;
   };
 
-  /// Reads this frame's keys and acts on them; after the components' update, so that a key
-  /// a component claimed (Input::claimKey) is left alone. `elements` is the frame's layout.
-  void update(World& world, const std::vector<CanvasElement>& elements, Vec2 screen);
+  /// Finds the focus in the frame's layout `elements` and, with `readKeys`, acts on this frame's
+  /// keys; after the components' update, so that a key a component claimed (Input::claimKey) is
+  /// left alone. True when a key pressed a button (which may have changed the layout).
+  bool update(World& world, const std::vector<CanvasElement>& elements, Vec2 screen, bool readKeys = true);
 
   /// The focused button's object; null when no menu button can be reached.
   GameObject* focused() const { return focused_.get(); }
@@ -48,7 +51,7 @@ class KeyFocus {
  private:
   Ref<GameObject> focused_;  // what has the focus this frame
   Ref<GameObject> picked_;   // what an arrow chose, while it can be reached
-  Ref<GameObject> lost_;     // what an arrow chose before a panel covered it
+  std::vector<Ref<GameObject>> lost_;  // what arrows chose before panels covered it, oldest first
 };
 
 }  // namespace engine
