@@ -89,13 +89,14 @@ void CanvasDrawer::drawFocus(ImDrawList& dl, engine::World& world, const std::ve
   if (!canvas || !canvas->focus().shown(world)) return;
   for (const CanvasElement& e : elements) {
     if (e.object != canvas->focus().focused()) continue;
-    // A bright frame a little outside the control, over everything drawn before it.
+    // A bright cyan frame a little outside the control, over everything drawn before it: no
+    // other part of the menus uses that colour.
     constexpr float kOut = 6;
     engine::Rect r = e.bounds();
     ImVec2 lo{r.x - kOut, r.y - kOut}, hi{r.x + r.width + kOut, r.y + r.height + kOut};
     float round = std::min(r.width, r.height) * 0.25f;
     dl.AddRect(lo, hi, IM_COL32(0, 0, 0, 160), round, 0, 9);
-    dl.AddRect(lo, hi, IM_COL32(255, 236, 64, 255), round, 0, 5);
+    dl.AddRect(lo, hi, IM_COL32(64, 224, 255, 255), round, 0, 5);
     return;
   }
 }
