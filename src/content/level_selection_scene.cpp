@@ -24,7 +24,8 @@
 // Object paths, for scenarios (KIND is Dino, Gorilla or Snake):
 //   Canvas/KIND/ModePanel/Back, .../Modes/ChallengeMode, .../Modes/FreeMode (its Lock overlay
 //   answers a press while free mode is locked), Canvas/KIND/LevelPanel/Back, Left, Right, Play,
-//   Open, Locked, LastOpen, Cards/LevelN (Lock, Number), Grid/LevelN (Lock), Canvas/KIND/Coins/Text,
+//   Open, Locked, LastOpen, LockedNote (Text), Cards/LevelN (Lock, Done, Number), Grid/LevelN (Lock,
+//   Done), Canvas/KIND/Coins/Text,
 //   Canvas/KINDHeader, Overlay/Message (Ok), Overlay/Loading (Bar/Fill),
 //   Level_Selection/ToonCity, Level_Selection/UrbanCity, Level_Selection/CameraRig/LevelCamera.
 namespace content {
