@@ -6,6 +6,7 @@
 #include "app/scenario_step.h"
 #include "content/sounds.h"
 #include "platform/audio/audio.h"
+#include "platform/canvas/canvas_system.h"
 #include "platform/core/class_info.h"
 #include "platform/core/device.h"
 #include "platform/physics/rigidbody.h"
@@ -81,6 +82,17 @@ ScenarioResult absent(const Step& s) {
   GameObject* o = s.world().find(path, true);
   if (o) return s.fail("expected no object at '" + path + "', found one that is " +
                        (o->activeInHierarchy() ? "active" : "hidden"));
+  return ScenarioResult::Passed;
+}
+
+// Which button keys and a game controller have focused on the menu.
+ScenarioResult focus(const Step& s) {
+  std::string path = s.joined(0, static_cast<int>(s.args.size()));
+  GameObject* want = s.world().find(path, true);
+  if (!want) return s.unreadable("no object at '" + path + "'");
+  auto* canvas = s.world().system<engine::CanvasSystem>();
+  GameObject* actual = canvas ? canvas->focus().focused() : nullptr;
+  if (actual != want) return s.fail("expected the focus on " + path + ", it is on " + (actual ? actual->path() : "nothing"));
   return ScenarioResult::Passed;
 }
 
@@ -214,6 +226,7 @@ const Command kExpectations[] = {
     {"active", "expect active PATH|CLASS.FIELD true|false", "whether an object is active in the hierarchy", 2, -1,
      active},
     {"absent", "expect absent PATH", "no object at PATH (not made yet, or destroyed)", 1, -1, absent},
+    {"focus", "expect focus PATH", "the button that the arrow keys have focused", 1, -1, focus},
     {"count", "expect count CLASS OP N", "how many enabled components of CLASS on active objects", 3, 3, count},
     {"scene", "expect scene NAME|INDEX", "the loaded scene", 1, 1, scene},
     {"log", "expect log TEXT", "a debug log line containing TEXT was written", 1, -1, log},

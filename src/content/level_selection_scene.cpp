@@ -10,6 +10,7 @@
 #include "menus/Level_Selection_Gorrila_ZR.h"
 #include "menus/Level_Selection_Mode_ZR.h"
 #include "menus/Level_Selection_Snake_ZR.h"
+#include "menus/LevelCardLooks.h"
 #include "menus/LevelStripLocks.h"
 #include "menus/tweenButtons.h"
 #include "platform/services/ad_mediation.h"
@@ -23,7 +24,8 @@
 // Object paths, for scenarios (KIND is Dino, Gorilla or Snake):
 //   Canvas/KIND/ModePanel/Back, .../Modes/ChallengeMode, .../Modes/FreeMode (its Lock overlay
 //   answers a press while free mode is locked), Canvas/KIND/LevelPanel/Back, Left, Right, Play,
-//   Open, Locked, LastOpen, Cards/LevelN (Lock, Number), Grid/LevelN (Lock), Canvas/KIND/Coins/Text,
+//   Open, Locked, LastOpen, LockedNote (Text), Cards/LevelN (Lock, Done, Number), Grid/LevelN (Lock,
+//   Done), Canvas/KIND/Coins/Text,
 //   Canvas/KINDHeader, Overlay/Message (Ok), Overlay/Loading (Bar/Fill),
 //   Level_Selection/ToonCity, Level_Selection/UrbanCity, Level_Selection/CameraRig/LevelCamera.
 namespace content {
@@ -33,11 +35,21 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Ref;
+using engine::Vec2;
 
 constexpr int kLevelCount = 10;
 
 constexpr Color kInk{0.12f, 0.08f, 0.04f, 1};
 constexpr Color kLockColor{0.95f, 0.85f, 0.35f, 1};
+constexpr Color kTickGreen{0.2f, 0.7f, 0.3f, 1};
+
+// A green disc with a white tick in the top left corner: the level was completed.
+GameObject& makeTick(GameObject& parent, float size, Vec2 offset) {
+  engine::Image& disc = makeIcon(parent, "Done", kSpriteCircle, kTickGreen, kTopLeft, offset, {size, size});
+  makeIcon(disc.gameObject(), "Tick", kSpriteCheck, Color::white(), kCenter, {0, 0}, {size * 0.7f, size * 0.7f});
+  disc.gameObject().setActive(false);
+  return disc.gameObject();
+}
 
 struct KindLook {
   std::string name;   // the kind's group, "Dino"
@@ -61,6 +73,7 @@ void setColor(engine::Button& button, Color color) { imageOf(button).color = col
 // A back control in the top left corner.
 engine::Button& backButton(GameObject& parent, LevelGrid& grid, std::string operation) {
   engine::Button& back = makeButton(parent, "Back", "", grid, std::move(operation));
+  back.cancel = true;  // Escape goes back
   place(back, kTopLeft, {24, -20}, {170, 64});
   makeIcon(back.gameObject(), "Arrow", kSpriteArrowLeft, kInk, kLeft, {14, 0}, {36, 36});
   bold(makeLabel(back.gameObject(), "Text", "BACK", 30, kRight, {-18, 0}, {100, 50}, kInk));
@@ -130,6 +143,21 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
     if (modes) modes->setActive(true);
   });
   bold(makeLabel(panel, "Heading", "CHOOSE A LEVEL", 46, kTop, {0, -112}, {800, 60}));
+  // Why a pressed level is locked, for a few seconds over the heading; clicks pass through it.
+  engine::Image& note = makeImage(panel, "LockedNote", kSpritePill, {0.1f, 0.1f, 0.12f, 1});
+  note.raycastTarget = false;
+  place(note, kTop, {0, -108}, {900, 64});
+  makeIcon(note.gameObject(), "Icon", kSpriteLock, kLockColor, kLeft, {20, 0}, {40, 40});
+  engine::Text& reason = bold(makeLabel(note.gameObject(), "Text", "", 26, kCenter, {24, 0}, {820, 56}, kLockColor));
+  note.gameObject().setActive(false);
+  grid.lockedNote = &note.gameObject();
+  grid.lockedText = &reason;
+
+  // How each level stands shows on its card and its strip button: completed, open or locked.
+  auto& looks = panel.addComponent<LevelCardLooks>();
+  looks.grid = &grid;
+  looks.openColor = look.color;
+  looks.levels.resize(kLevelCount);
 
   // The cards share one place; the grid shows only the card of the level on show.
   GameObject& cards = makeGroup(panel, "Cards");
@@ -138,6 +166,9 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
     place(card, kCenter, {0, 55}, {360, 210});
     setColor(card, look.color);
     makeIcon(card.gameObject(), "Lock", kSpriteLock, kInk, kTopRight, {-14, -14}, {64, 64});
+    auto& level = looks.levels[static_cast<size_t>(n - 1)];
+    level.faces.emplace_back(&imageOf(card));
+    level.ticks.emplace_back(&makeTick(card.gameObject(), 64, {14, -14}));
     bold(makeLabel(card.gameObject(), "Title", "LEVEL", 32, kTop, {0, -22}, {300, 44}, kInk));
     bold(makeLabel(card.gameObject(), "Number", std::to_string(n), 110, kCenter, {0, -24}, {240, 130}, kInk));
     card.gameObject().setActive(false);
@@ -161,10 +192,11 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
   // The controls of an open level (shown at first: the card shown first is always open) ...
   engine::Button& play = makeButton(panel, "Play", "PLAY", grid, "playButton");
   place(play, kCenter, {0, -110}, {320, 88});
-  engine::Image& open = makeIcon(panel, "Open", kSpriteCheck, {0.3f, 0.95f, 0.35f, 1}, kCenter, {134, 114}, {64, 64});
-  // ... and of a locked one.
+  engine::Image& open = makeIcon(panel, "Open", kSpritePlay, kInk, kCenter, {134, 114}, {56, 56});
+  // ... and of a locked one, which says why when pressed.
   engine::Image& locked = makeImage(panel, "Locked", kSpritePill, {0.25f, 0.25f, 0.28f, 0.95f});
   place(locked, kCenter, {0, -110}, {320, 88});
+  locked.gameObject().addComponent<engine::Button>().bind(grid, "playButton");
   makeIcon(locked.gameObject(), "Icon", kSpriteLock, kLockColor, kLeft, {28, 0}, {50, 50});
   bold(makeLabel(locked.gameObject(), "Text", "LOCKED", 36, kCenter, {24, 0}, {220, 60}));
   locked.gameObject().setActive(false);
@@ -183,6 +215,9 @@ void buildLevelPanel(GameObject& panel, LevelGrid& grid, const KindLook& look, G
     setColor(level, look.color);
     bold(makeLabel(level.gameObject(), "Number", std::to_string(n), 32, kCenter, {0, -2}, {70, 60}, kInk));
     engine::Image& lock = makeIcon(level.gameObject(), "Lock", kSpriteLock, kInk, kTopRight, {-3, -3}, {26, 26});
+    auto& looked = looks.levels[static_cast<size_t>(n - 1)];
+    looked.faces.emplace_back(&imageOf(level));
+    looked.ticks.emplace_back(&makeTick(level.gameObject(), 28, {-4, 4}));
     locks.locks.push_back({grid.levelsContent[static_cast<size_t>(n - 1)]->children().front(), &lock.gameObject()});
   }
 }
@@ -224,7 +259,7 @@ std::vector<Ref<GameObject>> buildKind(GameObject& canvas, const KindLook& look,
 }
 
 void buildOverlay(engine::World& world, Shared& shared) {
-  GameObject& overlay = makeCanvas(world, 10, "Overlay");
+  GameObject& overlay = makeMenuCanvas(world, 10, "Overlay");
 
   GameObject& message = makePanel(overlay, "Message", kShade);
   engine::Image& box = makeImage(message, "Box", kSpriteRoundedRect, {0.15f, 0.15f, 0.2f, 0.97f});
@@ -233,6 +268,7 @@ void buildOverlay(engine::World& world, Shared& shared) {
   bold(makeLabel(box.gameObject(), "Text", "FREE MODE OPENS ONCE ALL 10 LEVELS ARE UNLOCKED.", 28, kCenter, {0, 8},
                  {600, 100}));
   engine::Button& ok = makeButton(box.gameObject(), "Ok", "OK");
+  ok.cancel = true;  // Escape closes the message too
   place(ok, kBottom, {0, 24}, {220, 72});
   Ref<GameObject> shown = &message;
   ok.addListener([shown] {
@@ -276,7 +312,7 @@ void buildLevelSelection(engine::World& world) {
   shared.camera->transform().setLocalPosition(viewpoint(0).position);
   shared.camera->transform().setLocalEulerAngles(viewpoint(0).angles);
 
-  GameObject& canvas = makeCanvas(world);
+  GameObject& canvas = makeMenuCanvas(world);
   buildOverlay(world, shared);
   mode.dinoLevel_Selection_Dino_ZR =
       buildKind<Level_Selection_Dino_ZR>(canvas, {"Dino", "DINOSAUR", kSpriteDino, {0.45f, 0.8f, 0.3f, 1}}, shared);

@@ -64,6 +64,7 @@ void setLabelSize(engine::Button& button, float size) {
 // A round close control with a cross, at the top right of its box.
 engine::Button& closeButton(GameObject& box, std::string name) {
   engine::Button& b = makeButton(box, std::move(name), "");
+  b.cancel = true;  // Escape closes the box
   place(b, kTopRight, {-16, -16}, {72, 72});
   auto* img = b.getComponent<engine::Image>();
   img->sprite = kSpriteCircle;
@@ -135,6 +136,7 @@ PanelButtons buildMainPanel(GameObject& canvas, MainScript_ZR& menu, Load_Scene&
   slideIn(promo.gameObject(), kBottomRight, {260, 60}, 300, -228, 24);
 
   engine::Button& exit = makeButton(panel, "ExitButton", "EXIT", menu, "Exit");
+  exit.cancel = true;  // Escape on the menu asks whether to quit, as the phone's back does
   setLabelSize(exit, 30);
   slideIn(exit.gameObject(), kBottomRight, {180, 68}, 240, -24, 24);
   return {&settings, &reward};
@@ -158,14 +160,35 @@ GameObject& buildDailyRewardPanel(GameObject& canvas, MainScript_ZR& menu) {
     place(coin, kCenter, {0, 4}, {60, 60});
     bold(makeLabel(card, "Amount", std::to_string(Check_Daily_Reward::kRewardCoins[static_cast<size_t>(i)]), 28,
                    kBottom, {0, 12}, {120, 36}, kTitle));
-    // Collected: the card is veiled green with a tick.
-    engine::Image& received = makeImage(card, "Received", kSpriteRoundedRect, {0.15f, 0.6f, 0.25f, 0.85f});
+    // Collected: the card is greyed under a tick.
+    engine::Image& received = makeImage(card, "Received", kSpriteRoundedRect, {0.3f, 0.32f, 0.36f, 0.9f});
     received.raycastTarget = false;
     engine::Image& tick = makeImage(received.gameObject(), "Tick", kSpriteCheck, Color::white());
     tick.raycastTarget = false;
     place(tick, kCenter, {0, 0}, {72, 72});
     received.gameObject().setActive(false);
     reward.DayWiseData.receivedIcon.push_back(&received.gameObject());
+    // Today's reward: a gold frame and a "TODAY" tag over the day's name.
+    GameObject& today = makeGroup(card, "Today");
+    stretch(today, -6);
+    // The frame's four edges, each 6 pixels wide: {anchorMin, anchorMax, size}.
+    const Vec2 kEdges[4][3] = {{{0, 1}, {1, 1}, {0, 6}}, {{0, 0}, {1, 0}, {0, 6}}, {{0, 0}, {0, 1}, {6, 0}},
+                               {{1, 0}, {1, 1}, {6, 0}}};
+    for (const auto& [lo, hi, size] : kEdges) {
+      engine::Image& edge = makeImage(today, "Edge", kTitle);
+      edge.raycastTarget = false;
+      engine::RectTransform& rt = rectOf(edge.gameObject());
+      rt.anchorMin = lo;
+      rt.anchorMax = hi;
+      rt.pivot = {lo.x == hi.x ? lo.x : 0.5f, lo.y == hi.y ? lo.y : 0.5f};
+      rt.sizeDelta = size;
+    }
+    engine::Image& tag = makeImage(today, "Tag", kSpritePill, kTitle);
+    tag.raycastTarget = false;
+    place(tag, kTop, {0, -14}, {116, 34});
+    bold(makeLabel(tag.gameObject(), "Text", "TODAY", 22, kCenter, {0, 0}, {110, 30}, {0.12f, 0.08f, 0.04f, 1}));
+    today.setActive(false);
+    reward.DayWiseData.todayIcon.push_back(&today);
   }
 
   engine::Text& message = makeLabel(box, "Message", "Already collected today. Come back tomorrow!", 26, kBottom,
@@ -304,7 +327,9 @@ GameObject& buildExitDialog(GameObject& canvas, MainScript_ZR& menu) {
   bold(makeLabel(box, "Question", "QUIT THE GAME?", 46, kTop, {0, -40}, {560, 60}, kTitle));
   makeLabel(box, "Hint", "Your coins and animals are saved.", 26, kTop, {0, -112}, {560, 36}, kHint);
   place(makeButton(box, "YesButton", "YES", menu, "ButtonYes"), kBottom, {-140, 36}, {220, 84});
-  place(makeButton(box, "NoButton", "NO", menu, "ButtonNo"), kBottom, {140, 36}, {220, 84});
+  engine::Button& no = makeButton(box, "NoButton", "NO", menu, "ButtonNo");
+  no.cancel = true;  // Escape keeps playing
+  place(no, kBottom, {140, 36}, {220, 84});
   dialog.setActive(false);
   return dialog;
 }
@@ -358,7 +383,7 @@ void buildMainMenu(engine::World& world) {
   music.playOnAwake = true;
   auto& loader = world.createObject("SceneLoader").addComponent<Load_Scene>();
 
-  GameObject& canvas = makeCanvas(world);
+  GameObject& canvas = makeMenuCanvas(world);
   buildMenuBackdrop(canvas);
   bold(makeLabel(canvas, "Title", "STOMPTOWN", 110, kTop, {0, -40}, {1000, 130}, kTitle));
   PanelButtons opens = buildMainPanel(canvas, menu, loader, world.activeSceneIndex() + 1);

@@ -49,7 +49,9 @@ engine::Button& makeIconButton(GameObject& parent, std::string name, const char*
 }
 
 engine::Button& makeBackButton(GameObject& parent) {
-  return makeIconButton(parent, "BackButton", kSpriteArrowLeft, kTopLeft, {24, -24}, 96);
+  engine::Button& back = makeIconButton(parent, "BackButton", kSpriteArrowLeft, kTopLeft, {24, -24}, 96);
+  back.cancel = true;  // Escape goes back
+  return back;
 }
 
 engine::Text& makeCoinCounter(GameObject& parent) {

@@ -179,7 +179,7 @@ void buildPlayerSelection(engine::World& world) {
   s.gorillas = makeStage(world, "Gorillas", keys::Kind::Gorilla, {300, 0, 0}, {10, 2.2f, 6.5f, 1.3f});
   s.snakes = makeStage(world, "Snakes", keys::Kind::Snake, {600, 0, 0}, {8, 1.6f, 5, 0.4f});
 
-  s.canvas = &makeCanvas(world);
+  s.canvas = &makeMenuCanvas(world);
   s.envPanel = &makePanel(*s.canvas, "EnvPanel", {0.13f, 0.4f, 0.6f, 1});
   s.kindPanel = &makePanel(*s.canvas, "KindPanel", {0.2f, 0.48f, 0.3f, 1});
   s.dinoPanel = &makeGroup(*s.canvas, "DinoPanel");

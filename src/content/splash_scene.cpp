@@ -38,7 +38,7 @@ void buildQuestion(engine::GameObject& canvas, ConsentQuestion& consent, bool ad
 }  // namespace
 
 void buildSplash(engine::World& world) {
-  engine::GameObject& canvas = makeCanvas(world);
+  engine::GameObject& canvas = makeMenuCanvas(world);
   makeImage(canvas, "Backdrop", {0.16f, 0.55f, 0.33f, 1});
   makeText(canvas, "Title", "STOMPTOWN", 72);
   auto& consent = world.createObject("Splash").addComponent<ConsentQuestion>();

@@ -26,6 +26,12 @@ GameObject& makeCanvas(engine::World& world, int sortOrder, std::string name) {
   return o;
 }
 
+GameObject& makeMenuCanvas(engine::World& world, int sortOrder, std::string name) {
+  GameObject& o = makeCanvas(world, sortOrder, std::move(name));
+  o.getComponent<engine::Canvas>()->keyFocus = true;
+  return o;
+}
+
 GameObject& makeGroup(GameObject& parent, std::string name) { return makeChild(parent, std::move(name)); }
 
 GameObject& makePanel(GameObject& parent, std::string name, Color backdrop) {

@@ -31,6 +31,9 @@ inline constexpr engine::Color kShade{0, 0, 0, 0.55f};           // see-through 
 
 /// A new canvas root (a top-level object with a Canvas), named "Canvas" unless told otherwise.
 engine::GameObject& makeCanvas(engine::World& world, int sortOrder = 0, std::string name = "Canvas");
+/// A canvas of a menu screen: the arrow keys and a game controller's d-pad move a focus between
+/// its buttons, Enter presses the focused one and Escape its back control.
+engine::GameObject& makeMenuCanvas(engine::World& world, int sortOrder = 0, std::string name = "Canvas");
 
 /// An empty object under `parent` that fills it (a group to show and hide).
 engine::GameObject& makeGroup(engine::GameObject& parent, std::string name);

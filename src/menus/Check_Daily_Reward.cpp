@@ -13,6 +13,15 @@ int Check_Daily_Reward::coinsFor(int claimed) {
   return kRewardCoins[static_cast<size_t>(claimed)];
 }
 
+int Check_Daily_Reward::todayCard(int claimed, bool available) {
+  int card = available ? claimed : claimed - 1;
+  return card >= 0 && card < static_cast<int>(kRewardCoins.size()) ? card : -1;
+}
+
+void Check_Daily_Reward::markToday() {
+  DayWiseData.showToday(todayCard(world().store().getInt(keys::kDayNo), DailyRewardAvailable));
+}
+
 void Check_Daily_Reward::awake() { checkreward(); }
 
 void Check_Daily_Reward::onEnable() {
@@ -33,6 +42,7 @@ void Check_Daily_Reward::onDisable() {
 void Check_Daily_Reward::readClaimed() {
   RewardDayNo = world().store().getInt(keys::kDayNo);
   DayWiseData.showReceived(RewardDayNo);
+  markToday();
 }
 
 void Check_Daily_Reward::checkreward() {
@@ -49,6 +59,7 @@ void Check_Daily_Reward::checkreward() {
     store.setInt(keys::kMyDailyReward, OldDayNo);
     DailyRewardAvailable = true;
   }
+  markToday();
 }
 
 void Check_Daily_Reward::ClaimReward() {
@@ -68,6 +79,7 @@ void Check_Daily_Reward::ClaimReward() {
   int coins = coinsFor(RewardDayNo);
   if (coins > 0 && MainScript_ZR::instance) MainScript_ZR::instance->dailyRewardAddCoins(coins, claim);
   else world().store().setInts(claim);
+  markToday();
 }
 
 void Check_Daily_Reward::clossButton() {}

@@ -33,6 +33,9 @@ class Check_Daily_Reward : public engine::Component {
 
   /// The coins of the reward that follows `claimed` earlier ones; 0 past the table.
   static int coinsFor(int claimed);
+  /// The card of today's reward: the next one while a reward is due, else the one claimed today
+  /// (the last of the `claimed`); -1 when there is none (past the table, or nothing claimed).
+  static int todayCard(int claimed, bool available);
 
   void awake() override;
   void onEnable() override;
@@ -49,4 +52,5 @@ class Check_Daily_Reward : public engine::Component {
 
  private:
   void readClaimed();
+  void markToday();
 };

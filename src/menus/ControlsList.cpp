@@ -80,6 +80,7 @@ void ControlsList::ResetToDefaults() {
 void ControlsList::update() {
   if (choosing < 0 || world().time().frameCount() == chosenFrame_) return;
   engine::Input& input = world().input();
+  input.claimAllKeys();  // the next key is the new binding, not a move of the menu's focus
   engine::InputBindings& bindings = engine::bindingsOf(world());
   auto entry = static_cast<size_t>(choosing);
   bool done = false;

@@ -12,3 +12,8 @@ bool DailyRewardData::showMark(int day) const {
   mark->setActive(true);
   return true;
 }
+
+void DailyRewardData::showToday(int day) const {
+  for (size_t i = 0; i < todayIcon.size(); ++i)
+    if (auto* mark = todayIcon[i].get()) mark->setActive(static_cast<int>(i) == day);
+}

@@ -41,7 +41,10 @@ void Dino_Selection_ZR::onEnable() {
 
 void Dino_Selection_ZR::update() {
   // Right browses on and clicks once more; left clicks and browses back. Right is tested first.
-  const engine::Input& input = world().input();
+  engine::Input& input = world().input();
+  // The arrows browse here; the menu's focus moves with the other keys only.
+  input.claimKey("Left");
+  input.claimKey("Right");
   if (input.keyDown("Right")) {
     ShowNext();
     playClick();

@@ -24,6 +24,21 @@ void hideFirstChild(const engine::Ref<engine::GameObject>& object) {
 // Level 1 is always open, whatever an edited save holds.
 int LevelGrid::levelLock() const { return std::max(world().store().getInt(kind_->levelLock), 1); }
 
+LevelGrid::LevelState LevelGrid::stateOf(int n, int levelLock) {
+  levelLock = std::max(levelLock, 1);
+  if (n < levelLock) return LevelState::Completed;
+  return n == levelLock || n == 1 ? LevelState::Open : LevelState::Locked;
+}
+
+std::string LevelGrid::lockedReason(int n, int levelLock) {
+  levelLock = std::max(levelLock, 1);
+  std::string first = n - 1 > levelLock ? "LEVELS " + std::to_string(levelLock) + " TO " + std::to_string(n - 1)
+                                        : "LEVEL " + std::to_string(levelLock);
+  return "LEVEL " + std::to_string(n) + " IS LOCKED: COMPLETE " + first + " FIRST";
+}
+
+LevelGrid::LevelState LevelGrid::levelState(int n) const { return stateOf(n, levelLock()); }
+
 void LevelGrid::openFirstLevel(engine::KeyValueStore& store, const Kind& kind) {
   // Below 1 (absent, or negative in an edited save) is a first visit, which opens level 1.
   if (store.getInt(kind.levelLock) <= 0) store.setInt(kind.levelLock, 1);
@@ -74,6 +89,7 @@ void LevelGrid::page(int step) {
   const int cards = static_cast<int>(levelsContent.size());
   if (cards == 0) return;
   showCard(index, false);
+  hideLockedNote();  // the line was about the card that makes way
   index += step;
   if (index < 0) index = cards - 1;
   if (index >= cards) index = 0;
@@ -100,7 +116,11 @@ void LevelGrid::playButton() {
 
 void LevelGrid::Levels(int n) {
   // Only a level that has a card can start: a stray argument writes nothing.
-  if (pressed || levelLock() < n || n < 1 || n > static_cast<int>(levelsContent.size())) return;
+  if (pressed || n < 1 || n > static_cast<int>(levelsContent.size())) return;
+  if (levelLock() < n) {
+    sayLocked(n);  // still no click and no key written
+    return;
+  }
   pressed = true;
   click(buttonSound);
   recordStart(world().store(), *kind_, n);
@@ -174,6 +194,15 @@ engine::Routine LevelGrid::loading(int buildIndex) {
     co_await engine::NextFrame{};
   }
 }
+
+void LevelGrid::sayLocked(int n) {
+  if (engine::Text* text = lockedText.get()) text->text = lockedReason(n, levelLock());
+  setShown(lockedNote, true);
+  cancelInvoke("hideLockedNote");
+  invoke("hideLockedNote", kLockedNoteSeconds);
+}
+
+void LevelGrid::hideLockedNote() { setShown(lockedNote, false); }
 
 void LevelGrid::showCard(int card, bool shown) {
   if (card >= 0 && card < static_cast<int>(levelsContent.size()))

@@ -30,6 +30,16 @@ class LevelGrid : public engine::Component {
     bool writesDebugLines;          // "check..." lines on opening and after playButton
   };
 
+  /// How a level stands in saved progress.
+  enum class LevelState { Completed, Open, Locked };
+  /// Level n (from 1) against the highest open level `levelLock`: winning the highest open level
+  /// is what opens the next, so the levels below it were won; above it they are locked. Level 1
+  /// is always open.
+  static LevelState stateOf(int n, int levelLock);
+  /// The line that says why locked level n cannot start yet.
+  static std::string lockedReason(int n, int levelLock);
+  static constexpr float kLockedNoteSeconds = 3;  // game seconds the locked level's line stays
+
   static constexpr int kFirstCityScene = 4;   // build index of the first city's gameplay scene
   static constexpr int kSecondCityScene = 5;  // build index of the second city's gameplay scene
 
@@ -54,6 +64,8 @@ class LevelGrid : public engine::Component {
   engine::Ref<engine::Text> scoretext;      // the coin balance
   engine::ClipRef buttonSound;              // click of level start and back
   engine::ClipRef buttonSound1;             // click of paging and of the jump to the highest open level
+  engine::Ref<engine::GameObject> lockedNote;  // shown a while when a locked level is pressed
+  engine::Ref<engine::Text> lockedText;        // on lockedNote: why that level is locked
 
   /// The opening: free-mode lock, the card to show, the coins, first-time keys, lock badges, camera.
   void awake() override;
@@ -78,6 +90,10 @@ class LevelGrid : public engine::Component {
   void LoadScene();
   /// Loads the second city's gameplay scene behind the loading panel.
   void LoadScene1();
+  /// Hides the locked level's line.
+  void hideLockedNote();
+  /// How level n stands now.
+  LevelState levelState(int n) const;
 
  protected:
   explicit LevelGrid(const Kind& kind) : kind_(&kind) {}
@@ -89,6 +105,7 @@ class LevelGrid : public engine::Component {
   void showControls(bool open);
   void click(const engine::ClipRef& clip);
   void startCityLoads();
+  void sayLocked(int n);
   engine::Routine loading(int buildIndex);
 
   const Kind* kind_;
@@ -125,5 +142,8 @@ void addLevelGridMembers(engine::ClassBuilder<T>& b) {
       .op("Mode_Back", asGridMember<T>(&G::Mode_Back))
       .op("cameraMove", asGridMember<T>(&G::cameraMove))
       .op("LoadScene", asGridMember<T>(&G::LoadScene))
-      .op("LoadScene1", asGridMember<T>(&G::LoadScene1));
+      .op("LoadScene1", asGridMember<T>(&G::LoadScene1))
+      .op("hideLockedNote", asGridMember<T>(&G::hideLockedNote))
+      .field("lockedNote", asGridMember<T>(&G::lockedNote))
+      .field("lockedText", asGridMember<T>(&G::lockedText));
 }

@@ -84,6 +84,23 @@ void CanvasDrawer::shutdown() {
   ready_ = false;
 }
 
+void CanvasDrawer::drawFocus(ImDrawList& dl, engine::World& world, const std::vector<CanvasElement>& elements) {
+  auto* canvas = world.system<engine::CanvasSystem>();
+  if (!canvas || !canvas->focus().shown(world)) return;
+  for (const CanvasElement& e : elements) {
+    if (e.object != canvas->focus().focused()) continue;
+    // A bright cyan frame a little outside the control, over everything drawn before it: no
+    // other part of the menus uses that colour.
+    constexpr float kOut = 6;
+    engine::Rect r = e.bounds();
+    ImVec2 lo{r.x - kOut, r.y - kOut}, hi{r.x + r.width + kOut, r.y + r.height + kOut};
+    float round = std::min(r.width, r.height) * 0.25f;
+    dl.AddRect(lo, hi, IM_COL32(0, 0, 0, 160), round, 0, 9);
+    dl.AddRect(lo, hi, IM_COL32(64, 224, 255, 255), round, 0, 5);
+    return;
+  }
+}
+
 ImFont* CanvasDrawer::font(float pixels, bool bold) const {
   for (const Face& f : faces_)
     if (f.size >= pixels * 0.85f) return bold ? f.bold : f.regular;
@@ -112,6 +129,7 @@ int CanvasDrawer::draw(engine::World& world, int width, int height, float dt, co
     if (e.image) drawImage(dl, e);
     if (e.text) drawText(dl, e);
   }
+  drawFocus(dl, world, *elements);
 
   if (!overlay.empty()) {
     ImFont* f = font(18, false);

@@ -40,6 +40,8 @@ class CanvasDrawer {
   ImFont* font(float pixels, bool bold) const;
   void drawImage(ImDrawList& dl, const engine::CanvasElement& e);
   void drawText(ImDrawList& dl, const engine::CanvasElement& e);
+  /// A frame around the button that keys or a controller have focused.
+  void drawFocus(ImDrawList& dl, engine::World& world, const std::vector<engine::CanvasElement>& elements);
 
   bool ready_ = false;
   std::vector<Face> faces_;  // by increasing size

@@ -100,3 +100,37 @@ TEST(DailyRewardClaims, AnOddClaimCountPaysNothingAndCountsOnWithoutWrapping) {
 }
 
 }  // namespace
+
+// Each card shows whether its reward was claimed (greyed under a tick), is today's (framed, the
+// next one while due and the one just taken after a claim) or is still to come.
+TEST(DailyRewardCards, MarkTodaysCardAndTheClaimedOnes) {
+  auto today = [](int d) { return kPanel + "/Box/Days/Day" + std::to_string(d) + "/Today"; };
+  struct Case {
+    int claimed;        // "dayno"
+    bool claimedToday;  // "MyDailyReward" holds today
+    int todayCard;      // the framed card, 1..7; 0 for none
+  };
+  const Case cases[] = {{0, false, 1}, {2, false, 3}, {3, true, 3}, {6, false, 7}, {7, true, 7}, {7, false, 0},
+                        {0, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("claimed " + std::to_string(c.claimed) + (c.claimedToday ? ", today" : ""));
+    EXPECT_EQ(Check_Daily_Reward::todayCard(c.claimed, !c.claimedToday), c.todayCard - 1);
+    MenuRun run;
+    run.store().setInt(keys::kDayNo, c.claimed);
+    run.store().setInt(keys::kMyDailyReward, c.claimedToday ? 69 : 60);  // the run's date is day 69
+    run.reopenOn({2026, 3, 10});
+    run.object(kPanel).setActive(true);  // a claimed day's panel opens from its button
+    for (int d = 1; d <= 7; ++d) {
+      EXPECT_EQ(run.shown(today(d)), d == c.todayCard) << "day " << d;
+      EXPECT_EQ(run.shown(mark(d)), d <= c.claimed) << "day " << d;
+    }
+  }
+  // Claiming keeps the frame on the card just taken, now greyed.
+  MenuRun run;
+  run.store().setInt(keys::kDayNo, 2);
+  run.reopenOn({2026, 3, 10});
+  run.click(kClaim);
+  EXPECT_TRUE(run.shown(today(3)));
+  EXPECT_TRUE(run.shown(mark(3)));
+  EXPECT_FALSE(run.shown(today(4)));
+}

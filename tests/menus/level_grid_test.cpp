@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "content/scenes.h"
+#include "menus/LevelCardLooks.h"
+#include "platform/canvas/canvas_controls.h"
 #include "menus/Level_Selection_Dino_ZR.h"
 #include "menus/MainScript_ZR.h"
 #include "platform/audio/audio.h"
@@ -126,6 +128,74 @@ TEST_F(LevelGridTest, AGridWithoutItsSceneReferencesStillRuns) {
   grid.freeMode();
   testing_support::run(*world, 2);
   EXPECT_EQ(world->activeSceneIndex(), LevelGrid::kFirstCityScene);
+}
+
+}  // namespace
+
+namespace {
+
+// Every level's card and strip button show how saved progress leaves it: completed (the levels
+// below the highest open one), open, or locked. Saves from elsewhere are read the same way.
+TEST_F(LevelGridTest, SavedProgressShowsEachLevelCompletedOpenOrLocked) {
+  struct Case {
+    int levelLock;
+    const char* states;  // levels 1..10: C completed, O open, L locked
+  };
+  const Case cases[] = {{0, "OLLLLLLLLL"}, {1, "OLLLLLLLLL"}, {4, "CCCOLLLLLL"},
+                        {10, "CCCCCCCCCO"}, {-3, "OLLLLLLLLL"}, {15, "CCCCCCCCCC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("LevelLock " + std::to_string(c.levelLock));
+    open(c.levelLock, 1);
+    world->find("Canvas/Dino/ModePanel/Modes/ChallengeMode", true)->getComponent<engine::Button>()->click();
+    testing_support::run(*world, 1);
+    auto* looks = world->findObjectOfType<LevelCardLooks>();
+    ASSERT_TRUE(looks);
+    for (int n = 1; n <= 10; ++n) {
+      char want = c.states[n - 1];
+      auto state = LevelGrid::stateOf(n, c.levelLock);
+      EXPECT_EQ(state == LevelGrid::LevelState::Completed ? 'C' : state == LevelGrid::LevelState::Open ? 'O' : 'L', want)
+          << "level " << n;
+      const engine::Color& face = want == 'C' ? looks->completedColor : want == 'O' ? looks->openColor : looks->lockedColor;
+      for (const char* where : {"Cards", "Grid"}) {
+        std::string path = std::string("Canvas/Dino/LevelPanel/") + where + "/Level" + std::to_string(n);
+        engine::GameObject* o = world->find(path, true);
+        ASSERT_TRUE(o) << path;
+        EXPECT_EQ(o->getComponent<engine::Image>()->color, face) << path;
+        EXPECT_EQ(o->find("Done")->activeSelf(), want == 'C') << path;
+        EXPECT_EQ(o->find("Lock")->activeSelf(), want == 'L') << path;
+      }
+    }
+  }
+}
+
+// A press on a locked level says which levels open it, for a few seconds, and starts nothing.
+TEST_F(LevelGridTest, ALockedLevelSaysWhichLevelsToCompleteFirst) {
+  EXPECT_EQ(LevelGrid::lockedReason(5, 4), "LEVEL 5 IS LOCKED: COMPLETE LEVEL 4 FIRST");
+  EXPECT_EQ(LevelGrid::lockedReason(8, 4), "LEVEL 8 IS LOCKED: COMPLETE LEVELS 4 TO 7 FIRST");
+  EXPECT_EQ(LevelGrid::lockedReason(2, 0), "LEVEL 2 IS LOCKED: COMPLETE LEVEL 1 FIRST");
+
+  Level_Selection_Dino_ZR& grid = open(4, 3);
+  ASSERT_TRUE(grid.lockedNote && grid.lockedText);
+  grid.Levels(8);
+  EXPECT_TRUE(grid.lockedNote->activeSelf());
+  EXPECT_EQ(grid.lockedText->text, LevelGrid::lockedReason(8, 4));
+  EXPECT_FALSE(grid.pressed);
+  EXPECT_EQ(world->store().getInt("CurrentLevel"), 3);
+  testing_support::runSeconds(*world, 2);
+  grid.Levels(5);  // a second press starts the time again
+  EXPECT_EQ(grid.lockedText->text, LevelGrid::lockedReason(5, 4));
+  testing_support::runSeconds(*world, 2);
+  EXPECT_TRUE(grid.lockedNote->activeSelf());
+  testing_support::runSeconds(*world, 1.1f);
+  EXPECT_FALSE(grid.lockedNote->activeSelf());
+
+  // Paging on takes the line away with the card; an open level says nothing.
+  grid.Levels(9);
+  grid.ClickRight();
+  EXPECT_FALSE(grid.lockedNote->activeSelf());
+  grid.Levels(2);
+  EXPECT_FALSE(grid.lockedNote->activeSelf());
+  EXPECT_TRUE(grid.pressed);
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ const Registration<Canvas> kCanvas([] {
       .field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortOrder", &Canvas::sortOrder)
+      .field("keyFocus", &Canvas::keyFocus)
       .build();
 });
 const Registration<RectTransform> kRectTransform([] {

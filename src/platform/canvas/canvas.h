@@ -28,6 +28,9 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   /// Canvases draw in increasing order (ties in hierarchy order); a higher one is hit first.
   int sortOrder = 0;
+  /// A menu: the arrows move a focus between its buttons, Enter presses the focused one and
+  /// Escape its back control (see KeyFocus). Off for a level's HUD, where the arrows steer.
+  bool keyFocus = false;
 
   /// Screen pixels per reference pixel on a screen of this size.
   float scaleFactor(float screenWidth, float screenHeight) const;

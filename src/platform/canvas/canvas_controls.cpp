@@ -150,6 +150,7 @@ namespace {
 const Registration<Button> kButton([] {
   ClassInfo info = ClassBuilder<Button>("Button")
                        .field("interactable", &Button::interactable)
+                       .field("cancel", &Button::cancel)
                        .field("normalColor", &Button::normalColor)
                        .field("pressedColor", &Button::pressedColor)
                        .field("disabledColor", &Button::disabledColor)

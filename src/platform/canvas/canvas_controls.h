@@ -29,6 +29,7 @@ void runBinding(const Binding& binding, const Value& fallback = {});
 class Button : public Component {
  public:
   bool interactable = true;
+  bool cancel = false;  // a back or close control: Escape presses it (see KeyFocus)
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -158,8 +158,9 @@ const std::vector<CanvasElement>& CanvasSystem::layout() {
   return elements_;
 }
 
-GameObject* CanvasSystem::hitTest(Vec2 screen) {
-  const auto& elements = layout();
+namespace {
+
+GameObject* hitIn(const std::vector<CanvasElement>& elements, Vec2 screen) {
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     bool target = (it->image && it->image->raycastTarget) || (it->text && it->text->raycastTarget);
     if (target && it->contains(screen)) return it->object;
@@ -167,12 +168,28 @@ GameObject* CanvasSystem::hitTest(Vec2 screen) {
   return nullptr;
 }
 
-GameObject* CanvasSystem::targetAt(Vec2 screen) {
-  GameObject* hit = hitTest(screen);
+}  // namespace
+
+GameObject* targetIn(const std::vector<CanvasElement>& elements, Vec2 screen) {
+  GameObject* hit = hitIn(elements, screen);
   for (GameObject* o = hit; o; o = o->parent())
     for (const auto& c : o->components())
       if (c->enabled() && c->handlesPointerEvents()) return o;
   return hit;
+}
+
+GameObject* CanvasSystem::hitTest(Vec2 screen) { return hitIn(layout(), screen); }
+
+GameObject* CanvasSystem::targetAt(Vec2 screen) { return targetIn(layout(), screen); }
+
+void CanvasSystem::update(World& world) {
+  // A level's HUD has no menu canvas: nothing to lay out for the focus there.
+  bool menu = false;
+  for (GameObject* root : world.roots())
+    if (const Canvas* c = enabledComponent<Canvas>(*root); c && c->keyFocus && root->activeInHierarchy()) menu = true;
+  if (!menu && !focus_.focused()) return;
+  // What a key pressed may have opened or closed a panel: the focus follows in the same frame.
+  if (focus_.update(world, layout(), screen_)) focus_.update(world, layout(), screen_, false);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/key_focus.h"
 #include "platform/core/world.h"
 
 // Laying out the canvases for a screen, and routing pointers to their controls.
@@ -57,6 +58,11 @@ struct CanvasElement {
 /// fills its parent. Reuses `out`'s storage.
 void layoutCanvases(const World& world, float screenWidth, float screenHeight, std::vector<CanvasElement>& out);
 
+/// The object that pointer events at a screen point go to in a layout: the topmost enabled
+/// raycast-target image or text there, or the nearest of its parents that handles pointer
+/// events; null for none.
+GameObject* targetIn(const std::vector<CanvasElement>& elements, Vec2 screen);
+
 /// The canvas facility: screen size, layout, hit testing and pointer routing. The front end
 /// feeds it mouse and touch positions in screen pixels; headless runs use 1280x720.
 class CanvasSystem : public System {
@@ -86,6 +92,10 @@ class CanvasSystem : public System {
   /// Whether a pointer is held on a control.
   bool isPressing(int pointerId) const;
 
+  /// The focus that keys and a game controller move on the menus.
+  const KeyFocus& focus() const { return focus_; }
+
+  void update(World& world) override;
   void sceneUnloading(World& world) override { cancelAllPointers(); }
 
  private:
@@ -103,6 +113,7 @@ class CanvasSystem : public System {
   Vec2 screen_{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
   std::vector<CanvasElement> elements_;
   std::deque<Pointer> pointers_;  // a deque: references stay valid while events run
+  KeyFocus focus_;
 };
 
 }  // namespace engine

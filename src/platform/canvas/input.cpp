@@ -67,6 +67,8 @@ void Input::beginFrame() {
     if (!nowHeld.count(b)) up_.insert(b);
   held_ = std::move(nowHeld);
 
+  claimed_.clear();
+  allClaimed_ = false;
   keysDown_ = std::move(tapped_);
   tapped_.clear();
   padsDown_ = std::move(padsTapped_);

@@ -49,6 +49,12 @@ class Input {
   /// The keys, and the game-controller controls, that went down in this frame.
   const std::set<std::string>& keysGoneDown() const { return covered_ ? kNone : keysDown_; }
   const std::set<std::string>& padsGoneDown() const { return covered_ ? kNone : padsDown_; }
+  /// Marks a key of this frame as answered by a component (a screen that browses with the
+  /// arrows, a list waiting for a key to bind), so that the menu focus leaves it alone.
+  void claimKey(std::string_view name) { claimed_.insert(std::string(name)); }
+  /// Claims every key and game-controller control of this frame.
+  void claimAllKeys() { allClaimed_ = true; }
+  bool keyClaimed(std::string_view name) const { return allClaimed_ || claimed_.count(std::string(name)) > 0; }
   /// Releases everything a source holds (a lost focus, a scene change).
   void releaseSource(std::string_view source);
 
@@ -69,6 +75,8 @@ class Input {
   std::set<std::string, std::less<>> held_, down_, up_;
   std::set<std::string> rawKeys_, tapped_, keysHeld_, keysDown_;
   std::set<std::string> padsTapped_, padsDown_;
+  std::set<std::string> claimed_;  // keys answered this frame (claimKey)
+  bool allClaimed_ = false;
   InputDevice lastDevice_ = InputDevice::Keyboard;
   bool covered_ = false;       // what the game sees now
   bool coverWanted_ = false;   // what the next frame will see
