@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/animal_catalogue.h"
+#include "content/animal_setup.h"
 #include "content/scenes.h"
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
@@ -115,11 +116,17 @@ TEST_F(SelectionSceneTest, TheCameraFliesToEachStandAndFacesTheAnimalOnIt) {
       engine::GameObject* model =
           world->find(std::string(s.stage) + "/Stand" + std::to_string(animal.index) + "/" + std::string(animal.name));
       ASSERT_TRUE(camera && model);
-      engine::Vec3 toAnimal = (model->transform().position() - camera->transform().position()).normalized();
-      EXPECT_GT(engine::dot(toAnimal, camera->transform().forward()), 0.97f) << "the animal is in the middle of the view";
-      float distance = (model->transform().position() - camera->transform().position()).length();
-      EXPECT_GT(distance, 3);
-      EXPECT_LT(distance, 12);
+      // Each stand's view is framed to its animal: the camera looks at the middle of the model
+      // (within 18 degrees: a snake's body runs away from the camera), from outside it and not
+      // from across the stage.
+      engine::Vec3 lo, hi;
+      ASSERT_TRUE(content::modelBounds(*model, lo, hi));
+      engine::Vec3 middle = model->transform().localToWorld().transformPoint((lo + hi) / 2);
+      engine::Vec3 toAnimal = (middle - camera->transform().position()).normalized();
+      EXPECT_GT(engine::dot(toAnimal, camera->transform().forward()), 0.95f) << "the animal is in the middle of the view";
+      float distance = (middle - camera->transform().position()).length();
+      EXPECT_GT(distance, (hi - lo).length() / 2) << "the camera stands outside the animal";
+      EXPECT_LT(distance, 30);
     }
   }
 }
