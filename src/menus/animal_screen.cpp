@@ -31,7 +31,10 @@ void AnimalScreen::onEnable() {
   kind_->playerSelectionIndex() = 0;
   setShown(showMesssage, false);
   setShownAt(s.models, 0, true);
-  if (auto* label = s.price.get(); label && !s.costs.empty()) label->text = std::to_string(s.costs[0]);
+  if (auto* label = s.price.get(); label && !s.costs.empty()) {
+    if (!priceColorKept_) priceColor_ = label->color, priceColorKept_ = true;
+    label->text = std::to_string(s.costs[0]);
+  }
 
   MainScript_ZR::score = store.getInt(keys::kScore);
   if (auto* label = coinsText.get()) label->text = std::to_string(MainScript_ZR::score);
@@ -93,7 +96,7 @@ void AnimalScreen::selectUnlockObject() {
   setShownAt(Buttons, 3, true);
   setShownAt(Buttons, 1, false);
   setShownAt(Buttons, 2, false);
-  showPriceBox();
+  showPriceBox(false);  // the free animal has no price to show
   setShown(showMesssage, false);
   setShownAt(stock().models, 0, true);
   kind_->checkAnimal() = 0;
@@ -160,13 +163,18 @@ void AnimalScreen::ownershipDisplay(int i) {
   setShownAt(Buttons, 1, !owned);
   if (owned || kind_->lockedShowsFreeControl) setShownAt(Buttons, 2, !owned);
   setShownAt(Buttons, 3, owned);
-  if (auto* label = s.price.get(); label && i >= 0 && i < static_cast<int>(s.costs.size()))
+  // An owned animal shows no price (its table entry reads 0); a locked one its price, in the
+  // label's own colour even after a purchase turned it green.
+  showPriceBox(!owned);
+  if (auto* label = s.price.get(); label && i >= 0 && i < static_cast<int>(s.costs.size())) {
     label->text = std::to_string(s.costs[i]);
+    label->color = priceColor_;
+  }
 }
 
-void AnimalScreen::showPriceBox() {
+void AnimalScreen::showPriceBox(bool shown) {
   if (auto* label = stock().price.get())
-    if (auto* box = label->gameObject().parent()) box->setActive(true);
+    if (auto* box = label->gameObject().parent()) box->setActive(shown);
 }
 
 void AnimalScreen::cameraMoveTo(int i) { flyToStand(world(), mCam, pos, rot, i); }

@@ -81,12 +81,14 @@ class AnimalScreen : public engine::Component {
  private:
   void browse(int step);
   void ownershipDisplay(int i);
-  void showPriceBox();
+  void showPriceBox(bool shown = true);
   void cameraMoveTo(int i);
   int count();
   void playClick();
 
   const Kind* kind_;
+  engine::Color priceColor_;     // the price label's colour as the scene made it
+  bool priceColorKept_ = false;  // priceColor_ has been read
 };
 
 /// A member of the screen as a member of screen class T, for T's class table.

@@ -150,6 +150,44 @@ TEST_F(SelectionSceneTest, APurchasedGorillaOrSnakeSaysSoInGreen) {
             20000 - content::animalAt(Kind::Gorilla, 2)->price - content::animalAt(Kind::Snake, 2)->price);
 }
 
+// The price pill shows only for a locked animal: an owned one has nothing to pay (its price table
+// entry reads 0), and a price shown after a purchase is no longer green.
+TEST_F(SelectionSceneTest, AnOwnedGorillaOrSnakeShowsNoPriceAndALockedOneItsPrice) {
+  struct Screen {
+    Kind kind;
+    const char* box;
+  };
+  for (Screen s : {Screen{Kind::Gorilla, "Canvas/GorillaPanel/Controls/PriceBox"},
+                   Screen{Kind::Snake, "Canvas/SnakePanel/Controls/PriceBox"}}) {
+    SCOPED_TRACE(s.box);
+    world->store().setInt(keys::kScore, 20000);
+    state::checkAnimal(s.kind) = 0;
+    openOn(s.kind);
+    auto* screen = s.kind == Kind::Gorilla ? static_cast<menus::AnimalScreen*>(world->findObjectOfType<Gorilla_Selection_ZR>())
+                                           : world->findObjectOfType<Snake_Selection_ZR>();
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject* box = world->find(s.box, true);
+    ASSERT_NE(box, nullptr);
+    engine::Text* price = box->find("Price")->getComponent<engine::Text>();
+    const engine::Color plain = price->color;
+    EXPECT_FALSE(box->activeSelf()) << "the free animal";
+    screen->ClickRight();
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_EQ(price->text, std::to_string(content::animalAt(s.kind, 1)->price));
+    screen->buyButton();
+    EXPECT_TRUE(box->activeSelf()) << "the purchase says so on the pill";
+    EXPECT_EQ(price->text, "Purchased");
+    screen->ClickRight();
+    EXPECT_EQ(price->text, std::to_string(content::animalAt(s.kind, 2)->price));
+    EXPECT_EQ(price->color, plain);
+    screen->ClickLeft();
+    EXPECT_FALSE(box->activeSelf()) << "bought before";
+    screen->ClickRight();
+    screen->selectUnlockObject();
+    EXPECT_FALSE(box->activeSelf()) << "back to the free animal";
+  }
+}
+
 }  // namespace
 
 namespace {
