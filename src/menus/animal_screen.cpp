@@ -109,8 +109,8 @@ void AnimalScreen::buyButton() {
   if (index < 0 || index >= static_cast<int>(s.costs.size())) return;
   auto& store = world().store();
   const std::string key = kind_->priceKey(index);
-  int price = store.getInt(key, s.costs[index]);
-  if (MainScript_ZR::score < price) {  // a balance equal to the price is enough
+  int price = priceOf(index);
+  if (!affords(index)) {
     setShown(showMesssage, true);
     return;
   }
@@ -133,6 +133,17 @@ void AnimalScreen::buyButton() {
   debugLog("cash" + std::to_string(MainScript_ZR::score));
   debugLog(std::string(kind_->purchaseLine) + std::to_string(store.getInt(key)));
 }
+
+int AnimalScreen::priceOf(int i) {
+  const Stock s = stock();
+  if (i < 0 || i >= static_cast<int>(s.costs.size())) return 0;
+  return world().store().getInt(kind_->priceKey(i), s.costs[i]);
+}
+
+// A balance equal to the price is enough.
+bool AnimalScreen::affords(int i) { return MainScript_ZR::score >= priceOf(i); }
+
+bool AnimalScreen::owns(int i) { return world().store().getInt(kind_->priceKey(i)) == 0; }
 
 void AnimalScreen::SelectButton() {
   const Stock s = stock();
@@ -158,7 +169,7 @@ void AnimalScreen::Back() {
 
 void AnimalScreen::ownershipDisplay(int i) {
   const Stock s = stock();
-  bool owned = world().store().getInt(kind_->priceKey(i)) == 0;
+  bool owned = owns(i);
   setShownAt(Buttons, 0, owned);
   setShownAt(Buttons, 1, !owned);
   if (owned || kind_->lockedShowsFreeControl) setShownAt(Buttons, 2, !owned);

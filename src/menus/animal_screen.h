@@ -56,6 +56,13 @@ class AnimalScreen : public engine::Component {
 
   void onEnable() override;
 
+  /// What animal i still costs: its saved price key, else the price table's entry.
+  int priceOf(int i);
+  /// The coins in hand pay for animal i.
+  bool affords(int i);
+  /// Animal i's price key reads 0.
+  bool owns(int i);
+
   void ClickLeft();
   void ClickRight();
   void selectUnlockObject();
