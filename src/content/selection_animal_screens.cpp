@@ -61,9 +61,10 @@ void addNameLabel(GameObject& panel, GameObject& controls, keys::Kind kind, std:
 
 /// The banner and the flung coins that celebrate a purchase, hidden until one.
 void addCelebration(GameObject& panel, PurchaseConfirm& confirm) {
-  engine::Image& banner = makeImage(panel, "Celebration", kSpritePill, kShade);
+  engine::Image& banner = makeImage(panel, "Celebration", kSpritePill, {0.1f, 0.12f, 0.18f, 0.94f});
   banner.raycastTarget = false;
-  place(banner, kCenter, {0, 40}, {720, 96});
+  // Over the name, for a moment, so that the model hopping below stays in view.
+  place(banner, kTop, {0, -88}, {720, 96});
   engine::Text& text = bold(makeLabel(banner.gameObject(), "Text", "", 50, kCenter, {0, 0}, {700, 80}, kCoinGold));
   constexpr int kSparks = 12;
   for (int i = 0; i < kSparks; ++i) {
@@ -90,8 +91,8 @@ PurchaseConfirm& addPurchaseQuestion(GameObject& panel) {
   GameObject& b = box.gameObject();
   confirm.nameText = &bold(makeLabel(b, "Name", "", 52, kTop, {0, -26}, {600, 70}, kCoinGold));
   bold(makeLabel(b, "Question", "BUY THIS ANIMAL?", 30, kTop, {0, -96}, {600, 44}));
-  makeIcon(b, "Coin", kSpriteCoin, kCoinGold, kCenter, {-90, 30}, {60, 60});
-  engine::Text& price = bold(makeLabel(b, "Price", "", 52, kCenter, {40, 30}, {220, 70}));
+  makeIcon(b, "Coin", kSpriteCoin, kCoinGold, kCenter, {-100, 30}, {60, 60});
+  engine::Text& price = bold(makeLabel(b, "Price", "", 52, kCenter, {55, 30}, {220, 70}));
   price.alignment = engine::TextAlign::Left;
   confirm.priceText = &price;
   confirm.coinsText = &makeLabel(b, "Coins", "", 28, kCenter, {0, -34}, {600, 40}, {0.8f, 0.82f, 0.86f, 1});
