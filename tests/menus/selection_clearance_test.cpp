@@ -11,6 +11,7 @@
 #include "content/scenes.h"
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
+#include "menus/PurchaseConfirm.h"
 #include "menus/Snake_Selection_ZR.h"
 #include "platform/audio/audio.h"
 #include "platform/canvas/canvas_system.h"
@@ -158,6 +159,40 @@ TEST(SelectionClearance, EveryAnimalOnItsStandMeetsNoControlAndNoControlMeetsAno
           for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(overlap(shown[i].bounds, shown[j].bounds)) << shown[i].name << " meets " << shown[j].name;
       }
+    }
+  }
+}
+
+// The question before a purchase reads on every screen shape: its name, price, coins, keys and
+// buttons lie on the screen and none covers another.
+TEST(SelectionClearance, ThePurchaseQuestionsPartsKeepClearOfEachOtherOnAnyScreenShape) {
+  auto world = std::make_unique<engine::World>(std::make_unique<engine::MemoryStore>(), content::sceneCatalogue());
+  world->addSystem(std::make_unique<engine::TweenSystem>());
+  engine::installAudio(*world, true);
+  auto& canvas = world->addSystem(std::make_unique<engine::CanvasSystem>(*world));
+  world->store().setInt(keys::modeFlag(Kind::Gorilla), 1);
+  world->store().setInt(keys::kScore, 99999);
+  state::checkAnimal(Kind::Gorilla) = 3;
+  world->loadScene("Player_Selection_ZR");
+  testing_support::runSeconds(*world, 2);
+  auto* confirm = world->findObjectOfType<PurchaseConfirm>();
+  ASSERT_NE(confirm, nullptr);
+  confirm->ask();
+  ASSERT_TRUE(confirm->asking());
+  GameObject* box = world->find("Canvas/GorillaPanel/BuyConfirm/Box");
+  ASSERT_NE(box, nullptr);
+  for (Screen screen : kScreens) {
+    SCOPED_TRACE(std::to_string(int(screen.width)) + "x" + std::to_string(int(screen.height)));
+    canvas.setScreenSize(screen.width, screen.height);
+    std::vector<Shown> parts;
+    for (const engine::CanvasElement& e : canvas.layout())
+      if (e.object->parent() == box) parts.push_back({e.object->name, e.bounds()});
+    ASSERT_EQ(parts.size(), 8u);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const Rect& r = parts[i].bounds;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width && r.y + r.height <= screen.height) << parts[i].name;
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        EXPECT_FALSE(overlap(parts[i].bounds, parts[j].bounds)) << parts[i].name << " meets " << parts[j].name;
     }
   }
 }
