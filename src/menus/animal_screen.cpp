@@ -179,7 +179,7 @@ void AnimalScreen::ownershipDisplay(int i) {
   showPriceBox(!owned);
   if (auto* label = s.price.get(); label && i >= 0 && i < static_cast<int>(s.costs.size())) {
     label->text = std::to_string(s.costs[i]);
-    label->color = priceColor_;
+    if (priceColorKept_) label->color = priceColor_;
   }
 }
 
