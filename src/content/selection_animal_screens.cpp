@@ -9,6 +9,8 @@
 #include "menus/AnimalNameLabel.h"
 #include "menus/Dino_Selection_ZR.h"
 #include "menus/Gorilla_Selection_ZR.h"
+#include "menus/MainScript_ZR.h"
+#include "menus/PurchaseConfirm.h"
 #include "menus/Snake_Selection_ZR.h"
 #include "platform/audio/audio.h"
 #include "state/Load_Scene.h"
@@ -55,6 +57,56 @@ void addNameLabel(GameObject& panel, GameObject& controls, keys::Kind kind, std:
   label.label = &name;
   for (const AnimalEntry& animal : animalsOf(kind)) label.names.emplace_back(animal.name);
   label.shownIndex = std::move(shownIndex);
+}
+
+/// The banner and the flung coins that celebrate a purchase, hidden until one.
+void addCelebration(GameObject& panel, PurchaseConfirm& confirm) {
+  engine::Image& banner = makeImage(panel, "Celebration", kSpritePill, {0.1f, 0.12f, 0.18f, 0.94f});
+  banner.raycastTarget = false;
+  // Over the name, for a moment, so that the model hopping below stays in view.
+  place(banner, kTop, {0, -88}, {720, 96});
+  engine::Text& text = bold(makeLabel(banner.gameObject(), "Text", "", 50, kCenter, {0, 0}, {700, 80}, kCoinGold));
+  constexpr int kSparks = 12;
+  for (int i = 0; i < kSparks; ++i) {
+    engine::Image& coin = makeIcon(banner.gameObject(), "Spark" + std::to_string(i), kSpriteCoin, kCoinGold, kCenter,
+                                   {0, 0}, {40, 40});
+    confirm.sparks.emplace_back(&coin.gameObject());
+  }
+  banner.gameObject().setActive(false);
+  confirm.banner = &banner.gameObject();
+  confirm.bannerText = &text;
+}
+
+/// The question before coins go on an animal, over the animal screen `panel` (whose audio source
+/// it shares): the name, the price, the coins in hand, BUY and CANCEL.
+PurchaseConfirm& addPurchaseQuestion(GameObject& panel) {
+  auto& confirm = panel.addComponent<PurchaseConfirm>();
+  confirm.buttonSound = sound("buttonClick");
+  confirm.cheer = sound("Complete");
+  addCelebration(panel, confirm);
+
+  GameObject& question = makePanel(panel, "BuyConfirm", {0, 0, 0, 0.55f});
+  engine::Image& box = makeImage(question, "Box", kSpriteRoundedRect, {0.1f, 0.12f, 0.18f, 0.96f});
+  place(box, kCenter, {0, 0}, {640, 420});
+  GameObject& b = box.gameObject();
+  confirm.nameText = &bold(makeLabel(b, "Name", "", 52, kTop, {0, -26}, {600, 70}, kCoinGold));
+  bold(makeLabel(b, "Question", "BUY THIS ANIMAL?", 30, kTop, {0, -96}, {600, 44}));
+  makeIcon(b, "Coin", kSpriteCoin, kCoinGold, kCenter, {-100, 30}, {60, 60});
+  engine::Text& price = bold(makeLabel(b, "Price", "", 52, kCenter, {55, 30}, {220, 70}));
+  price.alignment = engine::TextAlign::Left;
+  confirm.priceText = &price;
+  confirm.coinsText = &makeLabel(b, "Coins", "", 28, kCenter, {0, -34}, {600, 40}, {0.8f, 0.82f, 0.86f, 1});
+  engine::Button& buy = makeButton(b, "Buy", "BUY", confirm, "confirm");
+  place(buy, kBottom, {-150, 66}, {260, 90});
+  buy.isDefault = true;  // Enter buys, as the hint says, until an arrow moves the focus
+  engine::Button& cancel = makeButton(b, "Cancel", "CANCEL", confirm, "cancel");
+  cancel.cancel = true;
+  place(cancel, kBottom, {150, 66}, {260, 90});
+  cancel.getComponent<engine::Image>()->color = {0.75f, 0.77f, 0.8f, 1};
+  makeLabel(b, "Keys", "ENTER: BUY     ESC: CANCEL", 22, kBottom, {0, 18}, {600, 34}, {0.7f, 0.72f, 0.76f, 1});
+  question.setActive(false);
+  confirm.panel = &question;
+  return confirm;
 }
 
 /// The four ownership controls of the gorilla and snake screens: play, buy, back to the free
@@ -106,12 +158,29 @@ void buildPricedScreen(Screens& s, GameObject& panel, Screen& screen, const Stag
   auto& loader = panel.addComponent<Load_Scene>();
   OwnershipControls c = makeOwnershipControls(controls, freeLabel, s.motion);
   bindGoOn(*c.play, screen, "SelectButton", loader, s.levelGrid);
-  c.buy->bind(screen, "buyButton");
   c.free->bind(screen, "selectUnlockObject");
   bindGoOn(*c.smallPlay, screen, "SelectButton", loader, s.levelGrid);
   screen.Buttons = {&c.play->gameObject(), &c.buy->gameObject(), &c.free->gameObject(), &c.smallPlay->gameObject()};
 
   screen.coinsText = &makeCoinCounter(panel);
+  // The buy control asks first; the screen's own purchase runs once the player confirms.
+  PurchaseConfirm& confirm = addPurchaseQuestion(panel);
+  c.buy->bind(confirm, "ask");
+  engine::Ref<Screen> ref(&screen);
+  confirm.offer = [ref, kind] {
+    Screen* on = ref.get();
+    if (!on) return PurchaseConfirm::Offer{};
+    const AnimalEntry* animal = animalAt(kind, on->index);
+    return PurchaseConfirm::Offer{animal ? std::string(animal->name) : "", on->priceOf(on->index), MainScript_ZR::score,
+                                  on->affords(on->index), on->index};
+  };
+  confirm.purchase = [ref] {
+    if (Screen* on = ref.get()) on->buyButton();
+  };
+  confirm.owned = [ref](int i) { return ref && ref->owns(i); };
+  confirm.model = [models = stage.models](int i) -> GameObject* {
+    return i >= 0 && i < static_cast<int>(models.size()) ? models[static_cast<size_t>(i)].get() : nullptr;
+  };
   screen.loadingPanel = finishWithLoading(panel, loader).panel;
 }
 
@@ -152,13 +221,13 @@ void buildDinoScreen(Screens& s) {
   // The buy controls of dinosaurs 1 to 9 share one place; the screen shows the one on show.
   GameObject& buySlot = makeGroup(controls, "BuySlot");
   s.motion.slideDown.push_back(&buySlot);
-  const char* buyOps[] = {"BuyPlayer",  "BuyPlayer2", "BuyPlayer3", "BuyPlayer4", "BuyPlayer5",
-                          "BuyPlayer6", "BuyPlayer7", "BuyPlayer8", "BuyPlayer9"};
+  std::vector<engine::Button*> buys;
   for (int n = 1; n <= 9; ++n) {
-    engine::Button& buy = makeButton(buySlot, "BuyButton" + std::to_string(n), "BUY", screen, buyOps[n - 1], n);
+    engine::Button& buy = makeButton(buySlot, "BuyButton" + std::to_string(n), "BUY");
     place(buy, kBottom, {0, 40}, {340, 100});
     buy.gameObject().setActive(false);
     screen.BuyButton.emplace_back(&buy.gameObject());
+    buys.push_back(&buy);
   }
   engine::Button& playBig = makeBigButton(controls, "PlayBigButton", "PLAY", {0, 40}, s.motion);
   bindGoOn(playBig, screen, "ButtonNexLevel", loader, s.levelGrid);
@@ -173,6 +242,32 @@ void buildDinoScreen(Screens& s) {
 
   // The coins stay outside the controls: going on hides the controls and the number separately.
   screen.scoretext = &makeCoinCounter(panel);
+  // Each buy control asks first; the dinosaur's own buy entry runs once the player confirms.
+  PurchaseConfirm& confirm = addPurchaseQuestion(panel);
+  for (engine::Button* buy : buys) buy->bind(confirm, "ask");
+  screen.keysTakenBy = confirm.panel;
+  engine::Ref<Dino_Selection_ZR> ref(&screen);
+  confirm.offer = [ref] {
+    Dino_Selection_ZR* on = ref.get();
+    if (!on) return PurchaseConfirm::Offer{};
+    const int i = on->_currentID;
+    const AnimalEntry* dino = animalAt(keys::Kind::Dino, i);
+    return PurchaseConfirm::Offer{dino ? std::string(dino->name) : "", on->priceOf(i),
+                                  on->world().store().getInt(keys::kScore), on->affords(i), i};
+  };
+  confirm.purchase = [ref] {
+    using D = Dino_Selection_ZR;
+    static constexpr void (D::*kBuy[])(int) = {&D::BuyPlayer,  &D::BuyPlayer2, &D::BuyPlayer3,
+                                               &D::BuyPlayer4, &D::BuyPlayer5, &D::BuyPlayer6,
+                                               &D::BuyPlayer7, &D::BuyPlayer8, &D::BuyPlayer9};
+    D* on = ref.get();
+    int i = on ? on->_currentID : 0;
+    if (i >= 1 && i <= 9) (on->*kBuy[i - 1])(i);
+  };
+  confirm.owned = [ref](int i) { return ref && ref->owns(i); };
+  confirm.model = [models = stage.models](int i) -> GameObject* {
+    return i >= 0 && i < static_cast<int>(models.size()) ? models[static_cast<size_t>(i)].get() : nullptr;
+  };
   screen.Loading = finishWithLoading(panel, loader).panel;
 }
 

@@ -29,6 +29,12 @@ struct EntranceMotion {
   float timedPanelSeconds = selectionMode::kLoadingWait;
 };
 
+// What an animal screen's controls take of the reference canvas (pixels from its edges): the
+// title and the name at the top, the price pill and the buttons at the bottom, the arrows at the
+// sides. A screen with a row of picks under the name takes more at the top.
+inline constexpr ViewClearance kAnimalScreenClear{160, 246, 152};
+inline constexpr ViewClearance kPickedScreenClear{232, 246, 152};
+
 /// Adds the entrance motion and the timed panels to what `motion` lists.
 void addEntranceMotion(const EntranceMotion& motion);
 

@@ -175,9 +175,12 @@ void buildPlayerSelection(engine::World& world) {
   if (auto grid = world.catalogue().indexOf("Level_Selection")) s.levelGrid = *grid;
 
   // Stages side by side, far enough apart that one camera never sees another stage.
-  s.dinos = makeStage(world, "Dinos", keys::Kind::Dino, {0, 0, 0}, {12, 3.2f, 9, 1.8f});
-  s.gorillas = makeStage(world, "Gorillas", keys::Kind::Gorilla, {300, 0, 0}, {10, 2.2f, 6.5f, 1.3f});
-  s.snakes = makeStage(world, "Snakes", keys::Kind::Snake, {600, 0, 0}, {8, 1.6f, 5, 0.4f});
+  // Each view keeps its animal between the name (the gorilla's picks) and the price pill, and
+  // inside the arrows. The gorillas and snakes stand far enough apart that no view shows a
+  // neighbour, as their screens leave the other models shown; the dinosaur screen hides them.
+  s.dinos = makeStage(world, "Dinos", keys::Kind::Dino, {0, 0, 0}, {12, 9, kAnimalScreenClear});
+  s.gorillas = makeStage(world, "Gorillas", keys::Kind::Gorilla, {300, 0, 0}, {20, 8, kPickedScreenClear});
+  s.snakes = makeStage(world, "Snakes", keys::Kind::Snake, {600, 0, 0}, {20, 14, kAnimalScreenClear});
 
   s.canvas = &makeMenuCanvas(world);
   s.envPanel = &makePanel(*s.canvas, "EnvPanel", {0.13f, 0.4f, 0.6f, 1});

@@ -13,12 +13,28 @@
 // animals' models, the two city backdrops, a sun and a camera.
 namespace content {
 
-struct StageLayout {
-  float spacing;         // metres between stands along x
-  float cameraHeight;    // metres
-  float cameraDistance;  // metres in front of the stand
-  float lookHeight;      // metres above the stand the camera aims at
+/// What the animal screen's controls take of the reference 1280x720 canvas, in reference pixels:
+/// each stand's view keeps its animal inside the rest.
+struct ViewClearance {
+  float top;     // title and name (and any row under them), from the top edge
+  float bottom;  // price pill and buttons, from the bottom edge
+  float sides;   // browse arrows, from either side
 };
+
+struct StageLayout {
+  float spacing;  // metres between stands along x
+  float pitch;    // degrees the camera looks down
+  ViewClearance clear;
+};
+
+/// Where the stage camera stands and how it turns to show the points (in the stand's frame) as
+/// large as they fit between the screen's controls, on every landscape screen from 4:3 to a wide
+/// phone's, looking down by `pitch` degrees with a vertical field of view of `fieldOfView`.
+struct StandView {
+  engine::Vec3 eye;
+  engine::Quat rotation;
+};
+StandView frameStand(const std::vector<engine::Vec3>& points, float pitch, ViewClearance clear, float fieldOfView);
 
 struct Stage {
   engine::GameObject* root = nullptr;

@@ -41,6 +41,8 @@ void Dino_Selection_ZR::onEnable() {
 
 void Dino_Selection_ZR::update() {
   // Right browses on and clicks once more; left clicks and browses back. Right is tested first.
+  // A panel over the screen keeps the dinosaur on show while it asks; its buttons take the keys.
+  if (auto* panel = keysTakenBy.get(); panel && panel->activeInHierarchy()) return;
   engine::Input& input = world().input();
   // The arrows browse here; the menu's focus moves with the other keys only.
   input.claimKey("Left");
@@ -94,7 +96,7 @@ void Dino_Selection_ZR::ShowID(int ID) {
   setShown(GOList[i], true);
 
   if (i > kHighestKeyedDino) return;
-  bool owned = i == 0 || world().store().getInt(keys::selectedHorse(i)) == 1;
+  bool owned = owns(i);
   if (owned) {
     playerSelectionIndex = i;
     setShown(PlayButton, true);
@@ -124,14 +126,28 @@ void Dino_Selection_ZR::BuyPlayer7(int) { buy(7); }
 void Dino_Selection_ZR::BuyPlayer8(int) { buy(8); }
 void Dino_Selection_ZR::BuyPlayer9(int) { buy(9); }
 
+int Dino_Selection_ZR::priceOf(int dino) const {
+  // The price charged is the one the screen shows: both come from `totalAmount`.
+  if (dino < 1 || dino > static_cast<int>(totalAmount.size())) return -1;
+  return totalAmount[static_cast<size_t>(dino - 1)];
+}
+
+// A balance equal to the price is enough.
+bool Dino_Selection_ZR::affords(int dino) {
+  int price = priceOf(dino);
+  return price >= 0 && world().store().getInt(keys::kScore) >= price;
+}
+
+bool Dino_Selection_ZR::owns(int dino) {
+  return dino == 0 || (dino <= kHighestKeyedDino && world().store().getInt(keys::selectedHorse(dino)) == 1);
+}
+
 void Dino_Selection_ZR::buy(int dino) {
-  // The price charged is the one the screen shows: both come from `totalAmount`. A dino the
-  // table gives no price for is not for sale.
-  if (dino < 1 || dino > static_cast<int>(totalAmount.size())) return;
-  const int price = totalAmount[static_cast<size_t>(dino - 1)];
+  // A dino the table gives no price for is not for sale.
+  const int price = priceOf(dino);
+  if (price < 0) return;
   auto& store = world().store();
-  int balance = store.getInt(keys::kScore);
-  if (balance < price) {  // a balance equal to the price is enough
+  if (!affords(dino)) {
     setShown(messageBox, true);
     if (dino == 3 || (dino >= 5 && dino <= 8)) debugLog("You do not have score ");
     return;

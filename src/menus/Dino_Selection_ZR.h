@@ -39,6 +39,7 @@ class Dino_Selection_ZR : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> BuyButton;  // buy controls of dinos 1 to 9
   int _currentID = 0;                                      // the dino on show
   engine::Ref<engine::Text> scoretext;                     // the coin balance
+  engine::Ref<engine::GameObject> keysTakenBy;  // a panel over the screen; while it shows, the arrow keys browse nothing
 
   void awake() override;
   void onEnable() override;
@@ -61,6 +62,14 @@ class Dino_Selection_ZR : public engine::Component {
   void BuyPlayer7(int);
   void BuyPlayer8(int);
   void BuyPlayer9(int);
+
+  /// The price charged for dino `dino` (1 to 9 where the table has them), or -1 when it is not
+  /// for sale.
+  int priceOf(int dino) const;
+  /// The saved coins pay for dino `dino`.
+  bool affords(int dino);
+  /// Dino `dino` is owned: the first always, the others by their keys.
+  bool owns(int dino);
 
   void ButtonNexLevel();
   void Onloading();

@@ -31,7 +31,10 @@ void AnimalScreen::onEnable() {
   kind_->playerSelectionIndex() = 0;
   setShown(showMesssage, false);
   setShownAt(s.models, 0, true);
-  if (auto* label = s.price.get(); label && !s.costs.empty()) label->text = std::to_string(s.costs[0]);
+  if (auto* label = s.price.get(); label && !s.costs.empty()) {
+    if (!priceColorKept_) priceColor_ = label->color, priceColorKept_ = true;
+    label->text = std::to_string(s.costs[0]);
+  }
 
   MainScript_ZR::score = store.getInt(keys::kScore);
   if (auto* label = coinsText.get()) label->text = std::to_string(MainScript_ZR::score);
@@ -93,7 +96,7 @@ void AnimalScreen::selectUnlockObject() {
   setShownAt(Buttons, 3, true);
   setShownAt(Buttons, 1, false);
   setShownAt(Buttons, 2, false);
-  showPriceBox();
+  showPriceBox(false);  // the free animal has no price to show
   setShown(showMesssage, false);
   setShownAt(stock().models, 0, true);
   kind_->checkAnimal() = 0;
@@ -106,8 +109,8 @@ void AnimalScreen::buyButton() {
   if (index < 0 || index >= static_cast<int>(s.costs.size())) return;
   auto& store = world().store();
   const std::string key = kind_->priceKey(index);
-  int price = store.getInt(key, s.costs[index]);
-  if (MainScript_ZR::score < price) {  // a balance equal to the price is enough
+  int price = priceOf(index);
+  if (!affords(index)) {
     setShown(showMesssage, true);
     return;
   }
@@ -130,6 +133,17 @@ void AnimalScreen::buyButton() {
   debugLog("cash" + std::to_string(MainScript_ZR::score));
   debugLog(std::string(kind_->purchaseLine) + std::to_string(store.getInt(key)));
 }
+
+int AnimalScreen::priceOf(int i) {
+  const Stock s = stock();
+  if (i < 0 || i >= static_cast<int>(s.costs.size())) return 0;
+  return world().store().getInt(kind_->priceKey(i), s.costs[i]);
+}
+
+// A balance equal to the price is enough.
+bool AnimalScreen::affords(int i) { return MainScript_ZR::score >= priceOf(i); }
+
+bool AnimalScreen::owns(int i) { return world().store().getInt(kind_->priceKey(i)) == 0; }
 
 void AnimalScreen::SelectButton() {
   const Stock s = stock();
@@ -155,18 +169,23 @@ void AnimalScreen::Back() {
 
 void AnimalScreen::ownershipDisplay(int i) {
   const Stock s = stock();
-  bool owned = world().store().getInt(kind_->priceKey(i)) == 0;
+  bool owned = owns(i);
   setShownAt(Buttons, 0, owned);
   setShownAt(Buttons, 1, !owned);
   if (owned || kind_->lockedShowsFreeControl) setShownAt(Buttons, 2, !owned);
   setShownAt(Buttons, 3, owned);
-  if (auto* label = s.price.get(); label && i >= 0 && i < static_cast<int>(s.costs.size()))
+  // An owned animal shows no price (its table entry reads 0); a locked one its price, in the
+  // label's own colour even after a purchase turned it green.
+  showPriceBox(!owned);
+  if (auto* label = s.price.get(); label && i >= 0 && i < static_cast<int>(s.costs.size())) {
     label->text = std::to_string(s.costs[i]);
+    if (priceColorKept_) label->color = priceColor_;
+  }
 }
 
-void AnimalScreen::showPriceBox() {
+void AnimalScreen::showPriceBox(bool shown) {
   if (auto* label = stock().price.get())
-    if (auto* box = label->gameObject().parent()) box->setActive(true);
+    if (auto* box = label->gameObject().parent()) box->setActive(shown);
 }
 
 void AnimalScreen::cameraMoveTo(int i) { flyToStand(world(), mCam, pos, rot, i); }

@@ -56,6 +56,13 @@ class AnimalScreen : public engine::Component {
 
   void onEnable() override;
 
+  /// What animal i still costs: its saved price key, else the price table's entry.
+  int priceOf(int i);
+  /// The coins in hand pay for animal i.
+  bool affords(int i);
+  /// Animal i's price key reads 0.
+  bool owns(int i);
+
   void ClickLeft();
   void ClickRight();
   void selectUnlockObject();
@@ -81,12 +88,14 @@ class AnimalScreen : public engine::Component {
  private:
   void browse(int step);
   void ownershipDisplay(int i);
-  void showPriceBox();
+  void showPriceBox(bool shown = true);
   void cameraMoveTo(int i);
   int count();
   void playClick();
 
   const Kind* kind_;
+  engine::Color priceColor_;     // the price label's colour as the scene made it
+  bool priceColorKept_ = false;  // priceColor_ has been read
 };
 
 /// A member of the screen as a member of screen class T, for T's class table.

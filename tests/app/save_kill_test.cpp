@@ -50,6 +50,7 @@ std::string menuScript(int round, int level) {
     << "load Player_Selection_ZR\nframes 1\nwait 1\n"
     << "click Canvas/DinoPanel/Controls/RightSlot/RightArrow\n"
     << "click Canvas/DinoPanel/Controls/BuySlot/BuyButton1\n"
+    << "click Canvas/DinoPanel/BuyConfirm/Box/Buy\n"
     << "expect key SelectedHorse1 == 1\n"
     << "set dino_Mode 1\nset ENV1 1\nload Level_Selection\n"
     << "click Canvas/Dino/ModePanel/Modes/ChallengeMode\n"
@@ -271,13 +272,15 @@ TEST_F(SaveKill, NoCrashPointOfAPurchaseLosesTheCoins) {
   std::ofstream(script_, std::ios::trunc)
       << "offline true\nset Score " << kCoins << "\nset dino_Mode 1\nset ENV1 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
       << "click Canvas/DinoPanel/Controls/RightSlot/RightArrow\nclick Canvas/DinoPanel/Controls/BuySlot/BuyButton1\n"
-      << "expect key SelectedHorse1 == 1\nset dino_Mode 0\n"
+      << "click Canvas/DinoPanel/BuyConfirm/Box/Buy\nexpect key SelectedHorse1 == 1\nset dino_Mode 0\n"
       << "set gorilla_Mode 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
       << "click Canvas/GorillaPanel/Controls/RightSlot/RightArrow\n"
-      << "click Canvas/GorillaPanel/Controls/BuyButtonSlot/BuyButton\nexpect key Animal1 == 0\nset gorilla_Mode 0\n"
+      << "click Canvas/GorillaPanel/Controls/BuyButtonSlot/BuyButton\nclick Canvas/GorillaPanel/BuyConfirm/Box/Buy\n"
+      << "expect key Animal1 == 0\nset gorilla_Mode 0\n"
       << "set snake_Mode 1\nload Player_Selection_ZR\nframes 1\nwait 1\n"
       << "click Canvas/SnakePanel/Controls/RightSlot/RightArrow\n"
-      << "click Canvas/SnakePanel/Controls/BuyButtonSlot/BuyButton\nexpect key Animal_Snake1 == 0\n";
+      << "click Canvas/SnakePanel/Controls/BuyButtonSlot/BuyButton\nclick Canvas/SnakePanel/BuyConfirm/Box/Buy\n"
+      << "expect key Animal_Snake1 == 0\n";
   GameRun run = runGame(freshSave(0), {"--script", script_}, -1);
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "the purchases fail; status " << run.status;
 

@@ -151,6 +151,7 @@ const Registration<Button> kButton([] {
   ClassInfo info = ClassBuilder<Button>("Button")
                        .field("interactable", &Button::interactable)
                        .field("cancel", &Button::cancel)
+                       .field("default", &Button::isDefault)
                        .field("normalColor", &Button::normalColor)
                        .field("pressedColor", &Button::pressedColor)
                        .field("disabledColor", &Button::disabledColor)

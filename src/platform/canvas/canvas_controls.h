@@ -30,6 +30,7 @@ class Button : public Component {
  public:
   bool interactable = true;
   bool cancel = false;  // a back or close control: Escape presses it (see KeyFocus)
+  bool isDefault = false;  // the answer a dialog offers first: the key focus rests on it
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -33,7 +33,7 @@ std::vector<KeyFocus::Target> reachable(const std::vector<CanvasElement>& elemen
     // Off screen (still sliding in) or under something else: a click would not reach it.
     if (c.x < 0 || c.y < 0 || c.x > screen.x || c.y > screen.y) continue;
     if (targetIn(elements, c) != e.object) continue;
-    targets.push_back({e.object, r, button->cancel});
+    targets.push_back({e.object, r, button->cancel, button->isDefault});
   }
   return targets;
 }
@@ -72,6 +72,8 @@ int KeyFocus::nextInDirection(const std::vector<Target>& targets, int from, Dire
 }
 
 int KeyFocus::restingPlace(const std::vector<Target>& targets, Vec2 screen) {
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (targets[i].isDefault) return static_cast<int>(i);
   int best = -1;
   float bestDistance = std::numeric_limits<float>::max();
   Vec2 middle{screen.x / 2, screen.y / 2};
@@ -107,6 +109,8 @@ bool KeyFocus::update(World& world, const std::vector<CanvasElement>& elements, 
     if (lost_.size() > kRemembered) lost_.erase(lost_.begin());
     picked_ = nullptr;
   }
+  // A choice whose panel closed is forgotten: a dialog opened again rests on its default answer.
+  std::erase_if(lost_, [](const Ref<GameObject>& o) { return !o || !o->activeInHierarchy(); });
   // Back to the latest covered choice that can be reached again; what was chosen after it (on
   // the panel that covered it, now closed) is forgotten.
   for (size_t i = lost_.size(); !picked_ && i-- > 0;) {

@@ -29,6 +29,7 @@ class KeyFocus {
     GameObject* object = nullptr;
     Rect bounds;
     bool cancel = false;
+    bool isDefault = false;
   };
 
   /// Finds the focus in the frame's layout `elements` and, with `readKeys`, acts on this frame's
@@ -44,8 +45,8 @@ class KeyFocus {
   /// The target that an arrow in `direction` moves to from `from`, or -1 when none lies that way:
   /// the one ahead with the smallest gap along the direction plus twice the gap across it.
   static int nextInDirection(const std::vector<Target>& targets, int from, Direction direction);
-  /// The target nearest the screen's centre; on a tie a back control, else the earlier one. -1
-  /// for none.
+  /// A dialog's default answer (Button::isDefault) when one can be reached, else the target
+  /// nearest the screen's centre; on a tie a back control, else the earlier one. -1 for none.
   static int restingPlace(const std::vector<Target>& targets, Vec2 screen);
 
  private:
