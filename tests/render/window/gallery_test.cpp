@@ -108,8 +108,10 @@ TEST_P(WindowGalleryTest, EveryScreenIsDrawnWholeAndShowsWhatChanged) {
   for (const char* state : kStates) std::filesystem::remove(png(state));
 
   const std::string script = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/window/gallery/" + name + ".scn";
-  ASSERT_EQ(runGame({"--save", ":memory:", "--seed", "1", "--date", "2026-03-10", "--scene", "MainMenu_ZR", "--script",
-                     script, "--screenshot", png("results")}),
+  // No ad panels: a sample ad would cover the completion panel.
+  const std::string ads = std::string(STOMPTOWN_SOURCE_DIR) + "/tests/scenarios/no_panel_ads.json";
+  ASSERT_EQ(runGame({"--save", ":memory:", "--seed", "1", "--date", "2026-03-10", "--ads", ads, "--scene", "MainMenu_ZR",
+                     "--script", script, "--screenshot", png("results")}),
             0)
       << name << " failed in the window";
 
