@@ -31,6 +31,10 @@ class ScenarioDriver {
 
   /// Called after every frame the driver runs (the windowed runner draws there).
   std::function<void()> afterFrame;
+  /// Called by a `shot NAME` line with its name, already checked to be a plain file name: the
+  /// windowed runner saves the frame under it. Returns an error, empty once saved. Left unset
+  /// (headless), the line does nothing.
+  std::function<std::string(const std::string& name)> shot;
 
  private:
   friend class scenario::Step;

@@ -197,6 +197,20 @@ ScenarioResult set(const Step& s) {
   return ScenarioResult::Passed;
 }
 
+// `shot NAME`: the frame as it stands, saved by the windowed runner as NAME.png. A name is a
+// plain file name (letters, digits, '_' and '-'), so a script never writes outside the folder.
+ScenarioResult shot(const Step& s) {
+  const std::string& name = s.args[0];
+  bool plain = !name.empty() && name.size() <= 64;
+  for (char c : name)
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-');
+  if (!plain) return s.unreadable("'" + name + "' is not a shot name: up to 64 letters, digits, '_' or '-'");
+  if (!s.shot()) return ScenarioResult::Passed;
+  std::string error = s.shot()(name);
+  if (!error.empty()) return s.unreadable("shot " + name + ": " + error);
+  return ScenarioResult::Passed;
+}
+
 ScenarioResult posehash(const Step& s) {
   char text[32];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(poseHash(s.world())));
@@ -228,6 +242,7 @@ const Command kCommands[] = {
      set},
     {"date", "date YYYY-MM-DD", "the device's local date from now on", 1, 1, date},
     {"offline", "offline true|false", "the network unreachable, or reachable again", 1, 1, offline},
+    {"shot", "shot NAME", "in the window, save the frame as NAME.png beside the --screenshot file", 1, 1, shot},
     {"posehash", "posehash", "print a hash of every object's path and world pose", 0, 0, posehash},
     {"dump", "dump", "print saved keys, game state and the loaded scene as JSON", 0, 0, dump},
     {"help", "help", "print this list", 0, 0, help},

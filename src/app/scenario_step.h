@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,7 @@ class Step {
   std::ostream& out() const { return driver_.out_; }
   float dt() const { return driver_.dt_; }
   void runFrames(int count) const { driver_.runFrames(count); }
+  const std::function<std::string(const std::string&)>& shot() const { return driver_.shot; }
   /// The args from `from` up to `to` (counted from the front; negative counts from the end),
   /// joined by single spaces: paths and keys may hold spaces.
   std::string joined(int from, int to) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -41,6 +42,16 @@ int runScript(render::Window& window, engine::World& world, const Options& optio
     window.draw(options.dt);
     window.present();
   };
+  if (!options.screenshot.empty()) {
+    // A `shot NAME` line saves the frame as it stands beside the final screenshot.
+    const std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+    driver.shot = [&window, &options, folder](const std::string& name) {
+      window.draw(options.dt);
+      std::string error = window.saveBackBuffer((folder / (name + ".png")).string());
+      window.present();
+      return error;
+    };
+  }
   ScenarioResult result = driver.runFile(options.script);
   int code = static_cast<int>(result);
   if (result == ScenarioResult::Passed) std::printf("%s: passed\n", options.script.c_str());

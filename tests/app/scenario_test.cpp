@@ -118,11 +118,31 @@ TEST_F(ScenarioTest, UnreadableLinesAreReportedWithExitTwo) {
                           // more frames than one line may run (they would overflow the count)
                           "wait 40000000", "wait 1e30", "frames 1000001",
                           // a path that names nothing, as for a click
-                          "expect active Nowhere false", "expect active Canvas/Nowhere true"}) {
+                          "expect active Nowhere false", "expect active Canvas/Nowhere true",
+                          // a shot's name is a plain file name, never a path
+                          "shot ../outside", "shot a/b", "shot /tmp/x", "shot .png"}) {
     out.str("");
     EXPECT_EQ(run(bad), ScenarioResult::Unreadable) << bad;
     EXPECT_EQ(out.str().rfind("t.scn:1: ", 0), 0u) << out.str();
   }
+}
+
+TEST_F(ScenarioTest, AShotHandsItsNameToTheWindowAndDoesNothingHeadless) {
+  EXPECT_EQ(run("shot before\nframes 1\n"), ScenarioResult::Passed) << out.str();
+  std::vector<std::string> names;
+  std::vector<int> framesAt;
+  driver.shot = [&](const std::string& name) {
+    names.push_back(name);
+    framesAt.push_back(world.time().frameCount());
+    return name == "full" ? std::string("the disk is full") : std::string();
+  };
+  EXPECT_EQ(run("shot level_start\nframes 3\nshot after-3\n"), ScenarioResult::Passed) << out.str();
+  EXPECT_EQ(names, (std::vector<std::string>{"level_start", "after-3"}));
+  ASSERT_EQ(framesAt.size(), 2u);
+  EXPECT_EQ(framesAt[1] - framesAt[0], 3) << "a shot is taken where its line stands";
+  out.str("");
+  EXPECT_EQ(run("shot full\nexpect key Score == 99\n"), ScenarioResult::Unreadable);
+  EXPECT_EQ(out.str(), "t.scn:1: shot full: the disk is full\n");
 }
 
 TEST_F(ScenarioTest, AMessageQuotesTheScriptsWordsEscaped) {
