@@ -87,8 +87,8 @@ double difference(const Picture& a, const Picture& b, Region r = kWhole) {
 
 // The states each run saves, in the order it meets them. "touch" is "keyboard" a frame later
 // with the touch controls shown; "before_blow" the animal at the building's wall.
-const char* const kStates[] = {"grid",        "purchase", "start",    "keyboard", "touch",  "before_blow",
-                               "blow",        "collapse", "flame",    "failure",  "results"};
+const char* const kStates[] = {"grid",  "confirm",  "purchase", "start",   "keyboard", "touch",
+                               "before_blow", "blow", "collapse", "flame", "failure", "results"};
 
 struct Gallery {
   const char* kind;
