@@ -37,7 +37,7 @@ void Attack_on_Pedestrians::onCollisionEnter(const engine::Collision& collision)
   if (!city::tagged(collision, "Male") && !city::tagged(collision, "Female")) return;
   engine::GameObject& victim = collision.gameObject();
   Globalscript::Score += 5;
-  level::earn(isAnimal(victim.name) ? level::Earning::Animals : level::Earning::People, 5);
+  state::earn(isAnimal(victim.name) ? state::Earning::Animals : state::Earning::People, 5);
   city::showPopup(5);
   city::playSound(&AudioHandler::PlayHelp);
   refillEnergy();

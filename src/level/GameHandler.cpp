@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "level/level_earnings.h"
+#include "state/level_earnings.h"
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
@@ -12,7 +12,7 @@
 void GameHandler::start() {
   currentscore = 0;
   Globalscript::Score = 0;
-  level::earnings() = {};
+  state::earnings() = {};
   checkTarget = false;
   checkPoints = false;
   beginLevel();

@@ -4,7 +4,7 @@
 
 #include "level/GameHandler.h"
 #include "level/Game_Dailogue.h"
-#include "level/level_earnings.h"
+#include "state/level_earnings.h"
 #include "level/level_kinds.h"
 #include "level/rotateCamera.h"
 #include "platform/services/analytics.h"
@@ -47,10 +47,10 @@ void Game_Dailogue::Complete() {
   // were paid for.
   const int before = w.store().getInt(keys::kScore);
   const int after = level::addCoins(before, GameHandler::currentscore);
-  level::LevelResult& result = level::lastResult();
+  state::LevelResult& result = state::lastResult();
   result.paid = after - before;
   result.balance = after;
-  result.lines = level::paidLines(level::earnings(), result.paid);
+  result.lines = state::paidLines(state::earnings(), result.paid);
   w.time().setTimeScale(0.3f);
   show(CompletePanel.get(), true);
   show(canvasCamera.get(), true);

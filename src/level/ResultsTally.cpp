@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "level/level_earnings.h"
+#include "state/level_earnings.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 
@@ -24,13 +24,13 @@ float counted(float t) {
 
 void ResultsTally::onEnable() {
   elapsed_ = 0;
-  const level::LevelResult& result = level::lastResult();
+  const state::LevelResult& result = state::lastResult();
   for (size_t i = 0; i < rows.size(); ++i) {
     bool used = i < result.lines.size();
     if (engine::GameObject* row = rows[i].get()) row->setActive(used);
     if (!used || i >= captions.size()) continue;
-    const level::PaidLine& line = result.lines[i];
-    setText(captions[i].get(), std::string(level::earningCaption(line.source)) + " x" + std::to_string(line.count));
+    const state::PaidLine& line = result.lines[i];
+    setText(captions[i].get(), std::string(state::earningCaption(line.source)) + " x" + std::to_string(line.count));
   }
   show();
 }
@@ -49,12 +49,12 @@ void ResultsTally::Skip() {
 
 float ResultsTally::length() const {
   // A level that paid through no listed source still counts its total up for one line's time.
-  size_t lines = std::min(level::lastResult().lines.size(), rows.size());
+  size_t lines = std::min(state::lastResult().lines.size(), rows.size());
   return secondsPerLine * static_cast<float>(std::max<size_t>(lines, 1));
 }
 
 void ResultsTally::show() {
-  const level::LevelResult& result = level::lastResult();
+  const state::LevelResult& result = state::lastResult();
   const size_t lines = std::min(result.lines.size(), rows.size());
   int sum = 0;
   if (finished()) {

@@ -7,12 +7,12 @@
 
 #include "city/city_links.h"
 #include "level/ResultsTally.h"
-#include "level/level_earnings.h"
+#include "state/level_earnings.h"
 #include "level_rig.h"
 
 namespace {
 
-using level::Earning;
+using state::Earning;
 using level_test::LevelRig;
 
 TEST(PaidLines, AddUpToThePaidCoinsWithEachLineWithinOneOfItsPoints) {
@@ -41,16 +41,16 @@ TEST(PaidLines, AddUpToThePaidCoinsWithEachLineWithinOneOfItsPoints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    level::EarningsBook book;
+    state::EarningsBook book;
     for (const Pay& p : c.pays)
       for (int i = 0; i < p.times; ++i) {
         book.points[static_cast<size_t>(p.source)] += p.points;
         book.counts[static_cast<size_t>(p.source)] += 1;
       }
-    std::vector<level::PaidLine> lines = level::paidLines(book, c.paid);
+    std::vector<state::PaidLine> lines = state::paidLines(book, c.paid);
     std::vector<int> coins;
     int sum = 0;
-    for (const level::PaidLine& l : lines) coins.push_back(l.coins), sum += l.coins;
+    for (const state::PaidLine& l : lines) coins.push_back(l.coins), sum += l.coins;
     EXPECT_EQ(coins, c.coins);
     if (!lines.empty()) {
       EXPECT_EQ(sum, c.paid);
@@ -92,7 +92,7 @@ TEST(ResultsTally, ListsWhatTheLevelPaidForAndCountsUpToTheCoinsTheHudShowedAndT
   for (int i = 0; i < 3; ++i) city::payScore(0.5f, false);
   city::payScore(1, false);
   city::payScore(3.5f, false, Earning::Buildings);
-  level::earn(Earning::Mission, 100), Globalscript::Score += 100;
+  state::earn(Earning::Mission, 100), Globalscript::Score += 100;
   rig.frames(1);
   const std::string hud = rig.handler->SText->text;
   rig.dialogue->Complete();
@@ -125,7 +125,7 @@ TEST(ResultsTally, APressOrSpaceShowsTheFinalFiguresAtOnce) {
     TallyRig rig({keys::Kind::Snake, 2});
     rig.play();
     city::payScore(2, false);
-    Globalscript::Score += 5, level::earn(Earning::People, 5);
+    Globalscript::Score += 5, state::earn(Earning::People, 5);
     rig.frames(1);
     rig.dialogue->Complete();
     rig.frames(1);
@@ -143,10 +143,10 @@ TEST(ResultsTally, APressOrSpaceShowsTheFinalFiguresAtOnce) {
 TEST(ResultsTally, ANewLevelStartsWithAnEmptyBook) {
   LevelRig rig({keys::Kind::Gorilla, 1});
   city::payScore(2, false);
-  EXPECT_EQ(level::earnings().counts[static_cast<size_t>(Earning::Props)], 1);
+  EXPECT_EQ(state::earnings().counts[static_cast<size_t>(Earning::Props)], 1);
   rig.dialogue->Restart();
   rig.frames(1);
-  EXPECT_EQ(level::earnings().total(), 0);
+  EXPECT_EQ(state::earnings().total(), 0);
   EXPECT_EQ(Globalscript::Score, 0);
 }
 

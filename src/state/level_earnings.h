@@ -7,7 +7,7 @@
 // What the level's running score was paid for, kept beside the score itself so that the
 // completion panel can say why the level paid what it did. Each payment to the running score
 // is entered here under its source, with the same amount.
-namespace level {
+namespace state {
 
 /// The sources of the running score, in the order the completion panel lists them.
 enum class Earning { Mission, Buildings, People, Animals, Props };
@@ -44,9 +44,9 @@ std::vector<PaidLine> paidLines(const EarningsBook& book, int paid);
 /// The panel's caption of a source: "MISSION TARGETS", "BUILDINGS", ...
 std::string_view earningCaption(Earning source);
 
-}  // namespace level
+}  // namespace state
 
-namespace level {
+namespace state {
 
 /// What the completion panel shows of the level just won: written by the completion before the
 /// panel opens.
@@ -59,4 +59,4 @@ struct LevelResult {
 /// The last won level's result (run state).
 LevelResult& lastResult();
 
-}  // namespace level
+}  // namespace state

@@ -1,11 +1,11 @@
-#include "level/level_earnings.h"
+#include "state/level_earnings.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/run_state.h"
 
-namespace level {
+namespace state {
 
 double EarningsBook::total() const {
   double sum = 0;
@@ -58,10 +58,10 @@ std::string_view earningCaption(Earning source) {
   return "";
 }
 
-}  // namespace level
+}  // namespace state
 
-namespace level {
+namespace state {
 
 LevelResult& lastResult() { return engine::RunState::current().get<LevelResult>(); }
 
-}  // namespace level
+}  // namespace state
