@@ -1,5 +1,5 @@
 // A watched demo shows the autopilot's hands on the on-screen controls: the knob where its stick
-// points, the buttons it holds or taps lit, and every control back as it was afterwards.
+// points, the buttons it holds or taps shown pressed, and every control back as it was afterwards.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,23 +56,23 @@ TEST(ControlsMirror, TheKnobFollowsTheAutopilotsStickAndAFingerStillMovesItItsel
   EXPECT_EQ(rig.world->input().axis("Horizontal"), 0);
 }
 
-TEST(ControlsMirror, HeldButtonsStayLitTapsShowForAMomentAndEachGoesBackToItsColour) {
+TEST(ControlsMirror, HeldButtonsShowPressedTapsForAMomentAndEachGoesBackToItsColour) {
   MirrorRig rig;
   const engine::Color sprintOwn = rig.colour(rig.sprint), attackOwn = rig.colour(rig.attack);
   rig.world->input().setButton("Sprint", true, "autopilot");
   for (int i = 0; i < 30; ++i) rig.frame();
-  EXPECT_EQ(rig.colour(rig.sprint), ControlsMirror::kLit);
+  EXPECT_EQ(rig.colour(rig.sprint), ControlsMirror::pressedLook(sprintOwn));
   rig.world->input().setButton("Sprint", false, "autopilot");
   rig.frame();
   EXPECT_EQ(rig.colour(rig.sprint), sprintOwn);
 
-  // A tap is down and up within one frame: it stays lit a fifth of a second.
+  // A tap is down and up within one frame: it shows pressed a fifth of a second.
   rig.world->frame(1.0f / 60);
   ASSERT_TRUE(app::pilot::pressButton(*rig.world, &rig.attack.gameObject()));
   rig.mirror.show(1.0f / 60);
-  EXPECT_EQ(rig.colour(rig.attack), ControlsMirror::kLit);
+  EXPECT_EQ(rig.colour(rig.attack), ControlsMirror::pressedLook(attackOwn));
   for (int i = 0; i < 10; ++i) rig.frame();
-  EXPECT_EQ(rig.colour(rig.attack), ControlsMirror::kLit);
+  EXPECT_EQ(rig.colour(rig.attack), ControlsMirror::pressedLook(attackOwn));
   for (int i = 0; i < 6; ++i) rig.frame();
   EXPECT_EQ(rig.colour(rig.attack), attackOwn);
 }

@@ -19,13 +19,13 @@ void ControlsMirror::show(float seconds) {
       engine::GameObject* o = stack.back();
       stack.pop_back();
       if (!o->activeInHierarchy()) continue;
-      // A held button stays lit; a tap lights it for a moment.
+      // A held button shows pressed while held; a tap for a moment.
       if (auto* button = o->getComponent<engine::InputButton>(); button && input.button(button->buttonName))
-        light(o->getComponent<engine::Image>(), 0);
+        press(o->getComponent<engine::Image>(), 0);
       for (engine::GameObject* child : o->children()) stack.push_back(child);
     }
   }
-  if (engine::GameObject* pressed = lastPress(world_)) light(pressed->getComponent<engine::Image>(), kPressShown);
+  if (engine::GameObject* pressed = lastPress(world_)) press(pressed->getComponent<engine::Image>(), kPressShown);
   // What is no longer held or shown goes back to its own colour.
   std::erase_if(lit_, [](const Lit& l) {
     engine::Image* image = l.image.get();
@@ -48,7 +48,7 @@ void ControlsMirror::showStick(engine::GameObject& controls) {
   knob->setAnchoredPosition({input.axis(stick->horizontalAxis) * travel, input.axis(stick->verticalAxis) * travel});
 }
 
-void ControlsMirror::light(engine::Image* image, float seconds) {
+void ControlsMirror::press(engine::Image* image, float seconds) {
   if (!image) return;
   for (Lit& l : lit_)
     if (l.image.get() == image) {
@@ -56,7 +56,7 @@ void ControlsMirror::light(engine::Image* image, float seconds) {
       return;
     }
   lit_.push_back({image, image->color, seconds});
-  image->color = kLit;
+  image->color = pressedLook(image->color);
 }
 
 void ControlsMirror::restoreAll() {
