@@ -277,8 +277,12 @@ void DinoController::strike(const char* trigger) {
   setHitCollider(true);
   engine::GameObject* templ = Fire.get();
   engine::GameObject* at = point.get();
-  if (templ && at)
-    AttackingEffect = &world().instantiate(*templ, at->transform().position(), at->transform().rotation());
+  if (!templ || !at) return;
+  engine::GameObject& effect = world().instantiate(*templ, at->transform().position(), at->transform().rotation());
+  // The effect is made for an animal of scale 1: a grown animal's breath grows with it, so that it
+  // leaves its mouth instead of a small puff inside its head.
+  effect.transform().setLocalScale(engine::scale(effect.transform().localScale(), at->transform().lossyScale()));
+  AttackingEffect = &effect;
 }
 
 void DinoController::Atack() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/autopilot/autopilot.h"
+#include "app/autopilot/controls_mirror.h"
 #include "app/runner.h"
 #include "app/scenario.h"
 #include "platform/canvas/canvas_system.h"
@@ -83,11 +84,13 @@ class PlayLoop {
     }
     // A watched game fits its quality to the frames this machine draws.
     world_.addSystem(std::make_unique<engine::QualityPicker>(world_, window_.displayRate(), std::string(keys::kAutoQuality)));
-    // A demo: the autopilot plays the level while the player watches; the result stays on screen
-    // for a moment before the game exits with it.
+    // A demo: the autopilot plays the level while the player watches, its stick and presses shown
+    // on the on-screen controls; the result stays on screen until the player closes its panel or
+    // a few seconds pass, and the game exits with it.
     if (options_.demo) {
       startDemoLevel(world_, demoLevelFromKeys(world_.store()));
       pilot_ = std::make_unique<Autopilot>(world_, [](const std::string& line) { std::printf("demo: %s\n", line.c_str()); });
+      mirror_ = std::make_unique<pilot::ControlsMirror>(world_);
     }
     budget_ = options_.frames > 0 ? options_.frames : kDemoFrames;
     last_ = render::Window::clock();
@@ -124,12 +127,15 @@ class PlayLoop {
       if (outcome != Autopilot::Outcome::Playing) {
         code_ = outcome == Autopilot::Outcome::Completed ? 0 : 1;
         endedAt_ = start;
+        resultPanel_ = world_.find(outcome == Autopilot::Outcome::Completed ? "Panels/CompletePanel" : "Panels/FailedPanel");
+        endedOnPanel_ = resultPanel_.get() != nullptr;
       } else if (world_.time().frameCount() >= budget_) {
         std::printf("demo: the mission was not met in %d frames: %s\n", budget_, pilot_->describe().c_str());
         code_ = 3;
         endedAt_ = start;
       }
     }
+    if (mirror_ && !held) mirror_->show(dt);
     // While a loaded scene is finished in slices the screen keeps the last frame drawn (the
     // full loading bar) rather than a scene that has not started.
     if (!world_.settling()) {
@@ -138,7 +144,14 @@ class PlayLoop {
     }
     worstStepMs = std::max(worstStepMs, (render::Window::clock() - start) * 1000);
     window_.pace(start);
-    return !(endedAt_ >= 0 && start - endedAt_ > kResultShown);
+    return !(endedAt_ >= 0 && (start - endedAt_ > kResultShown || resultClosed()));
+  }
+
+  /// The demo's result panel was shown and the player has closed it (next, restart, menu).
+  bool resultClosed() const {
+    if (!endedOnPanel_) return false;
+    engine::GameObject* panel = resultPanel_.get();
+    return !panel || !panel->activeInHierarchy();
   }
 
   /// Saves the last frame when a screenshot was asked for; the process exit code.
@@ -162,12 +175,15 @@ class PlayLoop {
 #else
   static constexpr bool kQuitEndsProcess = true;
 #endif
-  static constexpr double kResultShown = 3;  // seconds the result panel is shown
+  static constexpr double kResultShown = 5;  // seconds a demo's result panel stays at most
 
   engine::World& world_;
   const Options options_;  // a copy: in the browser the loop outlives main()'s frame
   render::Window window_;
   std::unique_ptr<Autopilot> pilot_;
+  std::unique_ptr<pilot::ControlsMirror> mirror_;  // a demo's hands on the controls
+  engine::Ref<engine::GameObject> resultPanel_;      // the panel a demo ended on
+  bool endedOnPanel_ = false;                        // the demo ended on a result panel
   int budget_ = 0;
   int code_ = 0;
   double endedAt_ = -1;  // clock() when a demo's result came; -1 while it plays

@@ -37,6 +37,7 @@ void Attack_on_Pedestrians::onCollisionEnter(const engine::Collision& collision)
   if (!city::tagged(collision, "Male") && !city::tagged(collision, "Female")) return;
   engine::GameObject& victim = collision.gameObject();
   Globalscript::Score += 5;
+  state::earn(isAnimal(victim.name) ? state::Earning::Animals : state::Earning::People, 5);
   city::showPopup(5);
   city::playSound(&AudioHandler::PlayHelp);
   refillEnergy();
@@ -46,6 +47,15 @@ void Attack_on_Pedestrians::onCollisionEnter(const engine::Collision& collision)
   countVictim(checkName);
   checkTargets();
   pushVictim(victim);
+}
+
+bool Attack_on_Pedestrians::isAnimal(const std::string& name) const {
+  // The HUD's notices are named after the victims they announce: the herd's and the dinosaurs'
+  // lists hold the animals, everyone else eaten is a person.
+  for (const auto* list : {&animals, &Dinos})
+    for (const auto& entry : *list)
+      if (entry && entry->name == name) return true;
+  return false;
 }
 
 void Attack_on_Pedestrians::refillEnergy() {

@@ -41,6 +41,8 @@ class Attack_on_Pedestrians : public engine::Component {
  private:
   void refillEnergy();
   void countVictim(const std::string& name);
+  /// Whether the victim of that name is an animal (named in the herd's or the dinosaurs' lists).
+  bool isAnimal(const std::string& name) const;
   void checkTargets();
   void pushVictim(engine::GameObject& victim);
 };

@@ -30,7 +30,7 @@ void Building::collapse() {
     Game_Dailogue::checkPoints = true;
   }
   city::dialogue::setText(&Game_Dailogue::pointsText, Globalscript::pointsText());
-  city::payScore(Score, false);
+  city::payScore(Score, false, state::Earning::Buildings);
   city::explode(*this, BuildingExplosionEffect.get());
   city::playSound(&AudioHandler::playHousesounds);
 }

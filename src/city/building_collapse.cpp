@@ -87,6 +87,7 @@ void strikeTarget(engine::Component& target, int& hits, int& count,
     return;
   }
   Globalscript::Score += 100;
+  state::earn(state::Earning::Mission, 100);
   count += 1;
   dialogue::setText(countText, std::to_string(count));
   target.debugLog(std::to_string(count));

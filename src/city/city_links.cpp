@@ -9,9 +9,10 @@ void showPopup(float score) {
   if (FloatingPoint* popups = FloatingPoint::instance.get()) popups->showFloatingText(score);
 }
 
-void payScore(float score, bool gated) {
+void payScore(float score, bool gated, state::Earning source) {
   if (gated && !Globalscript::checkMovement) return;
   Globalscript::Score += score;
+  state::earn(source, score);
   showPopup(score);
 }
 

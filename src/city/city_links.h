@@ -5,6 +5,7 @@
 
 #include "audio/AudioHandler.h"
 #include "level/Game_Dailogue.h"
+#include "state/level_earnings.h"
 #include "platform/canvas/canvas.h"
 #include "platform/physics/physics.h"
 
@@ -14,9 +15,9 @@ namespace city {
 
 inline bool tagged(const engine::Collision& c, std::string_view tag) { return c.gameObject().tag == tag; }
 
-/// Adds `score` to the level's running score and shows it as a pop-up. With `gated`, only while
-/// the animal is on the ground and moving.
-void payScore(float score, bool gated);
+/// Adds `score` to the level's running score, entered under `source`, and shows it as a pop-up.
+/// With `gated`, only while the animal is on the ground and moving.
+void payScore(float score, bool gated, state::Earning source = state::Earning::Props);
 /// Shows the pop-up for `score` when the spawner exists.
 void showPopup(float score);
 

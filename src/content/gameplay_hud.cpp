@@ -28,17 +28,6 @@ using engine::GameObject;
 
 constexpr const char* kLevelHudFile = "scenes/LevelHud.json";
 
-/// Shows the level's running score as coins each time its panel opens.
-class EarnedCoins : public engine::Component {
- public:
-  void onEnable() override {
-    if (auto* text = getComponent<engine::Text>()) text->text = "+" + std::to_string(GameHandler::currentscore) + " COINS";
-  }
-};
-const engine::Registration<EarnedCoins> kEarnedCoins([] {
-  return engine::ClassBuilder<EarnedCoins>("EarnedCoins").build();
-});
-
 /// Finds the components that the level's code needs on the file's objects; the first one that
 /// is missing names itself in `problem`.
 class Parts {

@@ -248,10 +248,11 @@ void buildGameplay(engine::World& world, int cityNumber, std::shared_ptr<void> p
     }
   }
   GameObject& orbit = world.createObject("CanvasCamera");
-  orbit.transform().setPosition((chosen ? chosen->transform().position() : Vec3{}) + Vec3{0, 30, -45});
+  const Vec3 orbitOffset{0, 30, -45};
+  orbit.transform().setPosition((chosen ? chosen->transform().position() : Vec3{}) + orbitOffset);
   orbit.transform().setRotation(engine::Quat::euler(30, 0, 0));
   orbit.addComponent<engine::Camera>().fieldOfView = 55;
-  orbit.addComponent<rotateCamera>();
+  orbit.addComponent<rotateCamera>().offset = orbitOffset;
   orbit.setActive(false);
   for (Game_Dailogue* d : {&dialogue, static_cast<Game_Dailogue*>(&handler)}) d->canvasCamera = &orbit;
   dressFigures(world);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "state/level_earnings.h"
 #include "level/level_kinds.h"
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
@@ -11,6 +12,7 @@
 void GameHandler::start() {
   currentscore = 0;
   Globalscript::Score = 0;
+  state::earnings() = {};
   checkTarget = false;
   checkPoints = false;
   beginLevel();

@@ -4,6 +4,7 @@
 
 #include "level/GameHandler.h"
 #include "level/Game_Dailogue.h"
+#include "state/level_earnings.h"
 #include "level/level_kinds.h"
 #include "level/rotateCamera.h"
 #include "platform/services/analytics.h"
@@ -42,6 +43,14 @@ void Game_Dailogue::Complete() {
   // by the other road to success (a bus falls while the eating target is met), this does nothing.
   if (!claimResult()) return;
   engine::World& w = world();
+  // What the panel shows is settled before it opens: the coins this level adds and what they
+  // were paid for.
+  const int before = w.store().getInt(keys::kScore);
+  const int after = level::addCoins(before, GameHandler::currentscore);
+  state::LevelResult& result = state::lastResult();
+  result.paid = after - before;
+  result.balance = after;
+  result.lines = state::paidLines(state::earnings(), result.paid);
   w.time().setTimeScale(0.3f);
   show(CompletePanel.get(), true);
   show(canvasCamera.get(), true);
@@ -56,7 +65,7 @@ void Game_Dailogue::Complete() {
     int lock = w.store().getInt(keys::levelLock(kind));
     if (level::currentLevel(w, kind) == lock && lock <= 9) writes.emplace_back(keys::levelLock(kind), lock + 1);
   }
-  writes.emplace_back(keys::kScore, level::addCoins(w.store().getInt(keys::kScore), GameHandler::currentscore));
+  writes.emplace_back(keys::kScore, after);
   w.store().setInts(writes);
 }
 

@@ -13,6 +13,12 @@ constexpr float kMovedByOthers = 1e-3f;  // metres between where the camera was 
 
 void rotateCamera::start() {
   cameraCheck = false;
+  if (offset != engine::Vec3{}) {
+    engine::World& w = world();
+    for (keys::Kind kind : level::kKinds)
+      if (engine::GameObject* animal = level::kindOn(w, kind) ? level::activeAnimal(kind) : nullptr)
+        transform().setPosition(animal->transform().position() + offset);
+  }
   if (engine::GameObject* main = world().findWithTag("MainCamera"))
     if (auto* camera = main->getComponent<engine::Camera>()) camera->setEnabled(false);
 }
@@ -44,6 +50,9 @@ void rotateCamera::update() {
 
 namespace {
 const engine::Registration<rotateCamera> kRegistration([] {
-  return engine::ClassBuilder<rotateCamera>("rotateCamera").staticField("cameraCheck", &rotateCamera::cameraCheck).build();
+  return engine::ClassBuilder<rotateCamera>("rotateCamera")
+      .staticField("cameraCheck", &rotateCamera::cameraCheck)
+      .field("offset", &rotateCamera::offset)
+      .build();
 });
 }  // namespace

@@ -17,6 +17,10 @@ class rotateCamera : public engine::Component {
   };
   static constexpr engine::RunValue<&Statics::cameraCheck> cameraCheck{};
 
+  // Where the orbit starts from the active animal when the camera is shown (world metres), so
+  // that it circles over the city wherever the animal went; zero keeps the place it was given.
+  engine::Vec3 offset;
+
   void start() override;
   void update() override;
 

@@ -111,6 +111,17 @@ TEST(DinoAttacks, AtackStrikesBreathesFireAndRoarsForOneWindow) {
   EXPECT_EQ(rig.count("FireBreath"), 1) << "the effect stays";
 }
 
+TEST(DinoAttacks, AGrownAnimalsEffectGrowsWithItAtItsMouth) {
+  AttackRig rig(keys::kDinoMode.data(), false);
+  rig.animal.transform().setLocalScale({2.5f, 2.5f, 2.5f});
+  rig.controller.Atack();
+  GameObject* effect = rig.controller.AttackingEffect.get();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_NEAR(effect->transform().lossyScale().x, 2.5f, 1e-4f);
+  EXPECT_NEAR(effect->transform().lossyScale().z, 2.5f, 1e-4f);
+  EXPECT_LT(engine::distance(effect->transform().position(), rig.mouth.transform().position()), 1e-4f);
+}
+
 TEST(DinoAttacks, Atack2PlaysItsOwnAnimationWithoutTheLogLine) {
   AttackRig rig(keys::kDinoMode.data(), false);
   rig.controller.Atack2();

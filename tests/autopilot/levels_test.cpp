@@ -10,6 +10,8 @@
 #include "app/autopilot/autopilot.h"
 #include "app/game.h"
 #include "content/animal_catalogue.h"
+#include "level/ResultsTally.h"
+#include "platform/canvas/canvas.h"
 #include "state/saved_keys.h"
 
 namespace {
@@ -39,6 +41,32 @@ std::vector<LevelCase> allLevels() {
 std::string caseName(const testing::TestParamInfo<LevelCase>& info) {
   return std::string(app::demoKindName(info.param.kind)) + "_city" + std::to_string(info.param.city) + "_level" +
          std::to_string(info.param.level);
+}
+
+std::string textAt(engine::World& world, const std::string& path) {
+  engine::GameObject* o = world.find(path, true);
+  auto* text = o ? o->getComponent<engine::Text>() : nullptr;
+  return text ? text->text : "(no text at " + path + ")";
+}
+
+// On a fresh save, the completion panel counts up to the coins the store got, which are the
+// figure the HUD's score showed, and its lines add up to them.
+void expectPanelTotalAsPaid(engine::World& world, float dt) {
+  const std::string hud = textAt(world, "Canvas/ScoreBar/Score");
+  const int paid = world.store().getInt(keys::kScore);
+  EXPECT_EQ(hud, std::to_string(paid));
+  engine::GameObject* panel = world.find("Panels/CompletePanel");
+  auto* tally = panel ? panel->getComponent<ResultsTally>() : nullptr;
+  ASSERT_NE(tally, nullptr);
+  for (int i = 0; i < 600 && !tally->finished(); ++i) world.frame(dt);
+  EXPECT_TRUE(tally->finished());
+  EXPECT_EQ(textAt(world, "Panels/CompletePanel/Box/Lines/Total/Coins"), "+" + std::to_string(paid));
+  int lines = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::string line = "Panels/CompletePanel/Box/Lines/Line" + std::to_string(i);
+    if (engine::GameObject* o = world.find(line, true); o && o->activeSelf()) lines += std::stoi(textAt(world, line + "/Coins"));
+  }
+  EXPECT_EQ(lines, paid);
 }
 
 class AutopilotLevel : public testing::TestWithParam<LevelCase> {};
@@ -78,6 +106,7 @@ TEST_P(AutopilotLevel, EndsOnTheCompletionPanel) {
   // level 2, winning a level above it opens nothing.
   if (outcome == app::Autopilot::Outcome::Completed) {
     EXPECT_EQ(world->store().getInt(keys::levelLock(c.kind)), c.level == 1 ? 2 : 1);
+    expectPanelTotalAsPaid(*world, options.dt);
   }
 }
 

@@ -45,6 +45,20 @@ TEST(rotateCamera, OrbitsAtItsDistanceAndHeight) {
   EXPECT_NEAR(std::fabs(p.x), 20, 1e-2f) << "not a quarter of a turn";
 }
 
+TEST(rotateCamera, WithAnOffsetItStartsOverTheAnimalWhereverTheAnimalWent) {
+  OrbitRig rig;
+  // Placed at the start of the level; the animal has walked 200 m away by the time it shows.
+  rig.camera.setActive(false);
+  rig.camera.getComponent<rotateCamera>()->offset = {0, 10, -20};
+  testing_support::run(*rig.world, 1);
+  rig.animal.transform().setPosition({200, 0, 150});
+  rig.camera.setActive(true);
+  testing_support::run(*rig.world, 30);
+  Vec3 p = rig.camera.transform().position();
+  EXPECT_NEAR(p.y, 10, 1e-3f);
+  EXPECT_NEAR(std::hypot(p.x - 200, p.z - 150), 20, 1e-2f) << "not on its orbit about the animal";
+}
+
 TEST(rotateCamera, StandsInFrontOfABuildingInTheOrbitAndGoesRoundIt) {
   OrbitRig rig;
   // A tower 15 m to the animal's left, in the way a quarter of a turn on.

@@ -12,7 +12,20 @@ namespace {
 
 constexpr int kPointer = 1001;  // the finger it presses buttons with
 
+/// The world's last press, kept in its run state.
+struct LastPress {
+  engine::Ref<engine::GameObject> control;
+  int frame = -1;  // the world's frame count when it was pressed
+};
+
+LastPress& lastPressOf(engine::World& world) { return world.runState().get<LastPress>(); }
+
 }  // namespace
+
+engine::GameObject* lastPress(engine::World& world) {
+  const LastPress& last = lastPressOf(world);
+  return last.frame == world.time().frameCount() ? last.control.get() : nullptr;
+}
 
 bool pressButton(engine::World& world, engine::GameObject* control) {
   if (!control || !control->activeInHierarchy()) return false;
@@ -29,6 +42,7 @@ bool pressButton(engine::World& world, engine::GameObject* control) {
     if (!isWithin(canvas->targetAt(centre), control)) return false;
     canvas->pointerDown(centre, kPointer);
     canvas->pointerUp(centre, kPointer);
+    lastPressOf(world) = {control, world.time().frameCount()};
     return true;
   }
   return false;

@@ -9,6 +9,9 @@ namespace app::pilot {
 
 /// Presses the button where it shows; false when it is hidden, disabled or covered.
 bool pressButton(engine::World& world, engine::GameObject* control);
+/// The control that pressButton pressed since the world's last frame, or null: what a watched
+/// demo shows pressed.
+engine::GameObject* lastPress(engine::World& world);
 
 /// What the panels in front of play asked of the autopilot this frame.
 enum class PanelState {
