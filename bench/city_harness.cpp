@@ -371,12 +371,17 @@ std::vector<double> knockProps(engine::World& world, int count, float dt, int& k
   engine::Collision contact;
   contact.collider = blow;
   contact.rigidbody = blow->attachedRigidbody();
+  // In play the contact calls run inside the frame's physics step: their cost is the frame's.
+  const double calls = now();
   for (engine::GameObject* p : props) {
     contact.thisCollider = p->getComponent<engine::Collider>();
     for (const auto& c : p->components()) c->onCollisionEnter(contact);
   }
+  const double callsMs = (now() - calls) * 1000;
   world.frame(dt);
-  costs.push_back(world.frameCosts().frame.last * 1000);
+  costs.push_back(world.frameCosts().frame.last * 1000 + callsMs);
+  if (gTraceOverMs >= 0) std::fprintf(stderr, "harness: the knock's contact calls: %.3f ms, counted in the next frame\n", callsMs);
+  trace(world, "knock frame", -1);
   std::vector<engine::Rigidbody*> bodies;
   for (engine::GameObject* p : props)
     if (auto* rb = p->getComponent<engine::Rigidbody>()) bodies.push_back(rb);

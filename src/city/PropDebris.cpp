@@ -56,7 +56,12 @@ void PropDebris::update() {
       c.landed = true;
     }
     t.setPosition(p);
-    t.setLocalRotation(t.localRotation() * engine::Quat::euler(c.spin * dt));
+    // Frames mostly take the same time: the turn of one is worked out again only when it changes.
+    if (dt != c.turnDt) {
+      c.turn = engine::Quat::euler(c.spin * dt);
+      c.turnDt = dt;
+    }
+    t.setLocalRotation(t.localRotation() * c.turn);
   }
 }
 

@@ -26,6 +26,8 @@ class PropDebris : public engine::Component {
     engine::Vec3 velocity;  // metres a second, while it flies
     engine::Vec3 spin;      // degrees a second about each axis, while it flies
     bool landed = false;
+    engine::Quat turn = engine::Quat::identity();  // the spin over one frame of turnDt seconds
+    float turnDt = -1;
   };
   std::vector<Chunk> chunks_;
   float ground_ = 0;

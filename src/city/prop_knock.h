@@ -7,7 +7,8 @@
 namespace city {
 
 /// Adds the rigid body that a knocked prop moves with (moving, under gravity), and scatters a
-/// few bits of debris where it stood.
+/// few bits of debris where it stood (for the first 250 props knocked in a frame). Past 250 in
+/// one physics step, the bodies join over the next steps.
 engine::Rigidbody& addPropBody(engine::Component& prop);
 /// Pushes once along one of the prop's own axes, `force` newtons over one physics step.
 void push(engine::Rigidbody& body, engine::Vec3 axis, float force);

@@ -13,6 +13,7 @@
 #include "city/Embralla.h"
 #include "city/GasPipeline.h"
 #include "city/MetalFence.h"
+#include "city/PropDebris.h"
 #include "city/StreetLightpole.h"
 #include "city/Tree.h"
 #include "city/WoodFence.h"
@@ -220,6 +221,38 @@ TEST_F(PropsTest, ABarrelBurstsIntoACylinderWithAFireThatGoesEightSecondsLater) 
   seconds(8.2f);
   EXPECT_TRUE(burst->children().empty());
   EXPECT_TRUE(burst->activeSelf());  // the cylinder stays
+}
+
+TEST_F(PropsTest, ACrowdKnockedAtOnceSetsOffOverAFewStepsAndOnlyTheFirstBreakBitsOff) {
+  // 260 props knocked in one frame: bits off the first 250, and the bodies past 250 join a
+  // step later, so the crowd costs no single frame more than a few steps of it.
+  constexpr int kCrowd = 260;
+  GameObject& player = mover("Player", {0, 0.55f, -60});
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < kCrowd; ++i) {
+    GameObject& prop = standing("Crate", {static_cast<float>(i % 20) * 2 - 20, 0, static_cast<float>(i / 20) * 2 - 20});
+    prop.addComponent<Box>();
+    crowd.push_back(&prop);
+  }
+  steps(1);
+  engine::Collision contact;
+  contact.collider = player.getComponent<engine::Collider>();
+  contact.rigidbody = body(player);
+  for (GameObject* prop : crowd) {
+    contact.thisCollider = prop->getComponent<engine::Collider>();
+    prop->getComponent<Box>()->onCollisionEnter(contact);
+  }
+  int scattered = 0;
+  for (GameObject* o : world->roots()) scattered += o->getComponent<PropDebris>() != nullptr;
+  EXPECT_EQ(scattered, 250);
+  auto& physics = *world->system<engine::PhysicsWorld>();
+  const int before = physics.counts().bodies;
+  steps(1);
+  EXPECT_EQ(physics.counts().bodies - before, engine::PhysicsWorld::kJoinsPerStep);
+  steps(1);
+  EXPECT_EQ(physics.counts().bodies - before, kCrowd);
+  for (GameObject* prop : crowd) ASSERT_NE(body(*prop), nullptr);
+  EXPECT_NE(crowd.back()->transform().position(), (Vec3{18, 0, 4})) << "the last one pushed off too";
 }
 
 }  // namespace

@@ -569,3 +569,74 @@ TEST(PhysicsScenes, UnloadingASceneClearsItsBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, BodiesMadeInBulkJoinAFewAStepInTheOrderTheyCame) {
+  ground();
+  constexpr int kBulk = PhysicsWorld::kJoinsPerStep + 3;
+  std::vector<GameObject*> crates;
+  for (int i = 0; i < kBulk; ++i)
+    crates.push_back(&box("Crate", {static_cast<float>(i % 20) * 1.5f - 15, 3, static_cast<float>(i / 20) * 1.5f - 15},
+                          {0.5f, 0.5f, 0.5f}));
+  GameObject& plain = box("Plain", {18, 3, 18}, {0.5f, 0.5f, 0.5f});
+  steps(1);
+  for (GameObject* c : crates) c->addComponent<Rigidbody>().joinInTurn = true;
+  plain.addComponent<Rigidbody>();
+  rb(*crates.back()).addForce({0, 1000, 0});  // kept until it joins
+  Rigidbody& leaving = rb(*crates[kBulk - 2]);
+
+  steps(1);
+  EXPECT_EQ(physics.counts().bodies, PhysicsWorld::kJoinsPerStep + 1) << "a body not marked never waits";
+  EXPECT_LT(y(*crates.front()), 3.0f);
+  EXPECT_LT(y(plain), 3.0f);
+  for (int i = PhysicsWorld::kJoinsPerStep; i < kBulk; ++i) EXPECT_EQ(y(*crates[i]), 3.0f) << "still where it stood";
+  world->destroy(leaving);  // gone before its turn: its collider just stays static
+
+  steps(1);
+  EXPECT_EQ(physics.counts().bodies, kBulk);
+  EXPECT_LT(y(*crates[PhysicsWorld::kJoinsPerStep]), 3.0f);
+  EXPECT_GT(rb(*crates.back()).velocity().y, 5.0f) << "the push given before it joined";
+  steps(100);
+  EXPECT_EQ(y(*crates[kBulk - 2]), 3.0f);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(crates[kBulk - 2]->transform().position() + Vec3{0, 5, 0}, {0, -1, 0}, 10,
+                              engine::kAllLayers, hit));
+  EXPECT_EQ(&hit.gameObject(), crates[kBulk - 2]);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(PhysicsTest, AMovedStaticFollowsAfterItsColliderCameBackOrGotACompanion) {
+  // A moved object finds its static colliders through a list kept per object; these changes
+  // leave that list with more than one entry, or with one that is no longer current.
+  const std::pair<const char*, std::function<void(GameObject&)>> changes[] = {
+      {"collider disabled and enabled again",
+       [](GameObject& o) {
+         o.getComponent<BoxCollider>()->setEnabled(false);
+         o.getComponent<BoxCollider>()->setEnabled(true);
+       }},
+      {"a second collider added", [](GameObject& o) { o.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f}); }},
+      {"the collider destroyed and another added",
+       [](GameObject& o) {
+         o.world().destroy(*o.getComponent<BoxCollider>());
+         o.addComponent<BoxCollider>().setSize({2, 0.2f, 2});
+       }},
+  };
+  float x = 0;
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    x += 30;
+    GameObject& shelf = box("Shelf", {x, 2, 0}, {2, 0.2f, 2});
+    steps(2);
+    change(shelf);
+    steps(1);
+    shelf.transform().setLocalPosition({x, 2, 40});
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({x, 10, 40}, {0, -1, 0}, 20, engine::kAllLayers, hit));
+    EXPECT_EQ(&hit.gameObject(), &shelf);
+    EXPECT_FALSE(physics.raycast({x, 10, 0}, {0, -1, 0}, 20, engine::kAllLayers, hit) && &hit.gameObject() == &shelf);
+  }
+}
+
+}  // namespace

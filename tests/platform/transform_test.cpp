@@ -143,6 +143,33 @@ TEST(TransformCache, WorldPoseFollowsEveryKindOfChange) {
   }
 }
 
+TEST(TransformCache, PlacingInTheWorldReadsTheParentAsItIsNow) {
+  // A child placed by world position right after a sibling, with the parent changed in between:
+  // the parent's inverse pose must not be the one kept from the first placement.
+  const std::pair<const char*, std::function<void(Chain&)>> changes[] = {
+      {"nothing", [](Chain&) {}},
+      {"root moved", [](Chain& c) { c.root.transform().setLocalPosition({5, 0, -3}); }},
+      {"mid turned", [](Chain& c) { c.mid.transform().rotate({0, 90, 0}); }},
+      {"mid scaled", [](Chain& c) { c.mid.transform().setLocalScale({2, 3, 2}); }},
+      {"mid moved to the other root", [](Chain& c) { c.mid.setParent(&c.other, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    Chain c;
+    GameObject& sibling = c.world->createObject("sibling", &c.mid);
+    sibling.transform().setPosition({1, 2, 3});
+    change(c);
+    const Vec3 target{-4, 6, 2.5f};
+    c.leaf.transform().setPosition(target);
+    expectNear(c.leaf.transform().position(), target);
+    const Mat4 toLocal = c.mid.transform().localToWorld().inverse();
+    const Vec3 local = toLocal.transformPoint(target);
+    EXPECT_EQ(c.leaf.transform().localPosition().x, local.x) << what;
+    EXPECT_EQ(c.leaf.transform().localPosition().y, local.y) << what;
+    EXPECT_EQ(c.leaf.transform().localPosition().z, local.z) << what;
+    expectNear(c.leaf.transform().inverseTransformPoint(c.leaf.transform().position()), {});
+  }
+}
+
 TEST(TransformCache, VersionMovesOnlyForWhatMayHaveMoved) {
   Chain c;
   uint64_t leaf = c.leaf.transform().version(), other = c.other.transform().version();

@@ -101,6 +101,8 @@ class Component : public Lifetime {
   /// Enabled, and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  /// Destroyed, and going at the end of the frame.
+  bool destroyPending() const { return destroyPending_; }
 
   /// Runs the named operation of this component after `delay` seconds of game time.
   void invoke(std::string_view operation, float delay);

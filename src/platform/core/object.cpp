@@ -56,10 +56,20 @@ void Transform::refresh() const {
     lossyScale_ = localScale_;
   }
   stale_ = false;
+  inverseFresh_ = false;
+}
+
+const Mat4& Transform::worldToLocal() const {
+  fresh();
+  if (!inverseFresh_) {
+    inverseWorld_ = world_.inverse();
+    inverseFresh_ = true;
+  }
+  return inverseWorld_;
 }
 
 void Transform::setPosition(Vec3 world) {
-  if (Transform* p = parent()) setLocalPosition(p->localToWorld().inverse().transformPoint(world));
+  if (Transform* p = parent()) setLocalPosition(p->worldToLocal().transformPoint(world));
   else setLocalPosition(world);
 }
 

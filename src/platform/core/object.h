@@ -77,13 +77,16 @@ class Transform {
   void translate(Vec3 offset, Space space = Space::Self);
 
   Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
-  Vec3 inverseTransformPoint(Vec3 world) const { return localToWorld().inverse().transformPoint(world); }
+  Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
   /// A world direction in the object's own frame.
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
   Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
   Mat4 localToWorld() const { return fresh().world_; }
+  /// The inverse of localToWorld, kept until the pose changes: children set by world position
+  /// (bits that fly out of one spot) share one inversion.
+  const Mat4& worldToLocal() const;
 
   /// Changes whenever the world pose may have changed: a set on this node or an ancestor, a new
   /// parent. Unique across transforms, so a new object never repeats a number seen before.
@@ -119,6 +122,8 @@ class Transform {
   mutable Quat rotation_;
   mutable Vec3 lossyScale_;
   mutable bool stale_ = true;
+  mutable bool inverseFresh_ = false;  // inverseWorld_ is world_'s inverse
+  mutable Mat4 inverseWorld_;
   uint64_t version_;
 };
 

@@ -162,7 +162,10 @@ engine::Vec3 CameraClearance::place(engine::World& world, engine::Vec3 pivot, en
   // The least rise that clears the body (found in steps, then narrowed); when none does, the
   // rise that leaves the camera least deep in it.
   float wanted = 0;
-  if (Line low = line(0); !low.fits() && room > 0) {
+  // The line without a rise is looked along at least once a frame and mostly twice: once.
+  const Line low = line(0);
+  auto lineAt = [&](float rise) { return rise <= 0 ? low : line(rise); };
+  if (!low.fits() && room > 0) {
     float best = 0, bestMargin = low.margin(), below = 0;
     bool found = false;
     int steps = static_cast<int>(std::ceil(room / kRiseStep));
@@ -185,11 +188,11 @@ engine::Vec3 CameraClearance::place(engine::World& world, engine::Vec3 pivot, en
     if (!found) wanted = best;
   }
   raised_ = eased(raised_, wanted, kLowerRate, kLowerLeast, dt);
-  Line shown = line(raised_);
+  Line shown = lineAt(raised_);
   if (raised_ > wanted && !shown.fits()) {
     // Lowering passed through a rise that the body does not clear: go to the one that does.
     raised_ = wanted;
-    shown = line(raised_);
+    shown = lineAt(raised_);
   }
 
   pulled_ = eased(pulled_, length - shown.clear, kEaseOutRate, kEaseOutLeast, dt);

@@ -60,6 +60,8 @@ void PhysicsState::buildStatic(ColliderEntry& e) {
   e.role = Role::Static;
   e.trigger = c.isTrigger();
   staticWatch.add(e.collider->gameObject().transform());
+  std::vector<ColliderEntry*>& built = staticsOn[&o];
+  if (std::find(built.begin(), built.end(), &e) == built.end()) built.push_back(&e);
   if (!e.shape) return;  // an empty mesh takes no part
   if (!e.object) e.object = std::make_unique<btCollisionObject>();
   btCollisionObject& obj = *e.object;

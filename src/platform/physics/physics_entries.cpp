@@ -9,6 +9,7 @@ ColliderEntry* PhysicsState::addCollider(Collider& c) {
   entry->state = this;
   entry->serial = nextSerial++;
   entry->collider = &c;
+  entry->owningObject = &c.gameObject();
   entry->tag.collider = entry.get();
   ColliderEntry* e = entry.get();
   colliders.push_back(std::move(entry));
@@ -104,8 +105,25 @@ void PhysicsState::detachFromOwner(ColliderEntry& e) {
   e.role = Role::None;
 }
 
+void PhysicsState::holdOverJoins(const std::vector<BodyEntry*>& rebuild) {
+  for (BodyEntry* b : rebuild) {
+    b->waiting = false;
+    if (!b->rigidbody || b->body || !b->rigidbody->joinInTurn) continue;
+    if (joinsLeft > 0) --joinsLeft;
+    else b->waiting = true;
+  }
+}
+
 void PhysicsState::flush() {
-  if (!removals && dirtyColliders.empty() && dirtyBodies.empty() && !resetWhenEmpty) return;
+  const bool turn = !waitingBodies.empty() && (joinsLeft > 0 || removals);
+  if (!removals && dirtyColliders.empty() && dirtyBodies.empty() && !resetWhenEmpty && !turn) return;
+  if (turn) {
+    // Their turn, or something left that they may depend on: they are weighed again.
+    dirtyBodies.insert(dirtyBodies.end(), waitingBodies.begin(), waitingBodies.end());
+    dirtyColliders.insert(dirtyColliders.end(), waitingColliders.begin(), waitingColliders.end());
+    waitingBodies.clear();
+    waitingColliders.clear();
+  }
   if (removals) {
     std::erase_if(movedStatics, [](ColliderEntry* e) { return !e->collider; });
     std::erase_if(movers, [](ColliderEntry* e) { return !e->collider; });
@@ -113,6 +131,10 @@ void PhysicsState::flush() {
       if (e->collider) continue;
       removeObject(*e);
       detachFromOwner(*e);
+      if (auto built = staticsOn.find(e->owningObject); built != staticsOn.end()) {
+        std::erase(built->second, e.get());
+        if (built->second.empty()) staticsOn.erase(built);
+      }
     }
     // A body that left hands its colliders back: they become static or join a body above.
     for (auto& b : bodies) {
@@ -140,6 +162,8 @@ void PhysicsState::flush() {
     resetWhenEmpty = false;
   }
 
+  std::sort(dirtyBodies.begin(), dirtyBodies.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+  holdOverJoins(dirtyBodies);
   std::vector<ColliderEntry*> work;
   work.swap(dirtyColliders);
   std::sort(work.begin(), work.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
@@ -147,6 +171,12 @@ void PhysicsState::flush() {
     e->dirty = false;
     if (!e->collider) continue;
     BodyEntry* owner = findOwner(*e->collider);
+    if (owner && owner->waiting) {
+      // Stays as it is, static or with its old body, until its new body joins.
+      e->dirty = true;
+      waitingColliders.push_back(e);
+      continue;
+    }
     if (owner != e->owner) {
       detachFromOwner(*e);
       if (owner) {
@@ -165,7 +195,12 @@ void PhysicsState::flush() {
   std::sort(rebuild.begin(), rebuild.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
   for (BodyEntry* b : rebuild) {
     b->dirty = false;
-    if (b->rigidbody) rebuildBody(*b);
+    if (b->rigidbody && b->waiting) {
+      b->dirty = true;
+      waitingBodies.push_back(b);
+    } else if (b->rigidbody) {
+      rebuildBody(*b);
+    }
   }
 
   if (removals) {

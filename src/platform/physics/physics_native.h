@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/collider.h"
@@ -152,6 +153,7 @@ struct ColliderEntry {
   PhysicsState* state = nullptr;
   uint64_t serial = 0;             // registration order: the stable key of contact pairs
   Collider* collider = nullptr;    // null once it left the world (removed at the next flush)
+  const GameObject* owningObject = nullptr;  // the collider's object, a key only: never followed
   Role role = Role::None;
   BodyEntry* owner = nullptr;      // the body it belongs to; null when static
   bool trigger = false;            // as built
@@ -186,6 +188,7 @@ struct BodyEntry {
   bool dirty = false;               // to be rebuilt at the next flush
   bool inWorld = false;
   bool wasActive = false;           // awake when the step began
+  bool waiting = false;             // never built, and over this step's joins: its colliders wait too
   std::vector<ColliderEntry*> owned;    // every collider that moves with it
   std::vector<ColliderEntry*> members;  // compound children, by child index
   std::vector<ColliderEntry*> followers;  // triggers and meshes, each its own object
@@ -297,12 +300,23 @@ struct PhysicsState {
   // transform stays in it until it moves with no static left on its object.
   TransformWatch staticWatch;
   std::vector<Transform*> movedTransforms;  // scratch for draining it
+  // The entries built static on each object, so that a moved transform finds its statics
+  // without searching its components. Checked when read; freed entries leave at the flush that
+  // frees them.
+  std::unordered_map<const GameObject*, std::vector<ColliderEntry*>> staticsOn;
   /// Puts a static that game code moved where it is now, awake for the step.
   void moveStatic(ColliderEntry& e);
   // Shapes replaced during a flush stay alive until it ends: a compound may still point at them.
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<std::unique_ptr<MeshData>> retiredMeshes;
   bool removals = false;       // entries left since the last flush
+  int joinsLeft = PhysicsWorld::kJoinsPerStep;  // joinInTurn bodies that may still join this step
+  // Bodies over a step's joins and the colliders that will be theirs, in the order they came;
+  // still marked dirty, so they are listed once, and out of the way of flushes until their turn.
+  std::vector<BodyEntry*> waitingBodies;
+  std::vector<ColliderEntry*> waitingColliders;
+  /// Marks the never-built joinInTurn bodies among `rebuild` beyond this step's joins as waiting.
+  void holdOverJoins(const std::vector<BodyEntry*>& rebuild);
   bool resetWhenEmpty = false;  // a scene was unloaded: start the simulation afresh if nothing is left
   uint64_t nextSerial = 1;
 

@@ -125,6 +125,14 @@ void PhysicsState::pushMovedTransforms() {
   }
   staticWatch.drain(movedTransforms);
   for (Transform* t : movedTransforms) {
+    // Mostly one static on the object (a walker's): found without searching its components.
+    if (auto built = staticsOn.find(&t->gameObject()); built != staticsOn.end() && built->second.size() == 1) {
+      ColliderEntry* e = built->second.front();
+      if (e->collider && e->role == Role::Static && !e->collider->destroyPending()) {
+        if (e->inWorld && !e->dirty) moveStatic(*e);
+        continue;
+      }
+    }
     bool watched = false;
     for (Collider* c : t->gameObject().getComponents<Collider>()) {
       ColliderEntry* e = c->entry_;

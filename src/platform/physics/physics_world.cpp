@@ -137,6 +137,7 @@ void PhysicsWorld::fixedStep(World&, float dt) {
   syncFromSimulation();
   findContacts();
   dispatchContacts();
+  state_->joinsLeft = kJoinsPerStep;
 }
 
 void PhysicsWorld::syncToSimulation() {

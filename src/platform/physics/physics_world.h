@@ -43,6 +43,10 @@ class PhysicsWorld : public System {
   static constexpr float kGravity = -9.81f;       // m/s2 along Y
   static constexpr float kContactSlop = 0.005f;   // metres: closer than this counts as touching
   static constexpr float kMaxRayLength = 10000;   // metres; longer rays are cut to this
+  // Bodies marked Rigidbody::joinInTurn that join the simulation in one physics step; more wait
+  // for the next steps. Joining costs several times what a step of the body costs later (its
+  // first pairs, contacts and their calls), so a crowd knocked at once is spread over steps.
+  static constexpr int kJoinsPerStep = 250;
 
   PhysicsWorld();
   ~PhysicsWorld() override;

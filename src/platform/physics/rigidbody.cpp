@@ -27,7 +27,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       angularDrag(other.angularDrag),
       useGravity(other.useGravity),
       isKinematic(other.isKinematic),
-      constraints(other.constraints) {}
+      constraints(other.constraints),
+      joinInTurn(other.joinInTurn) {}
 
 Rigidbody::~Rigidbody() {
   // Only the world's teardown frees a body without onDisable; the entry must not point here.

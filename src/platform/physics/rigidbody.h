@@ -42,6 +42,10 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;   // moved only by its transform; pushes others, is pushed by none
   int constraints = 0;        // Constraint bits, on the world axes
+  // When more bodies marked so are added in one physics step than PhysicsWorld::kJoinsPerStep,
+  // the rest join the simulation over the next steps, in the order they were added; until then
+  // their colliders stay as they were. For bodies made in bulk (a swipe through a crowd of props).
+  bool joinInTurn = false;
 
   Rigidbody() = default;
   /// A copy has the settings and none of the physics state (nor the velocity).
