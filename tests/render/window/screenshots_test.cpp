@@ -1,42 +1,19 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "render/window/pictures.h"
 
 namespace {
 
-/// Runs the game with these arguments (no shell) and returns its exit code; its standard output
-/// goes to `output` when one is named.
-int runGame(const std::vector<std::string>& args, const std::string& output = {}) {
-  std::vector<std::string> all = {STOMPTOWN_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!output.empty())
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+using window_test::difference;
+using window_test::load;
+using window_test::Picture;
+using window_test::runGame;
+using window_test::spread;
 
 /// The first line of the file that starts with `prefix`, or empty.
 std::string lineStarting(const std::string& path, const std::string& prefix) {
@@ -44,42 +21,6 @@ std::string lineStarting(const std::string& path, const std::string& prefix) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind(prefix, 0) == 0) return line;
   return {};
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-};
-
-Picture load(const std::string& path) {
-  Picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-  if (data) {
-    p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-    stbi_image_free(data);
-  }
-  return p;
-}
-
-/// Standard deviation of the pixels' brightness: near 0 for a blank or single-colour frame.
-double spread(const Picture& p) {
-  double sum = 0, sum2 = 0;
-  size_t n = p.rgb.size() / 3;
-  for (size_t i = 0; i < n; ++i) {
-    double v = (p.rgb[3 * i] + p.rgb[3 * i + 1] + p.rgb[3 * i + 2]) / 3.0;
-    sum += v;
-    sum2 += v * v;
-  }
-  double mean = sum / n;
-  return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
-}
-
-/// Mean absolute difference per channel, 0..255.
-double difference(const Picture& a, const Picture& b) {
-  double d = 0;
-  for (size_t i = 0; i < a.rgb.size(); ++i) d += std::abs(a.rgb[i] - b.rgb[i]);
-  return d / a.rgb.size();
 }
 
 TEST(WindowScreenshotsTest, MainMenuThenSandboxAreDrawn) {
