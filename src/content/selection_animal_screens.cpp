@@ -256,13 +256,21 @@ void buildDinoScreen(Screens& s) {
                                   on->world().store().getInt(keys::kScore), on->affords(i), i};
   };
   confirm.purchase = [ref] {
-    using D = Dino_Selection_ZR;
-    static constexpr void (D::*kBuy[])(int) = {&D::BuyPlayer,  &D::BuyPlayer2, &D::BuyPlayer3,
-                                               &D::BuyPlayer4, &D::BuyPlayer5, &D::BuyPlayer6,
-                                               &D::BuyPlayer7, &D::BuyPlayer8, &D::BuyPlayer9};
-    D* on = ref.get();
-    int i = on ? on->_currentID : 0;
-    if (i >= 1 && i <= 9) (on->*kBuy[i - 1])(i);
+    Dino_Selection_ZR* on = ref.get();
+    if (!on) return;
+    // Each dinosaur on show has a buy operation of its own.
+    switch (int i = on->_currentID) {
+      case 1: on->BuyPlayer(i); break;
+      case 2: on->BuyPlayer2(i); break;
+      case 3: on->BuyPlayer3(i); break;
+      case 4: on->BuyPlayer4(i); break;
+      case 5: on->BuyPlayer5(i); break;
+      case 6: on->BuyPlayer6(i); break;
+      case 7: on->BuyPlayer7(i); break;
+      case 8: on->BuyPlayer8(i); break;
+      case 9: on->BuyPlayer9(i); break;
+      default: break;
+    }
   };
   confirm.owned = [ref](int i) { return ref && ref->owns(i); };
   confirm.model = [models = stage.models](int i) -> GameObject* {
