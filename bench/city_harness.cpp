@@ -647,9 +647,9 @@ int measureDrawing(const Args& a) {
     for (int f = 0; f < 90; ++f) play(&ours, &driver);
     const render::FrameStats& st = window.stats();
     std::string name = device ? device->qualityLevels()[static_cast<size_t>(q)].name : "default";
-    std::fprintf(stderr, "harness: %s x%d, %s quality: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %u culled; our drawing %.3f ms, GL calls %.3f ms; whole frame %.1f ms, %.1f fps (medians)\n",
+    std::fprintf(stderr, "harness: %s x%d, %s quality: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %llu triangles, %u culled; our drawing %.3f ms, GL calls %.3f ms; whole frame %.1f ms, %.1f fps (medians)\n",
                  a.city.c_str(), a.scale, name.c_str(), st.drawCalls, st.sceneDrawCalls, st.shadowDrawCalls, st.skyDrawCalls,
-                 st.canvasDrawCalls, st.instances, st.culled, percentile(ours, 0.5), percentile(driver, 0.5),
+                 st.canvasDrawCalls, st.instances, static_cast<unsigned long long>(st.triangles), st.culled, percentile(ours, 0.5), percentile(driver, 0.5),
                  percentile(whole, 0.5), 1000 / std::max(percentile(whole, 0.5), 1e-3));
     if (q == 1 || levels == 1) drawCalls = st.drawCalls;  // medium
     char value[32];
