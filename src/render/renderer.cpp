@@ -33,7 +33,7 @@ QualitySettings qualityFor(const engine::QualityLevel& level, int index) {
 
 QualitySettings qualityFor(int index) {
   static const engine::QualityLevel kLevels[3] = {
-      {"Low", 0.65f, false, 0, 110}, {"Medium", 1.0f, true, 0, 250}, {"High", 1.0f, true, 4, 400}};
+      {"Low", 0.65f, false, 0, 90}, {"Medium", 1.0f, true, 0, 250}, {"High", 1.0f, true, 4, 400}};
   index = std::clamp(index, 0, 2);
   return qualityFor(kLevels[index], index);
 }
