@@ -106,7 +106,6 @@ void BatchGatherer::testEntry(uint32_t index, const Frustum& view, const Frustum
   bool seen = inView == Overlap::Inside || (inView == Overlap::Partly && view.intersectsSphere(center, radius));
   bool casts = inShadow != Overlap::Outside && r->castShadows && r->tint.a >= 0.999f &&
                (inShadow == Overlap::Inside || shadow->intersectsSphere(center, radius)) && shadowReaches(center, radius);
-  if ((seen || casts) && r->gameObject().isDestroyed()) return;
   if (seen) {
     view_.seen.push_back({e.order, index});
     ++seen_;
