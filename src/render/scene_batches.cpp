@@ -85,9 +85,16 @@ void BatchGatherer::testEntry(uint32_t index, const Frustum& view, const Frustum
                               Frustum::Overlap inShadow) {
   using Overlap = Frustum::Overlap;
   const engine::DrawEntry& e = index_->entries()[index];
+  // The index's own copy of the sphere first: the renderer itself is read only for what passes.
+  auto tests = [&](Vec3 center, float radius, Overlap v, Overlap s, bool& seen, bool& mayCast) {
+    seen = v == Overlap::Inside || (v == Overlap::Partly && view.intersectsSphere(center, radius));
+    mayCast = s != Overlap::Outside && (s == Overlap::Inside || shadow->intersectsSphere(center, radius)) &&
+              shadowReaches(center, radius);
+  };
+  bool seen = false, mayCast = false;
+  tests(e.center, e.radius, inView, inShadow, seen, mayCast);
+  if (!seen && !mayCast) return;
   engine::MeshRenderer* r = e.renderer;
-  Vec3 center = e.center;
-  float radius = e.radius;
   if (r->mesh.get() != e.mesh) {
     // The mesh was swapped while live: test this frame with the new one's sphere, and let the
     // index take it in at its next refresh.
@@ -95,22 +102,18 @@ void BatchGatherer::testEntry(uint32_t index, const Frustum& view, const Frustum
     const engine::Mesh* mesh = r->mesh.get();
     if (!mesh || mesh->indices.empty()) return;
     const Mat4& w = e.world;
-    center = w.transformPoint(mesh->boundsCenter());
+    Vec3 center = w.transformPoint(mesh->boundsCenter());
     float sx = Vec3{w.m[0], w.m[1], w.m[2]}.length();
     float sy = Vec3{w.m[4], w.m[5], w.m[6]}.length();
     float sz = Vec3{w.m[8], w.m[9], w.m[10]}.length();
-    radius = mesh->boundsRadius() * std::max({sx, sy, sz});
-    inView = Overlap::Partly;
-    inShadow = shadow ? Overlap::Partly : Overlap::Outside;
+    tests(center, mesh->boundsRadius() * std::max({sx, sy, sz}), Overlap::Partly,
+          shadow ? Overlap::Partly : Overlap::Outside, seen, mayCast);
   }
-  bool seen = inView == Overlap::Inside || (inView == Overlap::Partly && view.intersectsSphere(center, radius));
-  bool casts = inShadow != Overlap::Outside && r->castShadows && r->tint.a >= 0.999f &&
-               (inShadow == Overlap::Inside || shadow->intersectsSphere(center, radius)) && shadowReaches(center, radius);
   if (seen) {
     view_.seen.push_back({e.order, index});
     ++seen_;
   }
-  if (casts) shadow_.seen.push_back({e.order, index});
+  if (mayCast && r->castShadows && r->tint.a >= 0.999f) shadow_.seen.push_back({e.order, index});
 }
 
 void BatchGatherer::lay(Pass& pass, bool shadowPass, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out) {
