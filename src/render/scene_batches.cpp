@@ -81,10 +81,9 @@ bool BatchGatherer::shadowMayReach(Vec3 min, Vec3 max) const {
   return r.volume.classifyBox(lo, hi, kBoxMargin) != Frustum::Overlap::Outside;
 }
 
-void BatchGatherer::testEntry(uint32_t index, const Frustum& view, const Frustum* shadow, Frustum::Overlap inView,
-                              Frustum::Overlap inShadow) {
+void BatchGatherer::testEntry(const engine::DrawMember& m, const Frustum& view, const Frustum* shadow,
+                              Frustum::Overlap inView, Frustum::Overlap inShadow) {
   using Overlap = Frustum::Overlap;
-  const engine::DrawEntry& e = index_->entries()[index];
   // The index's own copy of the sphere first: the renderer itself is read only for what passes.
   auto tests = [&](Vec3 center, float radius, Overlap v, Overlap s, bool& seen, bool& mayCast) {
     seen = v == Overlap::Inside || (v == Overlap::Partly && view.intersectsSphere(center, radius));
@@ -92,8 +91,10 @@ void BatchGatherer::testEntry(uint32_t index, const Frustum& view, const Frustum
               shadowReaches(center, radius);
   };
   bool seen = false, mayCast = false;
-  tests(e.center, e.radius, inView, inShadow, seen, mayCast);
+  tests(m.center, m.radius, inView, inShadow, seen, mayCast);
   if (!seen && !mayCast) return;
+  const uint32_t index = m.entry;
+  const engine::DrawEntry& e = index_->entries()[index];
   engine::MeshRenderer* r = e.renderer;
   if (r->mesh.get() != e.mesh) {
     // The mesh was swapped while live: test this frame with the new one's sphere, and let the
@@ -192,7 +193,7 @@ void BatchGatherer::gather(engine::World& world, const Frustum& view, const Frus
   index_->refresh();
 
   const Overlap shadowAll = shadow ? Overlap::Partly : Overlap::Outside;
-  for (uint32_t i : index_->loose()) testEntry(i, view, shadow, Overlap::Partly, shadowAll);
+  for (const engine::DrawMember& m : index_->loose()) testEntry(m, view, shadow, Overlap::Partly, shadowAll);
   for (const engine::DrawCell& c : index_->cells()) {
     if (c.members.empty()) continue;
     Overlap inView = view.classifyBox(c.min, c.max, kBoxMargin);
@@ -202,7 +203,7 @@ void BatchGatherer::gather(engine::World& world, const Frustum& view, const Frus
       if (inShadow != Overlap::Outside && !shadowMayReach(c.min, c.max)) inShadow = Overlap::Outside;
     }
     if (inView == Overlap::Outside && inShadow == Overlap::Outside) continue;
-    for (uint32_t i : c.members) testEntry(i, view, shadow, inView, inShadow);
+    for (const engine::DrawMember& m : c.members) testEntry(m, view, shadow, inView, inShadow);
   }
 
   out.stats.renderers = static_cast<uint32_t>(index_->drawable());

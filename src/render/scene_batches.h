@@ -102,7 +102,7 @@ class BatchGatherer {
     std::vector<uint32_t> used;  // groups in order of first use
   };
 
-  void testEntry(uint32_t index, const Frustum& view, const Frustum* shadow, Frustum::Overlap inView,
+  void testEntry(const engine::DrawMember& member, const Frustum& view, const Frustum* shadow, Frustum::Overlap inView,
                  Frustum::Overlap inShadow);
   /// Groups the pass's entries by mesh and material in draw order and appends them as batches.
   void lay(Pass& pass, bool shadowPass, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out);

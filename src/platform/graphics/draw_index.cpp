@@ -104,11 +104,10 @@ void DrawIndex::unplace(uint32_t index) {
     }
     return;
   }
-  std::vector<uint32_t>& list = e.cell == kLoose ? loose_ : cells_[static_cast<size_t>(e.cell)].members;
+  std::vector<DrawMember>& list = e.cell == kLoose ? loose_ : cells_[static_cast<size_t>(e.cell)].members;
   // Swap the last member into the gap and tell it its new place.
-  uint32_t last = list.back();
-  list[e.slot] = last;
-  entries_[last].slot = e.slot;
+  list[e.slot] = list.back();
+  entries_[list[e.slot].entry].slot = e.slot;
   list.pop_back();
   if (e.cell >= 0) cells_[static_cast<size_t>(e.cell)].refit = true;
   --drawable_;
@@ -126,13 +125,13 @@ void DrawIndex::place(uint32_t index) {
   if (e.radius > kCellSize) {
     e.cell = kLoose;
     e.slot = static_cast<uint32_t>(loose_.size());
-    loose_.push_back(index);
+    loose_.push_back({index, e.center, e.radius, e.order});
     return;
   }
   e.cell = cellAt(e.center);
   DrawCell& c = cells_[static_cast<size_t>(e.cell)];
   e.slot = static_cast<uint32_t>(c.members.size());
-  c.members.push_back(index);
+  c.members.push_back({index, e.center, e.radius, e.order});
   Vec3 r{e.radius, e.radius, e.radius};
   c.min = Vec3{std::min(c.min.x, e.center.x - r.x), std::min(c.min.y, e.center.y - r.y), std::min(c.min.z, e.center.z - r.z)};
   c.max = Vec3{std::max(c.max.x, e.center.x + r.x), std::max(c.max.y, e.center.y + r.y), std::max(c.max.z, e.center.z + r.z)};
@@ -158,11 +157,13 @@ void DrawIndex::read(uint32_t index) {
   bool sameMesh = drawn == e.mesh && e.cell != -1;
   // A sphere that stays inside its cell's box keeps its place; else it moves to the cell it is in now.
   if (sameMesh && e.cell >= 0) {
-    const DrawCell& c = cells_[static_cast<size_t>(e.cell)];
+    DrawCell& c = cells_[static_cast<size_t>(e.cell)];
     if (center.x - radius >= c.min.x && center.y - radius >= c.min.y && center.z - radius >= c.min.z &&
         center.x + radius <= c.max.x && center.y + radius <= c.max.y && center.z + radius <= c.max.z) {
       e.center = center;
       e.radius = radius;
+      c.members[e.slot].center = center;
+      c.members[e.slot].radius = radius;
       return;
     }
   }
@@ -177,8 +178,7 @@ void DrawIndex::refitCell(DrawCell& c) {
   c.refit = false;
   c.min = Vec3{1e30f, 1e30f, 1e30f};
   c.max = Vec3{-1e30f, -1e30f, -1e30f};
-  for (uint32_t i : c.members) {
-    const DrawEntry& e = entries_[i];
+  for (const DrawMember& e : c.members) {
     c.min = Vec3{std::min(c.min.x, e.center.x - e.radius), std::min(c.min.y, e.center.y - e.radius),
                  std::min(c.min.z, e.center.z - e.radius)};
     c.max = Vec3{std::max(c.max.x, e.center.x + e.radius), std::max(c.max.y, e.center.y + e.radius),

@@ -32,10 +32,19 @@ struct DrawEntry {
   uint32_t slot = 0;   // its place in the cell's members, or in the loose list
 };
 
+/// An entry as its cell lists it: the sphere and order kept beside the index, so that testing a
+/// cell reads its own list front to back and touches an entry only once it passes.
+struct DrawMember {
+  uint32_t entry = 0;
+  Vec3 center;
+  float radius = 0;
+  uint64_t order = 0;
+};
+
 /// A square of the ground and the box that holds the spheres of its members.
 struct DrawCell {
   Vec3 min, max;  // holds every member's sphere; never smaller, at times larger
-  std::vector<uint32_t> members;  // entry indices
+  std::vector<DrawMember> members;
   bool refit = false;             // a member left: the box may shrink at the next refresh
 };
 
@@ -65,7 +74,7 @@ class DrawIndex : public System {
   const std::vector<DrawEntry>& entries() const { return entries_; }
   const std::vector<DrawCell>& cells() const { return cells_; }
   /// Entries larger than a cell (the ground, long roads): their own sphere is their only test.
-  const std::vector<uint32_t>& loose() const { return loose_; }
+  const std::vector<DrawMember>& loose() const { return loose_; }
   /// Live renderers with a mesh that draws something.
   size_t drawable() const { return drawable_; }
 
@@ -87,7 +96,7 @@ class DrawIndex : public System {
   std::vector<uint32_t> dirty_;  // entries to read again at the next refresh
   std::vector<DrawCell> cells_;
   std::unordered_map<uint64_t, int32_t> cellByKey_;  // packed grid coordinates to cell
-  std::vector<uint32_t> loose_;
+  std::vector<DrawMember> loose_;
   std::vector<uint32_t> meshless_;  // entries with no mesh yet (a name not in the library)
   size_t drawable_ = 0;
   uint64_t nextOrder_ = 1;
