@@ -622,7 +622,9 @@ int measureDrawing(const Args& a) {
   std::string error;
   if (!window.open(error)) fail(error);
   int frame = 0;
+  std::vector<double> whole;  // milliseconds of each measured frame, world and present included
   auto play = [&](std::vector<double>* ours, std::vector<double>* driver) {
+    double begin = now();
     if (a.scripted) steer(world->input(), frame);
     else pilot.step();
     ++frame;
@@ -637,6 +639,7 @@ int measureDrawing(const Args& a) {
     if (ours) ours->push_back((took - render::GlClock::seconds) * 1000);
     if (driver) driver->push_back(render::GlClock::seconds * 1000);
     window.present();
+    if (ours) whole.push_back((now() - begin) * 1000);
   };
   const int levels = device ? static_cast<int>(device->qualityLevels().size()) : 1;
   std::string cpuLine = "draw_cpu_ms", glLine = "draw_gl_ms";
@@ -645,12 +648,14 @@ int measureDrawing(const Args& a) {
     if (device) device->setQualityLevel(q);
     for (int f = 0; f < 30; ++f) play(nullptr, nullptr);
     std::vector<double> ours, driver;
+    whole.clear();
     for (int f = 0; f < 90; ++f) play(&ours, &driver);
     const render::FrameStats& st = window.stats();
     std::string name = device ? device->qualityLevels()[static_cast<size_t>(q)].name : "default";
-    std::fprintf(stderr, "harness: %s x%d, %s quality: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %u culled; our drawing %.3f ms, GL calls %.3f ms (medians)\n",
+    std::fprintf(stderr, "harness: %s x%d, %s quality: %d draw calls (%d scene, %d shadow, %d sky, %d ui), %u instances, %llu triangles, %u culled; our drawing %.3f ms, GL calls %.3f ms; whole frame %.1f ms, %.1f fps (medians)\n",
                  a.city.c_str(), a.scale, name.c_str(), st.drawCalls, st.sceneDrawCalls, st.shadowDrawCalls, st.skyDrawCalls,
-                 st.canvasDrawCalls, st.instances, st.culled, percentile(ours, 0.5), percentile(driver, 0.5));
+                 st.canvasDrawCalls, st.instances, static_cast<unsigned long long>(st.triangles), st.culled, percentile(ours, 0.5), percentile(driver, 0.5),
+                 percentile(whole, 0.5), 1000 / std::max(percentile(whole, 0.5), 1e-3));
     if (q == 1 || levels == 1) drawCalls = st.drawCalls;  // medium
     char value[32];
     std::snprintf(value, sizeof value, " %.4f", percentile(ours, 0.5));

@@ -26,12 +26,14 @@ QualitySettings qualityFor(const engine::QualityLevel& level, int index) {
   q.shadowTaps = index >= 2 ? 9 : 1;
   q.shadowFilter = index >= 2;
   q.shadowDistance = index >= 2 ? 90.0f : 60.0f;
+  // The lowest level lights per vertex: on software GL the per-pixel lighting is half its frame.
+  q.vertexLighting = index <= 0;
   return q;
 }
 
 QualitySettings qualityFor(int index) {
   static const engine::QualityLevel kLevels[3] = {
-      {"Low", 0.75f, false, 0, 150}, {"Medium", 1.0f, true, 0, 250}, {"High", 1.0f, true, 4, 400}};
+      {"Low", 0.65f, false, 0, 90}, {"Medium", 1.0f, true, 0, 250}, {"High", 1.0f, true, 4, 400}};
   index = std::clamp(index, 0, 2);
   return qualityFor(kLevels[index], index);
 }
@@ -97,6 +99,8 @@ Renderer::~Renderer() = default;
 bool Renderer::init(GlslDialect dialect, std::string& error) {
   sceneProgram_ = buildProgram(sceneShader(dialect), error);
   if (!sceneProgram_) return false;
+  vertexLitProgram_ = buildProgram(vertexLitShader(dialect), error);
+  if (!vertexLitProgram_) return false;
   shadowProgram_ = buildProgram(shadowShader(dialect), error);
   if (!shadowProgram_) return false;
   skyProgram_ = buildProgram(skyShader(dialect), error);
@@ -118,6 +122,7 @@ void Renderer::shutdown() {
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteProgram(sceneProgram_);
+  glDeleteProgram(vertexLitProgram_);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(skyProgram_);
   shadowFbo_ = shadowTexture_ = 0;
@@ -246,27 +251,28 @@ void Renderer::render(engine::World& world, int width, int height) {
   Vec3 toSun = -lightDir;
   engine::Color fog = camera->sky ? camera->skyHorizon : bg;
 
+  const GLuint program = quality_.vertexLighting && !shadows ? vertexLitProgram_ : sceneProgram_;
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glUseProgram(sceneProgram_);
-  setMat4(sceneProgram_, "uViewProj", viewProj);
-  setMat4(sceneProgram_, "uLightViewProj", lightViewProj);
-  setVec3(sceneProgram_, "uToSun", toSun);
-  setColor(sceneProgram_, "uSunColor", sunColor, 0.8f);
-  setColor(sceneProgram_, "uAmbientSky", ambient, 0.95f);
-  setColor(sceneProgram_, "uAmbientGround", engine::mix(ambient, camera->skyGround, 0.35f), 0.6f);
-  setVec3(sceneProgram_, "uCameraPos", eye);
-  setColor(sceneProgram_, "uFogColor", fog);
-  glUniform1f(glGetUniformLocation(sceneProgram_, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
-  glUniform1f(glGetUniformLocation(sceneProgram_, "uFar"), farZ);
-  glUniform1i(glGetUniformLocation(sceneProgram_, "uShadows"), shadows ? (quality_.shadowTaps > 1 ? 2 : 1) : 0);
-  glUniform2f(glGetUniformLocation(sceneProgram_, "uShadowTexel"), 1.0f / std::max(shadowSize_, 1),
+  glUseProgram(program);
+  setMat4(program, "uViewProj", viewProj);
+  setMat4(program, "uLightViewProj", lightViewProj);
+  setVec3(program, "uToSun", toSun);
+  setColor(program, "uSunColor", sunColor, 0.8f);
+  setColor(program, "uAmbientSky", ambient, 0.95f);
+  setColor(program, "uAmbientGround", engine::mix(ambient, camera->skyGround, 0.35f), 0.6f);
+  setVec3(program, "uCameraPos", eye);
+  setColor(program, "uFogColor", fog);
+  glUniform1f(glGetUniformLocation(program, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
+  glUniform1f(glGetUniformLocation(program, "uFar"), farZ);
+  glUniform1i(glGetUniformLocation(program, "uShadows"), shadows ? (quality_.shadowTaps > 1 ? 2 : 1) : 0);
+  glUniform2f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / std::max(shadowSize_, 1),
               1.0f / std::max(shadowSize_, 1));
-  glUniform1f(glGetUniformLocation(sceneProgram_, "uNormalOffset"), sun.texel * 1.5f);
-  glUniform1f(glGetUniformLocation(sceneProgram_, "uDepthBias"), 0.02f / sun.depth);  // 2 cm
+  glUniform1f(glGetUniformLocation(program, "uNormalOffset"), sun.texel * 1.5f);
+  glUniform1f(glGetUniformLocation(program, "uDepthBias"), 0.02f / sun.depth);  // 2 cm
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
-  glUniform1i(glGetUniformLocation(sceneProgram_, "uShadowMap"), 0);
+  glUniform1i(glGetUniformLocation(program, "uShadowMap"), 0);
   // Opaque things first, then the sky only where none of them is (the depth buffer is still at
   // its clear value there: software GL shades each pixel once instead of twice), then the
   // transparent ones over both.
@@ -277,7 +283,7 @@ void Renderer::render(engine::World& world, int width, int height) {
   drawBatches({first, opaque}, false);
   if (camera->sky) {
     drawSky(*camera, viewProj, eye, toSun, sunColor);
-    glUseProgram(sceneProgram_);
+    glUseProgram(program);
     glEnable(GL_CULL_FACE);
   }
   drawBatches({first + opaque, batches_.view.size() - opaque}, false);

@@ -28,6 +28,7 @@ struct QualitySettings {
   float shadowDistance = 70; // metres of the view that get shadows
   int msaaSamples = 0;
   float drawDistance = 250;  // metres; the far clip is at most this
+  bool vertexLighting = false;  // light per vertex instead of per pixel (only without shadows)
 };
 
 /// The settings for a level of the device's list (0 low, 1 medium, 2 high).
@@ -105,7 +106,7 @@ class Renderer {
   void bindInstances(uint32_t first);
 
   bool ready_ = false;
-  GLuint sceneProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+  GLuint sceneProgram_ = 0, vertexLitProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
   GLuint skyVao_ = 0;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // bytes

@@ -9,6 +9,7 @@
 #include "platform/core/math.h"
 #include "platform/graphics/mesh.h"
 #include "platform/core/world.h"
+#include "platform/graphics/draw_index.h"
 
 // What a frame draws, gathered from the world without touching OpenGL: every visible mesh
 // renderer, grouped by mesh and material so that each group is one instanced draw call.
@@ -36,6 +37,10 @@ struct Frustum {
   /// The volume of a GL clip-space matrix (view-projection).
   static Frustum fromMatrix(const engine::Mat4& viewProj);
   bool intersectsSphere(engine::Vec3 center, float radius) const;
+  enum class Overlap { Outside, Partly, Inside };
+  /// Where an axis-aligned box lies: wholly outside (past a plane by more than `margin`),
+  /// wholly inside, or across the boundary.
+  Overlap classifyBox(engine::Vec3 min, engine::Vec3 max, float margin) const;
 };
 
 struct GatherStats {
@@ -52,11 +57,14 @@ struct FrameBatches {
   GatherStats stats;
 };
 
-/// Collects instances per group and lays them out as batches. Keeps its storage between frames.
+/// Collects instances per group and lays them out as batches. Keeps its storage between frames,
+/// so that a frame in steady play allocates nothing.
 class BatchGatherer {
  public:
-  /// Walks the world's active objects: culls every enabled MeshRenderer against `view` and,
-  /// when `shadow` is given, its casters against `shadow`.
+  /// Culls every live MeshRenderer of the world against `view` and, when `shadow` is given, its
+  /// casters against `shadow`, a cell of the world's draw index at a time: a cell wholly outside
+  /// is skipped, one wholly inside taken whole, and only the members of the cells on the edge
+  /// are tested one by one. The result is what testing every renderer alone would give.
   void gather(engine::World& world, const Frustum& view, const Frustum* shadow, FrameBatches& out);
 
   /// From now on a caster is drawn into the shadow map only if its shadow, cast along `lightDir`
@@ -67,11 +75,10 @@ class BatchGatherer {
 
  private:
   struct Group {
-    const engine::Mesh* mesh = nullptr;
-    std::shared_ptr<const engine::Mesh> keep;
+    std::shared_ptr<const engine::Mesh> keep;  // held only while drawn
     bool transparent = false;
-    std::vector<InstanceData> instances;
-    uint64_t order = 0;  // first use this frame, so batches come out in a stable order
+    uint64_t frame = 0;              // the last gather that used it
+    std::vector<uint32_t> members;   // entry indices, this gather
   };
   struct Key {
     const engine::Mesh* mesh;
@@ -81,12 +88,24 @@ class BatchGatherer {
   struct KeyHash {
     size_t operator()(const Key& k) const { return std::hash<const void*>()(k.mesh) * 2 + k.transparent; }
   };
-  using GroupMap = std::unordered_map<Key, Group, KeyHash>;
+  /// An entry found in view or among the casters, by its draw order.
+  struct Seen {
+    uint64_t order;
+    uint32_t entry;
+    bool operator<(const Seen& o) const { return order < o.order; }
+  };
+  /// One of the draw lists of a frame: what was found, then grouped.
+  struct Pass {
+    std::vector<Seen> seen;
+    std::vector<Group> groups;
+    std::unordered_map<Key, uint32_t, KeyHash> groupByKey;
+    std::vector<uint32_t> used;  // groups in order of first use
+  };
 
-  void visit(engine::GameObject& object, const Frustum& view, const Frustum* shadow, GatherStats& stats);
-  static void add(GroupMap& groups, uint64_t& order, const std::shared_ptr<const engine::Mesh>& mesh, bool transparent,
-                  const engine::Mat4& model, engine::Color tint);
-  static void flatten(GroupMap& groups, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out);
+  void testEntry(const engine::DrawMember& member, const Frustum& view, const Frustum* shadow, Frustum::Overlap inView,
+                 Frustum::Overlap inShadow);
+  /// Groups the pass's entries by mesh and material in draw order and appends them as batches.
+  void lay(Pass& pass, bool shadowPass, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out);
 
   struct Receivers {
     Frustum volume;
@@ -95,10 +114,14 @@ class BatchGatherer {
   };
   /// Whether a caster's bounding sphere throws a shadow into the receivers.
   bool shadowReaches(engine::Vec3 center, float radius) const;
+  /// Whether any shadow of a caster inside the box can fall into the receivers.
+  bool shadowMayReach(engine::Vec3 min, engine::Vec3 max) const;
 
   std::optional<Receivers> receivers_;
-  GroupMap viewGroups_, shadowGroups_;
-  uint64_t viewOrder_ = 0, shadowOrder_ = 0;
+  engine::DrawIndex* index_ = nullptr;  // the world's, during a gather
+  Pass view_, shadow_;
+  uint64_t frame_ = 0;
+  uint32_t seen_ = 0;  // renderers found in view this gather
 };
 
 }  // namespace render

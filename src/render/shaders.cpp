@@ -91,6 +91,60 @@ void main() {
 }
 )";
 
+// The low quality's scene: lit once per vertex (no shadows there), so a pixel only fogs the
+// colour its triangle carries. Our meshes are flat-faced boxes and cylinders, whose faces light
+// alike at every pixel, so the picture barely changes; software GL shades far fewer pixels' worth.
+const char* kVertexLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aTint;
+
+uniform mat4 uViewProj;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+
+out vec3 vWorld;
+out vec4 vColor;
+
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
+  vec4 color = aColor * aTint;
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vColor = vec4(color.rgb * (ambient + uSunColor * max(dot(n, uToSun), 0.0)), color.a);
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The fog stays per pixel: the ground is a few large triangles.
+const char* kVertexLitFragment = R"(
+in vec3 vWorld;
+in vec4 vColor;
+
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFar;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+  float dist = length(vWorld - uCameraPos);
+  float fog = max(1.0 - exp(-uFogDensity * dist), smoothstep(uFar * 0.8, uFar, dist));
+  fragColor = vec4(mix(vColor.rgb, uFogColor, clamp(fog, 0.0, 1.0)), vColor.a);
+}
+)";
+
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;
@@ -175,9 +229,12 @@ const char* versionLine(GlslDialect dialect) {
 }
 
 ShaderSource sceneShader(GlslDialect d) { return make(d, "scene", kSceneVertex, kSceneFragment); }
+ShaderSource vertexLitShader(GlslDialect d) { return make(d, "scene_vertex_lit", kVertexLitVertex, kVertexLitFragment); }
 ShaderSource shadowShader(GlslDialect d) { return make(d, "shadow", kShadowVertex, kShadowFragment); }
 ShaderSource skyShader(GlslDialect d) { return make(d, "sky", kSkyVertex, kSkyFragment); }
-std::vector<ShaderSource> allShaders(GlslDialect d) { return {sceneShader(d), shadowShader(d), skyShader(d)}; }
+std::vector<ShaderSource> allShaders(GlslDialect d) {
+  return {sceneShader(d), vertexLitShader(d), shadowShader(d), skyShader(d)};
+}
 
 GLuint buildProgram(const ShaderSource& source, std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, source.vertex, source.name, error);

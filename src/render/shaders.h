@@ -21,6 +21,8 @@ const char* versionLine(GlslDialect dialect);
 
 /// Lit, fogged, shadowed instanced meshes.
 ShaderSource sceneShader(GlslDialect dialect);
+/// The same meshes lit per vertex, fogged per pixel, without shadows: the low quality's.
+ShaderSource vertexLitShader(GlslDialect dialect);
 /// Depth only, from the sun, instanced.
 ShaderSource shadowShader(GlslDialect dialect);
 /// The sky gradient behind everything: one triangle over the screen.

@@ -48,7 +48,7 @@ LocalDate Device::today() const {
 
 const std::vector<QualityLevel>& Device::qualityLevels() const {
   static const std::vector<QualityLevel> levels = {
-      {"Low", 0.75f, false, 0, 150},
+      {"Low", 0.65f, false, 0, 90},
       {"Medium", 1.0f, true, 0, 250},
       {"High", 1.0f, true, 4, 400},
   };

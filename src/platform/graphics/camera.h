@@ -35,6 +35,9 @@ class Camera : public Component {
   Vec3 eye() const;
   /// World-to-view matrix: eye(), looking along viewRotation().
   Mat4 view() const;
+
+  void onEnable() override;
+  void onDisable() override;
 };
 
 /// The main camera (see Camera), or null.

@@ -19,6 +19,9 @@ class Light : public Component {
 
   /// The direction the light travels, world space, unit length.
   Vec3 direction() const;
+
+  void onEnable() override;
+  void onDisable() override;
 };
 
 /// The scene's sun, or null.

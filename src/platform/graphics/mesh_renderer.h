@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,8 +10,19 @@
 
 namespace engine {
 
+/// Where a live renderer sits in its world's draw index. A copy (a spawned template) starts
+/// outside any index, with no place of its own yet.
+struct DrawSlot {
+  int32_t entry = -1;   // index in the draw index's entries; -1 while not live
+  uint64_t order = 0;   // given on first joining, kept while the renderer lives
+  DrawSlot() = default;
+  DrawSlot(const DrawSlot&) {}
+  DrawSlot& operator=(const DrawSlot&) { return *this; }
+};
+
 /// Shows a mesh at its object's transform. The mesh is shared: set it directly, or give the
-/// name of a mesh in the mesh library and it is looked up when first drawn.
+/// name of a mesh in the mesh library and it is looked up when first drawn. A mesh swapped
+/// while the renderer is live is taken in once the renderer is next in view or moves.
 class MeshRenderer : public Component {
  public:
   std::shared_ptr<const Mesh> mesh;
@@ -28,8 +40,13 @@ class MeshRenderer : public Component {
   /// The resolved mesh as a shared handle (renderers keep uploaded copies alive by it).
   const std::shared_ptr<const Mesh>& shared() { resolve(); return mesh; }
 
+  void onEnable() override;
+  void onDisable() override;
+
  private:
+  friend class DrawIndex;
   std::string failedName_;  // a name already reported as unknown
+  DrawSlot drawSlot_;
 };
 
 }  // namespace engine

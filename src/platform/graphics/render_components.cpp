@@ -1,5 +1,6 @@
 #include "platform/graphics/camera.h"
 #include "platform/core/class_info.h"
+#include "platform/graphics/draw_index.h"
 #include "platform/graphics/light.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/core/world.h"
@@ -14,6 +15,19 @@ Quat Camera::viewRotation() const {
 Vec3 Camera::eye() const { return transform().position() + shake; }
 
 Mat4 Camera::view() const { return Mat4::view(eye(), viewRotation()); }
+
+void Camera::onEnable() { DrawIndex::of(world()).add(*this); }
+void Camera::onDisable() {
+  if (auto* index = world().system<DrawIndex>()) index->remove(*this);
+}
+void Light::onEnable() { DrawIndex::of(world()).add(*this); }
+void Light::onDisable() {
+  if (auto* index = world().system<DrawIndex>()) index->remove(*this);
+}
+void MeshRenderer::onEnable() { DrawIndex::of(world()).add(*this); }
+void MeshRenderer::onDisable() {
+  if (auto* index = world().system<DrawIndex>()) index->remove(*this);
+}
 
 namespace {
 
@@ -50,10 +64,27 @@ Camera* mainCamera(const World& world) {
 }
 
 Camera* viewingCamera(const World& world) {
-  return pickCamera(world, [](const Camera& c, const Camera& best) {
+  auto better = [](const Camera& c, const Camera& best) {
     if (c.depth != best.depth) return c.depth > best.depth;
     return isMain(c) && !isMain(best);
-  });
+  };
+  // The live cameras the draw index keeps; only a tie between two of them needs the hierarchy's
+  // order, which the walk gives.
+  if (auto* index = world.system<DrawIndex>()) {
+    Camera* best = nullptr;
+    bool tie = false;
+    for (Camera* c : index->cameras()) {
+      if (c->gameObject().isDestroyed()) continue;
+      if (!best || better(*c, *best)) {
+        best = c;
+        tie = false;
+      } else if (!better(*best, *c)) {
+        tie = true;
+      }
+    }
+    if (!tie) return best;
+  }
+  return pickCamera(world, better);
 }
 
 const Mesh* MeshRenderer::resolve() {
@@ -73,6 +104,17 @@ Vec3 Light::direction() const {
 }
 
 Light* sceneLight(const World& world) {
+  // One live light is the scene's; with more, the first in hierarchy order is.
+  if (auto* index = world.system<DrawIndex>()) {
+    Light* only = nullptr;
+    int live = 0;
+    for (Light* l : index->lights())
+      if (!l->gameObject().isDestroyed()) {
+        only = l;
+        ++live;
+      }
+    if (live <= 1) return only;
+  }
   Light* found = nullptr;
   forEachActive(world, [&](GameObject& o) {
     if (found) return;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
 #include "content/ui.h"
 #include "gl_fixture.h"
 #include "platform/graphics/camera.h"
@@ -81,7 +86,7 @@ TEST_F(RendererTest, QualityLevelsSetShadowsScaleAndSamples) {
   };
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const Case cases[] = {{0, false, 240, 0}, {1, true, 320, 0}, {2, true, 320, std::min(4, static_cast<int>(maxSamples))}};
+  const Case cases[] = {{0, false, 208, 0}, {1, true, 320, 0}, {2, true, 320, std::min(4, static_cast<int>(maxSamples))}};
   for (const Case& c : cases) {
     draw(c.level);
     EXPECT_EQ(renderer.stats().shadowDrawCalls > 0, c.shadows) << "level " << c.level;
@@ -126,6 +131,42 @@ TEST_F(RendererTest, ShowsWhatIsInFrontUnderTheSky) {
   EXPECT_GT(middle[0], 2 * middle[1]) << "no red cube in the middle";
   EXPECT_GT(middle[0], 60);
   EXPECT_GT(top[2], top[0]) << "no blue sky at the top";
+}
+
+TEST_F(RendererTest, LightingPerVertexLightsFlatFacesAsLightingPerPixelDoes) {
+  // Boxes of three colours on a floor under a slanting sun, seen from above at an angle, with
+  // fog: each face is flat, so lit at its corners or at its pixels it comes out the same.
+  auto floor = MeshBuilder("floor").box({0, -0.5f, 0}, {60, 1, 60}, engine::rgb(0xb0b0b0)).share();
+  auto red = MeshBuilder("red").box({}, {3, 3, 3}, engine::rgb(0xe02020)).share();
+  auto blue = MeshBuilder("blue").box({}, {2, 5, 2}, engine::rgb(0x3050e0)).share();
+  camera({6, 9, -12}, {0, 0, 0});
+  thing(floor, {});
+  thing(red, {-2, 1.5f, 0});
+  thing(blue, {3, 2.5f, 2});
+  engine::GameObject& sun = world->createObject("Sun");
+  sun.transform().setLocalRotation(Quat::lookRotation(Vec3{0.4f, -0.8f, 0.45f}.normalized()));
+  sun.addComponent<engine::Light>();
+  render::QualitySettings q = render::qualityFor(0);
+  q.renderScale = 1;
+  auto frame = [&](bool perVertex) {
+    q.vertexLighting = perVertex;
+    renderer.setQuality(q);
+    renderer.render(*world, GlContext::kWidth, GlContext::kHeight);
+    std::vector<std::array<int, 3>> pixels;
+    for (int y = 8; y < GlContext::kHeight; y += 16)
+      for (int x = 8; x < GlContext::kWidth; x += 16) pixels.push_back(gl->pixel(x, y));
+    gl->swap();
+    return pixels;
+  };
+  std::vector<std::array<int, 3>> perPixel = frame(false), perVertex = frame(true);
+  ASSERT_EQ(perPixel.size(), perVertex.size());
+  int worst = 0, lit = 0;
+  for (size_t i = 0; i < perPixel.size(); ++i) {
+    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(perPixel[i][c] - perVertex[i][c]));
+    lit += brightness(perVertex[i]) > 60 ? 1 : 0;
+  }
+  EXPECT_LE(worst, 3) << "lit per vertex, a face differs from the same face lit per pixel";
+  EXPECT_GT(lit, static_cast<int>(perVertex.size()) / 2) << "the frame lit per vertex is dark";
 }
 
 TEST_F(RendererTest, ClearsDarkWithoutACamera) {
