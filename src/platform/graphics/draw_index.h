@@ -17,7 +17,7 @@ namespace engine {
 
 class Camera;
 class Light;
-class Mesh;
+struct Mesh;
 class MeshRenderer;
 
 /// One live renderer with its world pose and bounding sphere as last read.
