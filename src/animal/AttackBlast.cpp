@@ -87,18 +87,18 @@ void AttackBlast::pose() {
     bool shown = true;
     switch (style_) {
       case Style::Burst: {
-        float s = 0.35f + 0.95f * e;
+        float s = 0.5f + 1.3f * e;
         pt.setLocalScale({s, s, s});
         pt.setLocalRotation(Quat::angleAxis(50 * t, Vec3::forward()));
         break;
       }
       case Style::DustRing:
         if (n == 0) {
-          float r = 0.35f + 1.45f * e;
+          float r = 0.5f + 2.0f * e;
           pt.setLocalScale({r, 0.7f + 0.6f * t, r});
         } else {
           pt.setLocalScale({0.2f, 0.2f, 0.2f});
-          throwChunk(pt, n - 1, kRingChunks, t, 1.2f, 0.55f);
+          throwChunk(pt, n - 1, kRingChunks, t, 1.6f, 0.8f);
         }
         break;
       case Style::ShockRing:
@@ -111,15 +111,16 @@ void AttackBlast::pose() {
         }
         break;
       case Style::Streak: {
-        float w = 1 - 0.7f * t;
-        pt.setLocalScale({w, w, 2.2f * std::min(1.0f, t / 0.3f)});
+        float w = 2 - 1.4f * t;
+        pt.setLocalScale({w, w, 3.5f * std::min(1.0f, t / 0.3f)});
         break;
       }
       case Style::Bite: {
         // Upper and lower fangs meet ahead of the mouth, the lower turned upside down.
         float gap = 0.05f + 0.45f * (1 - std::min(1.0f, t / 0.35f));
         float side = n == 0 ? 1.0f : -1.0f;
-        pt.setLocalPosition({0, side * gap, 0.9f});
+        pt.setLocalPosition({0, side * gap * 2.2f, 1.4f});
+        pt.setLocalScale({2.2f, 2.2f, 2.2f});
         pt.setLocalRotation(n == 0 ? Quat::identity() : Quat::angleAxis(180, Vec3::forward()));
         break;
       }
@@ -129,11 +130,11 @@ void AttackBlast::pose() {
         shown = t >= appear;
         float deg = -80 + 160 * static_cast<float>(n) / (kTrailPieces - 1);
         float a = deg * engine::kPi / 180;
-        constexpr float kRadius = 1.4f;
-        pt.setLocalPosition({std::sin(a) * kRadius, 0, std::cos(a) * kRadius - 0.8f});
+        constexpr float kRadius = 2.2f;
+        pt.setLocalPosition({std::sin(a) * kRadius, 0, std::cos(a) * kRadius - 1.2f});
         pt.setLocalRotation(Quat::angleAxis(deg + 90, Vec3::up()));
         float u = shown ? (t - appear) / (1 - appear) : 0;
-        float s = 0.05f + 0.35f * (1 - u);
+        float s = 0.1f + 0.6f * (1 - u);
         pt.setLocalScale({s, s, s});
         break;
       }

@@ -100,11 +100,16 @@ void defineBlastMeshes() {
   ring("effect.ring.dust", 12, 0.24f, {1, 0.6f, 1.5f}, engine::rgb(0xc8a878), engine::rgb(0xa88a62));
   ring("effect.ring.shock", 20, 0.1f, {1, 0.5f, 3.2f}, engine::rgb(0xfff6dc), engine::rgb(0xe8f4ff));
   library.define("effect.burst", [] {
+    // Rays out along the axes and the cube's diagonals, so that it reads from any side.
     engine::MeshBuilder m("effect.burst");
-    for (int i = 0; i < 8; ++i) {
-      float turn = engine::kPi * 2 * static_cast<float>(i) / 8;
-      m.at({std::cos(turn) * 0.55f, std::sin(turn) * 0.55f, 0}, engine::Quat::angleAxis(turn / engine::kDegToRad, Vec3::forward()));
-      m.ball({}, 0.13f, engine::rgb(i % 2 ? 0xffd25a : 0xfff1a8), {3, 1, 1});
+    std::vector<Vec3> rays = {Vec3::right(), Vec3::up(), Vec3::forward(), Vec3::right() * -1, Vec3::up() * -1,
+                              Vec3::forward() * -1};
+    for (float x : {-1.0f, 1.0f})
+      for (float y : {-1.0f, 1.0f})
+        for (float z : {-1.0f, 1.0f}) rays.push_back(Vec3{x, y, z}.normalized());
+    for (size_t i = 0; i < rays.size(); ++i) {
+      m.at(rays[i] * 0.55f, engine::Quat::fromToRotation(Vec3::forward(), rays[i]));
+      m.ball({}, 0.12f, engine::rgb(i % 2 ? 0xffd25a : 0xfff1a8), {1, 1, 3});
     }
     m.at(Vec3{});
     m.ball({}, 0.32f, engine::rgb(0xfffbe6));
@@ -118,8 +123,8 @@ void defineBlastMeshes() {
   });
   library.define("effect.streak", [] {
     engine::MeshBuilder m("effect.streak");
-    m.ball({0, 0, 0.5f}, 0.5f, engine::rgb(0xfff4c2), {0.14f, 0.14f, 1});
-    m.ball({0, 0, 1}, 0.12f, engine::rgb(0xffffff));
+    m.ball({0, 0, 0.5f}, 0.5f, engine::rgb(0xfff4c2), {0.3f, 0.3f, 1});
+    m.ball({0, 0, 1}, 0.24f, engine::rgb(0xffffff));
     return m.build();
   });
   library.define("effect.fang", [] {
