@@ -146,5 +146,7 @@ void AttackBlast::pose() {
 }
 
 namespace {
-const engine::Registration<AttackBlast> kRegistration([] { return engine::ClassBuilder<AttackBlast>("AttackBlast").build(); });
+const engine::Registration<AttackBlast> kRegistration([] {
+  return engine::ClassBuilder<AttackBlast>("AttackBlast").build();
+});
 }  // namespace

@@ -24,7 +24,8 @@ class AttackBlast : public engine::Component {
   static constexpr float kLifetime = 0.5f;  // seconds of game time
 
   /// A blast of `style` at the pose, `size` metres across its unit pieces (the attack's reach).
-  static AttackBlast& spawn(engine::World& world, Style style, engine::Vec3 position, engine::Quat rotation, float size);
+  static AttackBlast& spawn(engine::World& world, Style style, engine::Vec3 position, engine::Quat rotation,
+                            float size);
 
   Style style() const { return style_; }
   float age() const { return age_; }
