@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animal/AttackFx.h"
 #include "animal/BreathFlame.h"
 #include "animal/DinoController.h"
 #include "content/animal_catalogue.h"
@@ -77,6 +78,91 @@ void defineEffectMeshes() {
       });
     return b.build();
   });
+}
+
+/// The meshes of the attack blasts, at unit size: rings of radius 1 on the ground, the burst
+/// facing +z, the streak and the fangs reaching along +z.
+void defineBlastMeshes() {
+  engine::MeshLibrary& library = engine::MeshLibrary::global();
+  if (library.contains("effect.burst")) return;
+  auto ring = [&library](const char* name, int pieces, float radius, Vec3 stretch, engine::Color a, engine::Color b) {
+    library.define(name, [=] {
+      engine::MeshBuilder m(name);
+      for (int i = 0; i < pieces; ++i) {
+        float turn = engine::kPi * 2 * static_cast<float>(i) / static_cast<float>(pieces);
+        // Each puff is stretched along the ring.
+        m.at({std::cos(turn), 0, std::sin(turn)}, engine::Quat::angleAxis(-turn / engine::kDegToRad, Vec3::up()));
+        m.ball({0, radius * stretch.y, 0}, radius, i % 2 ? a : b, stretch);
+      }
+      return m.build();
+    });
+  };
+  ring("effect.ring.dust", 12, 0.24f, {1, 0.6f, 1.5f}, engine::rgb(0xc8a878), engine::rgb(0xa88a62));
+  ring("effect.ring.shock", 20, 0.1f, {1, 0.5f, 3.2f}, engine::rgb(0xfff6dc), engine::rgb(0xe8f4ff));
+  library.define("effect.burst", [] {
+    // Rays out along the axes and the cube's diagonals, so that it reads from any side.
+    engine::MeshBuilder m("effect.burst");
+    std::vector<Vec3> rays = {Vec3::right(), Vec3::up(), Vec3::forward(), Vec3::right() * -1, Vec3::up() * -1,
+                              Vec3::forward() * -1};
+    for (float x : {-1.0f, 1.0f})
+      for (float y : {-1.0f, 1.0f})
+        for (float z : {-1.0f, 1.0f}) rays.push_back(Vec3{x, y, z}.normalized());
+    for (size_t i = 0; i < rays.size(); ++i) {
+      m.at(rays[i] * 0.55f, engine::Quat::fromToRotation(Vec3::forward(), rays[i]));
+      m.ball({}, 0.12f, engine::rgb(i % 2 ? 0xffd25a : 0xfff1a8), {1, 1, 3});
+    }
+    m.at(Vec3{});
+    m.ball({}, 0.32f, engine::rgb(0xfffbe6));
+    return m.build();
+  });
+  library.define("effect.chunk", [] {
+    engine::MeshBuilder m("effect.chunk");
+    m.box({}, {1.4f, 1.0f, 1.2f}, engine::rgb(0x8d7f6e));
+    m.box({0.3f, 0.4f, 0.2f}, {0.7f, 0.5f, 0.8f}, engine::rgb(0x6f655a));
+    return m.build();
+  });
+  library.define("effect.streak", [] {
+    engine::MeshBuilder m("effect.streak");
+    m.ball({0, 0, 0.5f}, 0.5f, engine::rgb(0xfff4c2), {0.3f, 0.3f, 1});
+    m.ball({0, 0, 1}, 0.24f, engine::rgb(0xffffff));
+    return m.build();
+  });
+  library.define("effect.fang", [] {
+    engine::MeshBuilder m("effect.fang");
+    for (float x : {-0.25f, 0.25f})
+      for (int k = 0; k < 5; ++k) {
+        float f = static_cast<float>(k) / 4;
+        m.ball({x, -0.35f * f * f, -0.35f + 0.7f * f}, 0.12f - 0.02f * static_cast<float>(k), engine::rgb(0xffffff));
+      }
+    return m.build();
+  });
+  library.define("effect.trail", [] {
+    engine::MeshBuilder m("effect.trail");
+    m.ball({}, 0.5f, engine::rgb(0xe0f4ff), {1, 0.6f, 2.4f});
+    return m.build();
+  });
+}
+
+/// Marks the attacks of a gorilla or a snake with blasts of their own, placed from the fitted
+/// fists, mouth and head box.
+void addAttackFx(GameObject& animal, keys::Kind kind, const engine::BoxCollider& headBox) {
+  using S = AttackBlast::Style;
+  auto& fx = animal.addComponent<AttackFx>();
+  fx.reach = headBox.size().x / 1.6f;  // fitColliders makes the head box 1.6 reaches wide
+  Vec3 fists = animal.find("Fists")->transform().localPosition();
+  Vec3 mouth = animal.find("Mouth")->transform().localPosition();
+  fx.ground = {0, 0.02f, fists.z};
+  fx.chest = {0, mouth.y * 0.7f, fists.z};
+  fx.mouth = mouth;
+  if (kind == keys::Kind::Gorilla) {
+    fx.attack1 = S::Burst;       // punch
+    fx.attack = S::DustRing;     // smash
+    fx.attack2 = S::ShockRing;   // slam
+  } else {
+    fx.attack1 = S::Streak;      // strike
+    fx.attack = S::Bite;         // bite
+    fx.attack2 = S::Whip;        // whip
+  }
 }
 
 /// Grows lo and hi by the meshes under `part`, in the frame whose world matrix inverts to `fromWorld`.
@@ -196,6 +282,7 @@ bool modelBounds(GameObject& root, Vec3& lo, Vec3& hi) {
 
 std::optional<std::string> loadAnimalEffects(engine::World& world) {
   defineEffectMeshes();
+  defineBlastMeshes();
   engine::SceneFileLoad load = engine::loadSceneFile(world, engine::assetPath(kAnimalEffectsFile));
   if (!load.ok()) return load.error->line();
   return std::nullopt;
@@ -230,6 +317,8 @@ DressedAnimal dressAnimal(GameObject& animal, keys::Kind kind, int index) {
   animal.find("FireFx")->transform().setLocalPosition(animal.find("Mouth")->transform().localPosition());
   if (kind == keys::Kind::Dino)
     addBreathFlame(*animal.find("FireFx"), *headBox, entry->effect == "FrostBreath" ? "effect.frost" : "effect.fire");
+  else
+    addAttackFx(animal, kind, *headBox);
   animal.transform().setLocalPosition({0, 0.01f - kFeetSink, 0});  // the collider just clear of the ground
   body->mass = entry->mass;
   animator->setController(animalController(animationKind(kind)));
