@@ -49,7 +49,7 @@ bool BatchGatherer::shadowReaches(Vec3 center, float radius) const {
 }
 
 void BatchGatherer::add(GroupMap& groups, uint64_t& order, const std::shared_ptr<const engine::Mesh>& mesh,
-                        bool transparent, const Mat4& model, engine::Color tint) {
+                        bool transparent, const Mat4& model, engine::Color tint, float fade) {
   Group& g = groups[Key{mesh.get(), transparent}];
   if (g.instances.empty()) {
     g.mesh = mesh.get();
@@ -63,6 +63,7 @@ void BatchGatherer::add(GroupMap& groups, uint64_t& order, const std::shared_ptr
   d.tint[1] = tint.g;
   d.tint[2] = tint.b;
   d.tint[3] = tint.a;
+  d.fade = fade;
 }
 
 void BatchGatherer::visit(engine::GameObject& object, const Frustum& view, const Frustum* shadow, GatherStats& stats) {
@@ -88,11 +89,11 @@ void BatchGatherer::visit(engine::GameObject& object, const Frustum& view, const
     float sz = Vec3{world.m[8], world.m[9], world.m[10]}.length();
     float radius = mesh->boundsRadius() * std::max({sx, sy, sz});
     bool transparent = r->tint.a < 0.999f;
-    if (view.intersectsSphere(center, radius)) add(viewGroups_, viewOrder_, mesh, transparent, world, r->tint);
+    if (view.intersectsSphere(center, radius)) add(viewGroups_, viewOrder_, mesh, transparent, world, r->tint, r->fade);
     else ++stats.culled;
     if (shadow && r->castShadows && !transparent && shadow->intersectsSphere(center, radius) &&
         shadowReaches(center, radius))
-      add(shadowGroups_, shadowOrder_, mesh, false, world, r->tint);
+      add(shadowGroups_, shadowOrder_, mesh, false, world, r->tint, 0);  // a faded building still casts
   }
   for (engine::GameObject* child : object.children()) visit(*child, view, shadow, stats);
 }

@@ -18,6 +18,7 @@ namespace render {
 struct InstanceData {
   float model[16];  // column-major model matrix
   float tint[4];
+  float fade;  // 0 solid .. 1 see-through: a building in front of the animal, dithered away
 };
 
 /// One draw call: `count` instances of `mesh` starting at `first` in the instance list.
@@ -85,7 +86,7 @@ class BatchGatherer {
 
   void visit(engine::GameObject& object, const Frustum& view, const Frustum* shadow, GatherStats& stats);
   static void add(GroupMap& groups, uint64_t& order, const std::shared_ptr<const engine::Mesh>& mesh, bool transparent,
-                  const engine::Mat4& model, engine::Color tint);
+                  const engine::Mat4& model, engine::Color tint, float fade);
   static void flatten(GroupMap& groups, std::vector<InstanceData>& instances, std::vector<DrawBatch>& out);
 
   struct Receivers {

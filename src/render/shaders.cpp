@@ -19,12 +19,14 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in float aFade;
 
 uniform mat4 uViewProj;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out float vFade;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -35,6 +37,7 @@ void main() {
   vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
   vWorld = world.xyz;
   vColor = aColor * aTint;
+  vFade = aFade;
   gl_Position = uViewProj * world;
 }
 )";
@@ -43,6 +46,7 @@ const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in float vFade;
 
 uniform vec3 uToSun;          // unit, towards the sun
 uniform vec3 uSunColor;
@@ -76,7 +80,19 @@ float sunVisibility(vec3 n) {
   return lit / 9.0;
 }
 
+// A 4x4 ordered dither threshold for this pixel, in (0, 1).
+float ditherThreshold() {
+  const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                    3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+  ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+  return (order[p.y * 4 + p.x] + 0.5) / 16.0;
+}
+
 void main() {
+  // A fading building drops a growing share of its pixels in a fixed pattern: see-through
+  // without sorting, and what stays still writes depth. A quarter of them always stays, so the
+  // building's shape still shows.
+  if (vFade > 0.0 && ditherThreshold() < vFade * 0.75) discard;
   vec3 n = normalize(vNormal);
   float facing = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
