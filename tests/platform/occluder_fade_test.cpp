@@ -77,6 +77,18 @@ TEST_F(OccluderFadeTest, TheAnimalsOwnPartsNeverFade) {
   EXPECT_FALSE(hides(shell));
 }
 
+TEST_F(OccluderFadeTest, ALongAnimalIsWatchedAtItsPivotAsWellAsItsMiddle) {
+  // A snake-like body trails 20 m from its pivot; seen from the side, a building hides only the
+  // pivot end.
+  GameObject& tail = world->createObject("Tail", &animal);
+  tail.transform().setLocalPosition({0, 0.5f, 10});
+  draw(tail, {1, 1, 20});
+  GameObject& o = solid("Building", {-10, 5, 0}, {4, 10, 4});
+  steps(1);
+  auto found = engine::occludingRenderers(*world, {-20, 8, 0}, engine::sightPoints(animal), &animal);
+  EXPECT_EQ(found, std::vector<MeshRenderer*>{o.getComponent<MeshRenderer>()});
+}
+
 TEST_F(OccluderFadeTest, AHidingBuildingFadesOutAndBackInOverAFifthOfASecondAndIsLetGoWhenGone) {
   GameObject& building = solid("Building", {0, 5, -10}, {10, 10, 4});
   GameObject& roof = world->createObject("Roof", &building);

@@ -78,6 +78,9 @@ std::vector<engine::Vec3> sightPoints(engine::GameObject& animal) {
   engine::Vec3 middle = (low + high) * 0.5f;
   std::vector<engine::Vec3> points;
   for (float share : kSightShares) points.push_back({middle.x, low.y + (high.y - low.y) * share, middle.z});
+  // A long animal (a snake) leads with its pivot, far from the middle of its body.
+  engine::Vec3 pivot = animal.transform().position();
+  points.push_back({pivot.x, low.y + (high.y - low.y) * 0.5f, pivot.z});
   return points;
 }
 

@@ -18,7 +18,7 @@ inline constexpr float kOccluderFadeTime = 0.2f;
 
 /// The points of an animal that a camera must see: its feet, its middle and its head, on the
 /// upright line through the middle of its drawn body (its position and a default height when
-/// it draws nothing).
+/// it draws nothing), and its pivot at mid-height.
 std::vector<engine::Vec3> sightPoints(engine::GameObject& animal);
 
 /// The buildings that may fade, each as the renderers on and below it: objects with a
