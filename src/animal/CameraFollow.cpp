@@ -68,6 +68,7 @@ void CameraFollow::lateUpdate() {
   placed_ = true;
   transform().setPosition(shown_);
   if (!camera) return;
+  fade_.update(world(), camera->eye(), *t, dt);
   // Risen over the animal, the view looks down by as much; a nearer or farther view turns by as
   // much as keeps the animal where the scene's view has it. The object's own facing, which
   // steering reads, stays as it is.

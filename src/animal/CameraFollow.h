@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/camera_clearance.h"
+#include "platform/graphics/occluder_fade.h"
 #include "animal/camera_shake.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -13,6 +14,8 @@
 //
 // The player may pick one of three views (the CAM button): the scene's own offset, nearer and
 // lower, or farther and higher. The choice is saved, so a retried level keeps it.
+//
+// Buildings that still stand between the camera and the animal fade to see-through while they do.
 class CameraFollow : public engine::Component {
  public:
   static constexpr int kViews = 3;
@@ -24,6 +27,7 @@ class CameraFollow : public engine::Component {
 
   void start() override;
   void lateUpdate() override;
+  void onDisable() override { fade_.clear(); }
   /// The next of the three views, saved for the next level.
   void nextView();
   /// Trembles the view for a moment (a blow landing); the camera object itself stays put.
@@ -39,6 +43,7 @@ class CameraFollow : public engine::Component {
   float height_ = 0;    // own y minus the target's, taken at start (metres)
   bool placed_ = false;
   engine::CameraClearance clearance_;
+  engine::OccluderFade fade_;  // the buildings in front of the animal, see-through while they are
   animal::CameraShake shake_;
 };
 

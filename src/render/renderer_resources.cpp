@@ -46,7 +46,7 @@ Renderer::GpuMesh& Renderer::upload(const DrawBatch& batch) {
   glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(kAttribColor);
   glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-  for (GLuint i = 0; i < 5; ++i) {
+  for (GLuint i = 0; i < 6; ++i) {  // the model's four columns, the tint and the fade
     glEnableVertexAttribArray(kAttribModel + i);
     glVertexAttribDivisor(kAttribModel + i, 1);
   }
@@ -134,6 +134,8 @@ void Renderer::bindInstances(uint32_t first) {
                           reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
   glVertexAttribPointer(kAttribTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                         reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+  glVertexAttribPointer(kAttribFade, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        reinterpret_cast<void*>(base + offsetof(InstanceData, fade)));
 }
 
 void Renderer::drawBatches(std::span<const DrawBatch> batches, bool shadowPass) {

@@ -164,6 +164,7 @@ void BatchGatherer::lay(Pass& pass, bool shadowPass, std::vector<InstanceData>& 
         d.tint[1] = tint.g;
         d.tint[2] = tint.b;
         d.tint[3] = tint.a;
+        d.fade = shadowPass ? 0.0f : e.renderer->fade;  // a faded building still casts its shadow
       }
     }
   }

@@ -19,6 +19,7 @@ namespace render {
 struct InstanceData {
   float model[16];  // column-major model matrix
   float tint[4];
+  float fade;  // 0 solid .. 1 see-through: a building in front of the animal, dithered away
 };
 
 /// One draw call: `count` instances of `mesh` starting at `first` in the instance list.

@@ -10,6 +10,18 @@ precision highp float;
 precision highp int;
 )";
 
+// The scene's fragment shaders share it: a fading building drops a growing share of its pixels
+// in a fixed 4x4 pattern, see-through without sorting, and what stays still writes depth. A
+// quarter of them always stays, so the building's shape still shows.
+const char* kScreenDoor = R"(
+bool screenDoor(float fade) {
+  const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                    3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+  ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+  return fade > 0.0 && (order[p.y * 4 + p.x] + 0.5) / 16.0 < fade * 0.75;
+}
+)";
+
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,12 +31,14 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in float aFade;
 
 uniform mat4 uViewProj;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out float vFade;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -35,6 +49,7 @@ void main() {
   vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
   vWorld = world.xyz;
   vColor = aColor * aTint;
+  vFade = aFade;
   gl_Position = uViewProj * world;
 }
 )";
@@ -43,6 +58,7 @@ const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in float vFade;
 
 uniform vec3 uToSun;          // unit, towards the sun
 uniform vec3 uSunColor;
@@ -77,6 +93,7 @@ float sunVisibility(vec3 n) {
 }
 
 void main() {
+  if (screenDoor(vFade)) discard;
   vec3 n = normalize(vNormal);
   float facing = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -103,6 +120,7 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in float aFade;
 
 uniform mat4 uViewProj;
 uniform vec3 uToSun;
@@ -112,6 +130,7 @@ uniform vec3 uAmbientGround;
 
 out vec3 vWorld;
 out vec4 vColor;
+out float vFade;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -122,6 +141,7 @@ void main() {
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vColor = vec4(color.rgb * (ambient + uSunColor * max(dot(n, uToSun), 0.0)), color.a);
   vWorld = world.xyz;
+  vFade = aFade;
   gl_Position = uViewProj * world;
 }
 )";
@@ -130,6 +150,7 @@ void main() {
 const char* kVertexLitFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
+in float vFade;
 
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
@@ -139,6 +160,7 @@ uniform float uFar;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
+  if (screenDoor(vFade)) discard;
   float dist = length(vWorld - uCameraPos);
   float fog = max(1.0 - exp(-uFogDensity * dist), smoothstep(uFar * 0.8, uFar, dist));
   fragColor = vec4(mix(vColor.rgb, uFogColor, clamp(fog, 0.0, 1.0)), vColor.a);
@@ -228,8 +250,12 @@ const char* versionLine(GlslDialect dialect) {
   return dialect == GlslDialect::Desktop330 ? "#version 330 core" : "#version 300 es";
 }
 
-ShaderSource sceneShader(GlslDialect d) { return make(d, "scene", kSceneVertex, kSceneFragment); }
-ShaderSource vertexLitShader(GlslDialect d) { return make(d, "scene_vertex_lit", kVertexLitVertex, kVertexLitFragment); }
+ShaderSource sceneShader(GlslDialect d) {
+  return make(d, "scene", kSceneVertex, (std::string(kScreenDoor) + kSceneFragment).c_str());
+}
+ShaderSource vertexLitShader(GlslDialect d) {
+  return make(d, "scene_vertex_lit", kVertexLitVertex, (std::string(kScreenDoor) + kVertexLitFragment).c_str());
+}
 ShaderSource shadowShader(GlslDialect d) { return make(d, "shadow", kShadowVertex, kShadowFragment); }
 ShaderSource skyShader(GlslDialect d) { return make(d, "sky", kSkyVertex, kSkyFragment); }
 std::vector<ShaderSource> allShaders(GlslDialect d) {

@@ -35,6 +35,7 @@ inline constexpr GLuint kAttribNormal = 1;
 inline constexpr GLuint kAttribColor = 2;
 inline constexpr GLuint kAttribModel = 3;  // four columns: 3, 4, 5, 6
 inline constexpr GLuint kAttribTint = 7;
+inline constexpr GLuint kAttribFade = 8;
 
 /// Compiles and links a program (needs a current context); 0 with a one-line message on failure.
 GLuint buildProgram(const ShaderSource& source, std::string& error);

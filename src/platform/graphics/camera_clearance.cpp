@@ -35,6 +35,10 @@ bool hidesTheView(const engine::Collider& collider, const engine::GameObject* ig
   if (collider.isTrigger() || collider.attachedRigidbody()) return false;
   for (const engine::GameObject* o = &collider.gameObject(); o; o = o->parent())
     if (o == ignore) return false;
+  return buildingSized(collider);
+}
+
+bool buildingSized(const engine::Collider& collider) {
   if (collider.kind() == engine::Collider::Kind::Mesh) return true;
   const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider);
   if (!box) return false;

@@ -23,6 +23,9 @@ inline constexpr float kBodyClearanceShare = 0.35f;
 /// below it, and a building's size (a triangle mesh, or a box at least 4 m across two of its
 /// axes). Props, walkers and animals do not count: they are small or move with a body.
 bool hidesTheView(const engine::Collider& collider, const engine::GameObject* ignore);
+/// Whether a collider has a building's size: a triangle mesh, or a box at least 4 m across two
+/// of its axes.
+bool buildingSized(const engine::Collider& collider);
 
 /// How far from `pivot` towards `spot` a camera may stand: the distance to `spot` when nothing
 /// solid is in between, else the first solid's distance less the clearance (never below 0).
@@ -39,6 +42,10 @@ class AnimalBody {
   float reach(engine::Vec3 pivot, engine::Vec3 direction, float length, float margin) const;
   /// Metres along the longest side of the upright box around the whole body; 0 with no parts.
   float size() const { return size_; }
+  /// The corners of the upright box around the whole body (world); meaningless with no parts.
+  engine::Vec3 low() const { return low_; }
+  engine::Vec3 high() const { return high_; }
+  bool empty() const { return parts_.empty(); }
 
  private:
   struct Part {

@@ -29,6 +29,7 @@ class MeshRenderer : public Component {
   std::string meshName;  // used when `mesh` is empty
   Color tint;            // multiplies the vertex colours; alpha below 1 draws see-through
   bool castShadows = true;
+  float fade = 0;        // 0 solid .. 1 see-through: set each frame for a building in front of the animal; drawing only
 
   MeshRenderer() = default;
   explicit MeshRenderer(std::shared_ptr<const Mesh> m) : mesh(std::move(m)) {}

@@ -169,6 +169,44 @@ TEST_F(RendererTest, LightingPerVertexLightsFlatFacesAsLightingPerPixelDoes) {
   EXPECT_GT(lit, static_cast<int>(perVertex.size()) / 2) << "the frame lit per vertex is dark";
 }
 
+TEST_F(RendererTest, AFadedWallShowsWhatIsBehindItThroughAScreenDoor) {
+  // A red cube behind a grey wall that fills the view: solid, the wall hides the cube; fully
+  // faded, most pixels of the middle show the cube and some still show the wall.
+  auto cube = MeshBuilder("cube").box({}, {2, 2, 2}, engine::rgb(0xe02020)).share();
+  auto wall = MeshBuilder("wall").box({}, {20, 20, 0.5f}, engine::rgb(0x808080)).share();
+  camera({0, 0, -6}, {0, 0, 0}).fogDensity = 0;
+  thing(cube, {0, 0, 2});
+  engine::MeshRenderer& front = thing(wall, {0, 0, -2});
+  auto redShare = [&] {
+    int red = 0, all = 0;
+    for (int y = -8; y < 8; ++y)
+      for (int x = -8; x < 8; ++x, ++all) {
+        auto p = gl->pixel(GlContext::kWidth / 2 + x, GlContext::kHeight / 2 + y);
+        red += p[0] > 2 * p[1] && p[0] > 60;
+      }
+    gl->swap();
+    return static_cast<float>(red) / static_cast<float>(all);
+  };
+  // Lit per pixel and, as the lowest quality does, per vertex; at the window's own size so that
+  // no blit blends the pattern.
+  for (bool perVertex : {false, true}) {
+    SCOPED_TRACE(perVertex ? "lit per vertex" : "lit per pixel");
+    render::QualitySettings q = render::qualityFor(0);  // no shadows: per vertex is allowed
+    q.renderScale = 1;
+    q.vertexLighting = perVertex;
+    renderer.setQuality(q);
+    front.fade = 0;
+    renderer.render(*world, GlContext::kWidth, GlContext::kHeight);
+    EXPECT_EQ(redShare(), 0.0f) << "the solid wall lets the cube through";
+    front.fade = 1;
+    renderer.render(*world, GlContext::kWidth, GlContext::kHeight);
+    float through = redShare();
+    EXPECT_GT(through, 0.6f) << "the faded wall still hides the cube";
+    EXPECT_LT(through, 0.9f) << "nothing of the faded wall is left";
+    EXPECT_EQ(renderer.stats().sceneDrawCalls, 2) << "a faded wall needs no draw of its own";
+  }
+}
+
 TEST_F(RendererTest, ClearsDarkWithoutACamera) {
   draw(1);
   auto p = gl->pixel(10, 10);
