@@ -22,7 +22,8 @@ bool screenDoor(float fade) {
 }
 )";
 
-const char* kSceneVertex = R"(
+// What both scene vertex shaders read: a vertex and its instance's model matrix, tint and fade.
+const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -35,18 +36,26 @@ layout(location = 8) in float aFade;
 
 uniform mat4 uViewProj;
 
+mat4 instanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+
+// For a rotation times a scale, the normal matrix is the model's 3x3 divided by the squared
+// scale of each axis: no inverse needed per vertex.
+vec3 instanceNormal(mat4 model) {
+  vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+  return mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+}
+)";
+
+const char* kSceneVertex = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vFade;
 
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  mat4 model = instanceModel();
   vec4 world = model * vec4(aPosition, 1.0);
-  // For a rotation times a scale, the normal matrix is the model's 3x3 divided by the squared
-  // scale of each axis: no inverse needed per vertex.
-  vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+  vNormal = instanceNormal(model);
   vWorld = world.xyz;
   vColor = aColor * aTint;
   vFade = aFade;
@@ -111,19 +120,7 @@ void main() {
 // The low quality's scene: lit once per vertex (no shadows there), so a pixel only fogs the
 // colour its triangle carries. Our meshes are flat-faced boxes and cylinders, whose faces light
 // alike at every pixel, so the picture barely changes; software GL shades far fewer pixels' worth.
-const char* kVertexLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aTint;
-layout(location = 8) in float aFade;
-
-uniform mat4 uViewProj;
-uniform vec3 uToSun;
+const char* kVertexLitVertex = R"(uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -133,10 +130,9 @@ out vec4 vColor;
 out float vFade;
 
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  mat4 model = instanceModel();
   vec4 world = model * vec4(aPosition, 1.0);
-  vec3 scale2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-  vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
+  vec3 n = normalize(instanceNormal(model));
   vec4 color = aColor * aTint;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vColor = vec4(color.rgb * (ambient + uSunColor * max(dot(n, uToSun), 0.0)), color.a);
@@ -251,10 +247,12 @@ const char* versionLine(GlslDialect dialect) {
 }
 
 ShaderSource sceneShader(GlslDialect d) {
-  return make(d, "scene", kSceneVertex, (std::string(kScreenDoor) + kSceneFragment).c_str());
+  return make(d, "scene", (std::string(kInstanceInputs) + kSceneVertex).c_str(),
+              (std::string(kScreenDoor) + kSceneFragment).c_str());
 }
 ShaderSource vertexLitShader(GlslDialect d) {
-  return make(d, "scene_vertex_lit", kVertexLitVertex, (std::string(kScreenDoor) + kVertexLitFragment).c_str());
+  return make(d, "scene_vertex_lit", (std::string(kInstanceInputs) + kVertexLitVertex).c_str(),
+              (std::string(kScreenDoor) + kVertexLitFragment).c_str());
 }
 ShaderSource shadowShader(GlslDialect d) { return make(d, "shadow", kShadowVertex, kShadowFragment); }
 ShaderSource skyShader(GlslDialect d) { return make(d, "sky", kSkyVertex, kSkyFragment); }
