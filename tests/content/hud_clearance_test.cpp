@@ -17,6 +17,7 @@
 #include "platform/physics/physics_world.h"
 #include "state/catalogue.h"
 #include "state/saved_keys.h"
+#include "support/screen_box.h"
 #include "support/test_world.h"
 
 // The on-screen controls never cover the player's animal: each kind is played in each city by
@@ -58,34 +59,11 @@ bool overlap(const Rect& a, const Rect& b) {
 /// The screen rectangle (from the top left) that the animal's model boxes cover, clipped to the
 /// screen; false when none of it lies in front of the camera.
 bool projectedBounds(GameObject& animal, const engine::Camera& camera, Screen screen, Rect& out) {
-  engine::Mat4 clip = camera.projection(screen.width / screen.height) * camera.view();
-  float x0 = screen.width, y0 = screen.height, x1 = 0, y1 = 0;
-  bool any = false;
-  std::vector<GameObject*> stack{&animal};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    for (GameObject* child : o->children())
-      if (child->activeSelf()) stack.push_back(child);
-    auto* renderer = o->getComponent<engine::MeshRenderer>();
-    const engine::Mesh* mesh = renderer && renderer->enabled() ? renderer->resolve() : nullptr;
-    if (!mesh) continue;
-    engine::Mat4 toClip = clip * o->transform().localToWorld();
-    for (int corner = 0; corner < 8; ++corner) {
-      engine::Vec3 p{corner & 1 ? mesh->boundsMax.x : mesh->boundsMin.x, corner & 2 ? mesh->boundsMax.y : mesh->boundsMin.y,
-                     corner & 4 ? mesh->boundsMax.z : mesh->boundsMin.z};
-      float cx = toClip.at(0, 0) * p.x + toClip.at(0, 1) * p.y + toClip.at(0, 2) * p.z + toClip.at(0, 3);
-      float cy = toClip.at(1, 0) * p.x + toClip.at(1, 1) * p.y + toClip.at(1, 2) * p.z + toClip.at(1, 3);
-      float w = toClip.at(3, 0) * p.x + toClip.at(3, 1) * p.y + toClip.at(3, 2) * p.z + toClip.at(3, 3);
-      if (w <= camera.nearClip) continue;
-      float sx = (cx / w * 0.5f + 0.5f) * screen.width, sy = (0.5f - cy / w * 0.5f) * screen.height;
-      x0 = std::min(x0, sx), y0 = std::min(y0, sy), x1 = std::max(x1, sx), y1 = std::max(y1, sy);
-      any = true;
-    }
-  }
-  x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
-  x1 = std::min(x1, screen.width), y1 = std::min(y1, screen.height);
-  if (!any || x1 <= x0 || y1 <= y0) return false;
+  testing_support::ScreenBox box = testing_support::screenBox(animal, camera, screen.width, screen.height);
+  float x0 = std::max(box.bounds.x, 0.0f), y0 = std::max(box.bounds.y, 0.0f);
+  float x1 = std::min(box.bounds.x + box.bounds.width, screen.width);
+  float y1 = std::min(box.bounds.y + box.bounds.height, screen.height);
+  if (!box.anyInFront || x1 <= x0 || y1 <= y0) return false;
   out = {x0, y0, x1 - x0, y1 - y0};
   return true;
 }
